@@ -1,0 +1,34 @@
+# Entry points for newcomers and CI. Everything else goes through CMake presets.
+JOBS ?= $(shell nproc)
+RUN_DIR := build/run
+
+.PHONY: run test test-asan deps configure build build-asan dist deb clean
+
+deps:
+	@tools/install-deps
+
+configure: deps
+	@[ -f build/build.ninja ] || cmake --preset dev
+
+build: configure
+	@cmake --build --preset dev -j $(JOBS)
+
+# Starts Taviq in a working folder that holds the shipped sample files, so that the
+# relative names of the default settings (TAVIQ.PHR, TAVIQ.TOP, template.tpl) resolve there.
+run: build
+	@mkdir -p $(RUN_DIR)
+	@cp -n dist/* $(RUN_DIR)/ 2>/dev/null || true
+	@cd $(RUN_DIR) && ../bin/taviq
+
+test: build
+	@cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long
+
+build-asan: deps
+	@[ -f build-asan/build.ninja ] || cmake --preset asan
+	@cmake --build --preset asan -j $(JOBS)
+
+test-asan: build-asan
+	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,17 @@
+# taviq_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
+# One Qt Test executable per unit. Every test runs offscreen, in C.UTF-8, with a private
+# settings and desktop folder so that no test ever touches the user's own files.
+function(taviq_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test taviq_test_support ${T_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;TAVIQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TAVIQ_DIST=${CMAKE_SOURCE_DIR}/dist;TAVIQ_BIN=${CMAKE_BINARY_DIR}/bin"
+        TIMEOUT 120)
+    if(T_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/run)
+endfunction()

@@ -1,0 +1,5 @@
+// taviq: the command-line subcommands run on the core alone; without a subcommand the
+// desktop program is loaded, so that the command line never pays for GUI start-up.
+#include "cli/command_line.h"
+
+int main(int argc, char** argv) { return taviq::cli::run(argc, argv); }

@@ -1,0 +1,29 @@
+#include "char_set.h"
+
+namespace taviq::common {
+
+CharSet CharSet::of(std::string_view characters) {
+    CharSet set;
+    for (char c : characters) {
+        set.insert(c);
+    }
+    return set;
+}
+
+void CharSet::eraseAll(std::string_view characters) {
+    for (char c : characters) {
+        erase(c);
+    }
+}
+
+std::string CharSet::members(unsigned char first, unsigned char last) const {
+    std::string out;
+    for (unsigned code = first; code <= last; ++code) {
+        if (m_bits.test(code)) {
+            out.push_back(static_cast<char>(code));
+        }
+    }
+    return out;
+}
+
+} // namespace taviq::common

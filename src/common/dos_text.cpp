@@ -1,0 +1,78 @@
+#include "dos_text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace taviq::common {
+
+DosText::DosText(std::string bytes) : m_bytes(std::move(bytes)) {
+    const auto mark = m_bytes.find(kEndOfFileMark);
+    m_end = mark == std::string::npos ? m_bytes.size() : mark;
+}
+
+std::optional<DosText> DosText::open(const std::filesystem::path& path) {
+    auto bytes = readFileBytes(path);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return DosText(std::move(*bytes));
+}
+
+bool DosText::atEnd() const { return m_position >= m_end; }
+
+std::string DosText::readLine(std::size_t maxLength, std::size_t* fullLength) {
+    const std::size_t start = std::min(m_position, m_end);
+    const char* begin = m_bytes.data() + start;
+    const char* end = m_bytes.data() + m_end;
+    const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+    const auto length = static_cast<std::size_t>(stop - begin);
+    if (fullLength) {
+        *fullLength = length;
+    }
+    std::string line(begin, std::min(length, maxLength));
+    std::size_t next = start + length;
+    if (next < m_end) {
+        const bool cr = m_bytes[next] == '\r';
+        ++next;
+        if (cr && next < m_end && m_bytes[next] == '\n') {
+            ++next;
+        }
+    }
+    m_position = next;
+    return line;
+}
+
+void DosText::seek(std::size_t position) { m_position = std::min(position, m_bytes.size()); }
+
+char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void toUpperAscii(std::string& text) {
+    for (char& c : text) {
+        c = toUpperAscii(c);
+    }
+}
+
+std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return std::nullopt;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace taviq::common

@@ -1,0 +1,38 @@
+#pragma once
+// Turns the script model of one attempt into the text of one QSO: one phrase line per
+// section, topic references filled, patterns turned into random characters steered
+// towards the required characters still missing. In test mode answers are collected
+// and blanked out.
+
+#include <optional>
+
+#include "common/char_set.h"
+#include "common/dos_text.h"
+#include "common/random.h"
+#include "script/script_model.h"
+
+namespace taviq::qso {
+
+// A pattern character x is held between the two passes as the character 128 + x.
+constexpr bool isPlaceholder(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 128 + '0' && u <= 128 + '9') || (u >= 128 + 'A' && u <= 128 + 'Z');
+}
+
+// testLetter: 'A' to 'Z' in test mode, none for QSO generation.
+// missingSet: the required characters in, the ones the QSO lacks out.
+void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
+               std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random);
+
+void GenerateSection(script::PhraseSection& section, const script::TopicList& topics, common::DosText& phraseFile,
+                     bool testMode, common::CharSet& missingSet, common::Random& random);
+
+void ExpandReferences(script::PhraseSection& section, const script::TopicList& topics, bool testMode);
+
+void ResolveSection(script::PhraseSection& section, bool testMode, common::CharSet& missingSet,
+                    common::Random& random);
+
+// A letter from 'A' to x, or a digit from '0' to x.
+char DrawPlaceholder(char x, common::Random& random);
+
+} // namespace taviq::qso

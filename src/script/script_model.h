@@ -1,0 +1,59 @@
+#pragma once
+// The in-memory model of the two script files, built afresh for every generation
+// attempt: the topics with the value each drew for this attempt, and the phrase
+// sections in play, ordered by sequence number.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/dos_text.h"
+#include "common/random.h"
+
+namespace taviq::script {
+
+inline constexpr std::size_t kScriptLineLength = 80;  // loaders keep this much of a line
+inline constexpr std::size_t kSectionTextLength = 255; // Text and TestText
+inline constexpr std::size_t kAnswerLength = 80;       // each of the four Answers
+inline constexpr std::string_view kTopicError = "[topic error]";
+
+struct Topic {
+    std::string Name;
+    std::optional<std::string> CrossReference;
+    std::string Value;
+    std::int32_t LineCount = 0;
+    std::int32_t ValueIndex = 0;
+    std::array<std::string, 3> Distractors;
+};
+
+using TopicList = std::vector<Topic>;
+
+struct PhraseSection {
+    std::string Title;
+    std::int32_t FilePosition = 0;
+    std::int32_t LineCount = 0;
+    std::int16_t Sequence = 0;
+    std::string Text;
+    std::string TestText;
+    std::array<std::string, 4> Answers;
+    const PhraseSection* Link = nullptr; // an earlier section whose text this one repeats
+};
+
+// Sections are owned through pointers so that a Link stays valid while the list is sorted in.
+using PhraseList = std::vector<std::unique_ptr<PhraseSection>>;
+
+// Builds the sections of the given class or lower from the phrase file, read from its start.
+// The file stays usable: the expander reads phrase lines at each section's FilePosition.
+PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, common::Random& random);
+
+// Seeds the generator, builds the topics and draws every topic's value and distractors.
+TopicList LoadTopics(common::DosText& topicsFile, common::Random& random);
+
+// The first topic whose name begins with the reference, or none.
+const Topic* FindTopic(const TopicList& topics, std::string_view reference);
+
+} // namespace taviq::script

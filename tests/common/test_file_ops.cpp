@@ -1,0 +1,86 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+#include "common/file_ops.h"
+
+namespace fs = std::filesystem;
+using namespace taviq::common;
+
+namespace {
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+} // namespace
+
+class TestFileOps : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileExists_onlyForReadableFiles() {
+        QTemporaryDir dir;
+        const fs::path file = dir.filePath("A.TMP").toStdString();
+        QVERIFY(!FileExists(""));
+        QVERIFY(!FileExists(file));
+        QVERIFY(!FileExists(dir.path().toStdString()));
+        writeText(file, "x");
+        QVERIFY(FileExists(file));
+    }
+
+    void renameFile_failsSilentlyOverAnExistingTarget() {
+        QTemporaryDir dir;
+        const fs::path a = dir.filePath("A.TMP").toStdString(), b = dir.filePath("B.QST").toStdString();
+        writeText(a, "new");
+        writeText(b, "old");
+        RenameFile(a, b);
+        QCOMPARE(readText(b), std::string("old"));
+        DeleteFile(b);
+        DeleteFile(b); // a missing file is no error
+        RenameFile(a, b);
+        QCOMPARE(readText(b), std::string("new"));
+        QVERIFY(!fs::exists(a));
+    }
+
+    void writeFileAtomic_replacesAndLeavesNoTemporaryFile() {
+        QTemporaryDir dir;
+        const fs::path target = dir.filePath("TAVIQ.QSO").toStdString();
+        writeText(target, "old");
+        QCOMPARE(WriteFileAtomic(target, "new text\r\n"), std::string());
+        QCOMPARE(readText(target), std::string("new text\r\n"));
+        QCOMPARE(std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()), 1);
+    }
+
+    void writeFileAtomic_inAMissingFolder_reportsAndKeepsNothing() {
+        QTemporaryDir dir;
+        const fs::path target = dir.filePath("no/such/TAVIQ.QSO").toStdString();
+        QVERIFY(!WriteFileAtomic(target, "x").empty());
+        QVERIFY(!fs::exists(target));
+    }
+
+    void replaceFile_putsTheNewFileInPlace() {
+        QTemporaryDir dir;
+        const fs::path tmp = dir.filePath("QSO.TMP").toStdString(), qso = dir.filePath("TAVIQ.QSO").toStdString();
+        writeText(tmp, "new");
+        writeText(qso, "old");
+        QCOMPARE(ReplaceFile(tmp, qso), std::string());
+        QCOMPARE(readText(qso), std::string("new"));
+        QVERIFY(!ReplaceFile(tmp, qso).empty()); // the source is gone now
+        QCOMPARE(readText(qso), std::string("new"));
+    }
+
+    void findFileAnyCase_findsTheNameOnDisk() {
+        QTemporaryDir dir;
+        const fs::path onDisk = dir.filePath("Taviq.Phr").toStdString();
+        writeText(onDisk, "x");
+        QCOMPARE(FindFileAnyCase(dir.filePath("TAVIQ.PHR").toStdString()), onDisk);
+        QCOMPARE(FindFileAnyCase(onDisk), onDisk);
+        const fs::path missing = dir.filePath("TAVIQ.TOP").toStdString();
+        QCOMPARE(FindFileAnyCase(missing), missing);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileOps)
+#include "test_file_ops.moc"

@@ -1,0 +1,12 @@
+#pragma once
+// Where the tests find their fixtures, the shipped sample files and the built programs.
+
+#include <QString>
+
+namespace taviq::test {
+
+QString fixturePath(const QString& name); // tests/data/<name>
+QString distPath(const QString& name);    // dist/<name>
+QString binPath(const QString& name);     // the build's bin/<name>
+
+} // namespace taviq::test
