@@ -1,0 +1,82 @@
+#pragma once
+// The settings record of the program and its file TAVIQ.INI (section "Taviq").
+// Plain C++: the command line, the core and the desktop program share it.
+// Fields are named after their keys; slices follow the order of the dialogs that edit them.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "common/char_set.h"
+
+namespace taviq::shell {
+
+inline constexpr std::size_t kSettingTextLength = 79;
+
+// A slider setting: its fixed range, its position, and the short decimal text shown beside it.
+struct SliderSetting {
+    std::int16_t Low = 0;
+    std::int16_t High = 0;
+    std::int16_t Position = 0;
+    std::string Text; // at most 4 characters
+
+    void setPosition(std::int16_t position); // also rewrites Text
+};
+
+// The 43 characters required by default: *+,./0-9=?A-Z.
+common::CharSet DefaultCheckCharacters();
+
+struct ProgramSettings {
+    // Text settings, at most 79 characters each.
+    std::string QSOFilename = "TAVIQ.QSO";
+    std::string TestSheetTemplate = "template.tpl";
+    std::string AnswerSheetTemplate = "template.tpa";
+    std::string Phrases = "TAVIQ.PHR";
+    std::string Topics = "TAVIQ.TOP";
+    // The Run texts, in the order of the Shell to program dialog.
+    std::string ItemName1, RunName1, RunPath1;
+    std::string ItemName2, RunName2, RunPath2;
+
+    // QSO generation slice.
+    SliderSetting QSONum{1, 26, 1, "1"};
+    SliderSetting QSOClass{1, 9, 9, "9"};
+    // Test generation slice.
+    SliderSetting TestNum{1, 26, 1, "1"};
+    SliderSetting TestClass{1, 9, 9, "9"};
+    // Speed slice.
+    SliderSetting CodeSpeed{5, 40, 5, "5"};
+    SliderSetting CharacterSpeed{5, 40, 5, "5"};
+    std::int16_t EmbedSpeedCodes = 0;
+
+    // CheckFlags, in the order of the radio buttons 305 to 308.
+    std::int16_t MissingShowMessage = 0;
+    std::int16_t MissingNoAction = 0;
+    std::int16_t MissingInsertWarning = 0;
+    std::int16_t MissingReplaceQso = 1;
+
+    // TestFormatFlags, in the order of the controls 102, 103, 104, 109.
+    std::int16_t FormatQuestionAnswer = 0;
+    std::int16_t FormatMultipleChoice = 1;
+    std::int16_t FormatFillBlanks = 0;
+    std::int16_t QsoOnAnswerSheets = 0;
+
+    // ListFlags, PrintFlags, DeleteFlags: the check boxes 216 to 224.
+    std::int16_t ListTestSheets = 1, ListAnswerSheets = 1, ListCodeSources = 1;
+    std::int16_t PrintTestSheets = 0, PrintAnswerSheets = 0, PrintCodeSources = 0;
+    std::int16_t DeleteTestSheets = 0, DeleteAnswerSheets = 0, DeleteCodeSources = 0;
+
+    common::CharSet CheckCharacters = DefaultCheckCharacters();
+};
+
+// $XDG_CONFIG_HOME/taviq/TAVIQ.INI (~/.config when the variable is unset).
+std::filesystem::path DefaultSettingsPath();
+
+// Fills the record from the file; a missing file or key gives the default. On the first
+// start (no CheckFlags, or CheckFlags=0) the complete file is written at once.
+ProgramSettings LoadSettings(const std::filesystem::path& file);
+
+// Writes every key into section "Taviq", keeping other sections, keys and comments.
+// Atomic; returns an error text, empty on success.
+std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
+
+} // namespace taviq::shell
