@@ -1,0 +1,274 @@
+#include "script_check.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "common/string_table.h"
+
+namespace taviq::script {
+namespace {
+
+constexpr std::size_t kTopicsReadLength = 80;
+constexpr std::size_t kTopicsLineLength = 40;
+constexpr std::size_t kPhraseReadLength = 255;
+constexpr std::size_t kPhraseLineLength = 80;
+constexpr int kTopicMessageBase = 24999;
+constexpr int kPhraseMessageBase = 25999;
+
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+
+char at(std::string_view line, std::size_t position) { return position < line.size() ? line[position] : '\0'; }
+
+// ErrorLine is a zero-terminated field: a NUL byte in the line ends what it shows.
+void copyIntoErrorLine(ScriptCheckResult& result, std::string_view line) {
+    line = line.substr(0, kErrorLineCopy);
+    result.ErrorLine.assign(line.substr(0, line.find('\0')));
+}
+
+// Reads the one or two characters of a sequence number as an integer: leading blanks are
+// skipped and a sign is accepted; anything else must be digits.
+std::optional<int> readSequenceNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+class Checker {
+public:
+    explicit Checker(const std::filesystem::path& file) {
+        m_text = common::DosText::open(common::FindFileAnyCase(file));
+        if (!m_text) {
+            m_check.Result.ErrorCode = -1;
+        }
+    }
+    bool opened() const { return m_text.has_value(); }
+    bool atEnd() const { return m_text->atEnd(); }
+
+    // Reads, counts and upper-cases the next line and shows it in ErrorLine.
+    std::string readLine(std::size_t maxLength) {
+        std::string line = m_text->readLine(maxLength);
+        ++m_check.LineNumber;
+        common::toUpperAscii(line);
+        copyIntoErrorLine(m_check.Result, line);
+        return line;
+    }
+
+    ScriptCheck fail(std::int16_t errorCode) {
+        m_check.Result.ErrorCode = errorCode;
+        return std::move(m_check);
+    }
+    ScriptCheck finish() { return std::move(m_check); }
+
+private:
+    std::optional<common::DosText> m_text;
+    ScriptCheck m_check;
+};
+
+// The topic references of a phrase line: each runs from a marker (> or #) up to the next
+// blank, marker or the end of the line. Returns the error number, or 0.
+std::int16_t checkTopicReferences(std::string_view line) {
+    std::size_t marker = line.find_first_of(">#");
+    while (marker != std::string_view::npos) {
+        const std::size_t start = marker + 1;
+        const std::size_t end = std::min(line.find_first_of(" >#", start), line.size());
+        if (at(line, start) == ',') {
+            return 12;
+        }
+        for (std::size_t i = start; i < end; ++i) {
+            if (!isCapital(line[i]) && !isDigit(line[i]) && line[i] != ',') {
+                return 13;
+            }
+        }
+        if (end == start) {
+            return 14;
+        }
+        marker = line.find_first_of(">#", end);
+    }
+    return 0;
+}
+
+std::string paddedField(std::string_view text) {
+    std::string padded(text);
+    padded.resize(kErrorFieldLength, ' ');
+    return padded;
+}
+
+} // namespace
+
+std::string InitialErrorLine() { return paddedField("Error line"); }
+
+ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
+    Checker checker(topicsFile);
+    if (!checker.opened()) {
+        return checker.finish();
+    }
+    std::unordered_set<std::string> headers;
+    bool headerSeen = false;
+    bool previousWasHeader = false;
+    while (!checker.atEnd()) {
+        const std::string line = checker.readLine(kTopicsReadLength);
+        if (line.size() > kTopicsLineLength) {
+            return checker.fail(1);
+        }
+        if (at(line, 0) == ';') {
+            continue;
+        }
+        const bool hasBracket = contains(line, '[');
+        if (!headerSeen && !hasBracket) {
+            return checker.fail(12);
+        }
+        if (!hasBracket) {
+            previousWasHeader = false;
+            continue;
+        }
+        if (line[0] != '[') {
+            return checker.fail(2);
+        }
+        headerSeen = true;
+        if (contains(line, ' ')) {
+            return checker.fail(6);
+        }
+        if (contains(line, '#')) {
+            return checker.fail(15);
+        }
+        if (previousWasHeader) {
+            return checker.fail(3);
+        }
+        previousWasHeader = true;
+        if (!isCapital(at(line, 1))) {
+            return checker.fail(4);
+        }
+        if (line.back() != ']') {
+            return checker.fail(14);
+        }
+        const std::size_t arrow = line.find('>', 1);
+        std::string name;
+        if (arrow != std::string::npos) {
+            // The line ends with ']', so one follows the '>'.
+            const std::size_t close = line.find(']', arrow + 1);
+            name = line.substr(1, arrow - 1);
+            const std::string reference = line.substr(arrow + 1, close - arrow - 1);
+            if (!isCapital(at(reference, 0))) {
+                return checker.fail(4);
+            }
+            if (reference.size() < 2) {
+                return checker.fail(8);
+            }
+            if (!headers.contains(reference)) {
+                return checker.fail(9);
+            }
+        } else {
+            name = line.substr(1, line.find(']') - 1);
+            if (name.size() < 2) {
+                return checker.fail(11);
+            }
+        }
+        if (!headers.insert(std::move(name)).second) {
+            return checker.fail(13);
+        }
+    }
+    if (!headerSeen) {
+        return checker.fail(10);
+    }
+    return checker.finish();
+}
+
+ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
+    Checker checker(phraseFile);
+    if (!checker.opened()) {
+        return checker.finish();
+    }
+    std::unordered_set<std::string> titles;
+    bool headerSeen = false;
+    bool previousWasHeader = false;
+    while (!checker.atEnd()) {
+        const std::string line = checker.readLine(kPhraseReadLength);
+        if (line.size() > kPhraseLineLength) {
+            return checker.fail(1);
+        }
+        if (at(line, 0) == ';') {
+            continue;
+        }
+        const bool hasBracket = contains(line, '[');
+        if (!headerSeen && !hasBracket) {
+            return checker.fail(2);
+        }
+        if (!hasBracket) {
+            previousWasHeader = false;
+            if (const std::int16_t error = checkTopicReferences(line)) {
+                return checker.fail(error);
+            }
+            continue;
+        }
+        if (line[0] != '[') {
+            return checker.fail(3);
+        }
+        headerSeen = true;
+        const bool twoDigits = isDigit(at(line, 2));
+        const std::optional<int> sequence = readSequenceNumber(std::string_view(line).substr(1, twoDigits ? 2 : 1));
+        if (!sequence || *sequence < 0 || *sequence > 99) {
+            return checker.fail(4);
+        }
+        const std::size_t k = twoDigits ? 3 : 2;
+        if (at(line, k) != ':') {
+            return checker.fail(5);
+        }
+        if (!isDigit(at(line, k + 1))) {
+            return checker.fail(6);
+        }
+        if (at(line, k + 2) != ' ') {
+            return checker.fail(7);
+        }
+        if (!isCapital(at(line, k + 3))) {
+            return checker.fail(8);
+        }
+        const std::size_t close = line.find(']', k + 3);
+        if (close == std::string::npos) {
+            return checker.fail(9);
+        }
+        if (previousWasHeader) {
+            return checker.fail(11);
+        }
+        // A new title needs phrase lines before the next header; a repeated one does not.
+        previousWasHeader = titles.insert(line.substr(k + 3, close - k - 3)).second;
+    }
+    return checker.finish();
+}
+
+std::string TopicErrorText(int errorCode) {
+    if (auto text = common::LoadString(kTopicMessageBase + errorCode, kErrorMessageRoom)) {
+        return std::move(*text);
+    }
+    return paddedField("Unknown topic error");
+}
+
+std::string PhraseErrorText(int errorCode) {
+    if (auto text = common::LoadString(kPhraseMessageBase + errorCode, kErrorMessageRoom)) {
+        return std::move(*text);
+    }
+    return paddedField("Unknown phrase error");
+}
+
+} // namespace taviq::script
