@@ -1,1 +1,291 @@
 #include "qso_expander.h"
+
+#include <algorithm>
+
+namespace taviq::qso {
+
+namespace {
+
+using script::kAnswerLength;
+using script::kSectionTextLength;
+using script::PhraseSection;
+
+// References are replaced one at a time from the front of the line, and a topic value may
+// hold references itself. Topics that refer to each other in a ring would go on for ever;
+// no sound script needs anywhere near this many replacements in one line.
+constexpr int kMaxReplacements = 4096;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+char placeholderFor(char x) { return static_cast<char>(static_cast<unsigned char>(x) + 128); }
+char patternCharacter(char placeholder) { return static_cast<char>(static_cast<unsigned char>(placeholder) - 128); }
+
+// A name that finds no topic: each digit and capital letter becomes its placeholder.
+void appendPattern(std::string& out, std::string_view name) {
+    for (char c : name) {
+        out.push_back(isDigit(c) || isCapital(c) ? placeholderFor(c) : c);
+    }
+}
+
+void appendLimited(std::string& out, std::string_view text, std::size_t limit) {
+    if (out.size() < limit) {
+        out.append(text.substr(0, limit - out.size()));
+    }
+}
+
+void appendLimited(std::string& out, char c, std::size_t limit) {
+    if (out.size() < limit) {
+        out.push_back(c);
+    }
+}
+
+bool missesDigitOrCapital(const common::CharSet& missing) {
+    for (char c = '0'; c <= '9'; ++c) {
+        if (missing.contains(c)) {
+            return true;
+        }
+    }
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        if (missing.contains(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lowest character from first to last that the set holds.
+std::optional<char> lowestMissing(const common::CharSet& missing, char first, char last) {
+    for (char c = first; c <= last; ++c) {
+        if (missing.contains(c)) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+bool hasPlaceholder(std::string_view text) { return std::any_of(text.begin(), text.end(), isPlaceholder); }
+
+void resolveLinked(PhraseSection& section) {
+    const std::string& linked = section.Link->Text;
+    for (std::size_t i = 0; i < section.Text.size() && i < linked.size(); ++i) {
+        if (static_cast<unsigned char>(section.Text[i]) < 128) {
+            continue;
+        }
+        section.Text[i] = linked[i];
+        if (i < section.TestText.size() && static_cast<unsigned char>(section.TestText[i]) >= 128) {
+            section.TestText[i] = section.Text[i];
+        }
+    }
+}
+
+// Fills the placeholders of Text from left to right, the required characters still
+// missing first, and gives the answer placeholders the same characters.
+void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing, common::Random& random) {
+    std::string& text = section.Text;
+    std::string& answer = section.Answers[0];
+    std::size_t partner = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!isPlaceholder(text[i])) {
+            continue;
+        }
+        const char x = patternCharacter(text[i]);
+        std::optional<char> taken;
+        if (missesDigitOrCapital(missing)) {
+            taken = lowestMissing(missing, isDigit(x) ? '0' : 'A', x);
+        }
+        char c = taken ? *taken : DrawPlaceholder(x, random);
+        if (c == '0' && (i == 0 || text[i - 1] == ' ')) {
+            c = '1';
+        }
+        if (taken) {
+            missing.erase(c);
+        }
+        text[i] = c;
+        if (i < section.TestText.size() && static_cast<unsigned char>(section.TestText[i]) >= 128) {
+            section.TestText[i] = c;
+        }
+        if (testMode && i < section.AnswerPlaceholders.size() && section.AnswerPlaceholders[i]) {
+            while (partner < answer.size() && !isPlaceholder(answer[partner])) {
+                ++partner;
+            }
+            if (partner < answer.size()) {
+                answer[partner++] = c;
+            }
+        }
+    }
+    // An answer placeholder whose partner the 255-character cut took out of Text still
+    // gets a character: no placeholder may reach an answer sheet.
+    for (char& c : answer) {
+        if (isPlaceholder(c)) {
+            c = DrawPlaceholder(patternCharacter(c), random);
+        }
+    }
+}
+
+void drawWrongAnswers(PhraseSection& section, common::Random& random) {
+    auto& answers = section.Answers;
+    for (std::size_t k = 1; k < answers.size(); ++k) {
+        if (!hasPlaceholder(answers[k])) {
+            continue; // every draw would give the same text
+        }
+        const std::string pattern = answers[k];
+        for (int draw = 1; draw <= 11; ++draw) {
+            std::string& wrong = answers[k];
+            wrong = pattern;
+            for (std::size_t j = 0; j < wrong.size(); ++j) {
+                if (!isPlaceholder(wrong[j])) {
+                    continue;
+                }
+                char c = DrawPlaceholder(patternCharacter(wrong[j]), random);
+                if (c == '0' && (j == 0 || wrong[j - 1] == '0')) {
+                    c = '1';
+                }
+                wrong[j] = c;
+            }
+            const auto earlier = answers.begin();
+            if (std::find(earlier, earlier + static_cast<std::ptrdiff_t>(k), wrong) == earlier + static_cast<std::ptrdiff_t>(k)) {
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+char DrawPlaceholder(char x, common::Random& random) {
+    if (isCapital(x)) {
+        return static_cast<char>('A' + random(static_cast<std::uint16_t>(x - 'A' + 1)));
+    }
+    if (isDigit(x)) {
+        return static_cast<char>('0' + random(static_cast<std::uint16_t>(x - '0' + 1)));
+    }
+    return x;
+}
+
+void ExpandReferences(PhraseSection& section, const script::TopicList& topics, bool testMode) {
+    std::string& text = section.Text;
+    section.TestText = text;
+    section.AnswerPlaceholders.reset();
+    std::string nextText;
+    std::string nextTestText;
+    std::string value;
+    nextText.reserve(kSectionTextLength + kAnswerLength);
+    nextTestText.reserve(kSectionTextLength + kAnswerLength);
+    for (int replacement = 0; replacement < kMaxReplacements; ++replacement) {
+        const std::size_t p = text.find_first_of(">#");
+        if (p == std::string::npos || p + 1 == kSectionTextLength || p + 1 == text.size()) {
+            break;
+        }
+        const bool answer = text[p] == '#';
+        const std::string_view rest = std::string_view(text).substr(p + 1);
+        const std::size_t nameLength = std::min(rest.find_first_of(" >#"), rest.size());
+        const std::string_view name = rest.substr(0, nameLength);
+        const bool trailingBlank = nameLength + 1 < rest.size() && rest[nameLength] != '#';
+        const std::string_view afterName = rest.substr(nameLength);
+
+        const script::Topic* topic = script::FindTopic(topics, name);
+        value.clear();
+        if (topic) {
+            value = topic->Value;
+        } else {
+            appendPattern(value, name);
+        }
+
+        const bool marksAnswer = answer && !value.empty();
+        std::bitset<kSectionTextLength> marks;
+        for (std::size_t i = 0; i < p; ++i) {
+            marks[i] = section.AnswerPlaceholders[i];
+        }
+        for (std::size_t i = 0; i < value.size() && p + i < kSectionTextLength; ++i) {
+            marks[p + i] = testMode && marksAnswer && isPlaceholder(value[i]);
+        }
+        const std::size_t oldTail = p + 1 + nameLength;
+        for (std::size_t i = 0; i < afterName.size() && p + value.size() + i < kSectionTextLength; ++i) {
+            marks[p + value.size() + i] = section.AnswerPlaceholders[oldTail + i];
+        }
+
+        nextText.assign(text, 0, p);
+        appendLimited(nextText, value, kSectionTextLength);
+        appendLimited(nextText, afterName, kSectionTextLength);
+
+        if (marksAnswer) {
+            if (testMode) {
+                auto& answers = section.Answers;
+                appendLimited(answers[0], value, kAnswerLength);
+                for (std::size_t k = 1; k < answers.size(); ++k) {
+                    if (topic) {
+                        appendLimited(answers[k], topic->Distractors[k - 1], kAnswerLength);
+                    } else {
+                        std::string pattern;
+                        appendPattern(pattern, name);
+                        appendLimited(answers[k], pattern, kAnswerLength);
+                    }
+                }
+                if (trailingBlank) {
+                    for (std::string& a : answers) {
+                        appendLimited(a, ' ', kAnswerLength);
+                    }
+                }
+            }
+            std::fill(value.begin(), value.end(), '_');
+        }
+
+        nextTestText.assign(section.TestText, 0, p);
+        appendLimited(nextTestText, value, kSectionTextLength);
+        appendLimited(nextTestText, afterName, kSectionTextLength);
+
+        text.swap(nextText);
+        section.TestText.swap(nextTestText);
+        section.AnswerPlaceholders = marks;
+    }
+}
+
+void GenerateSection(PhraseSection& section, const script::TopicList& topics, common::DosText& phraseFile,
+                     bool testMode, common::CharSet& missingSet, common::Random& random) {
+    section.AnswerPlaceholders.reset();
+    if (section.Link) {
+        section.Text = section.Link->Text;
+        section.TestText = section.Link->TestText;
+        return;
+    }
+    phraseFile.seek(static_cast<std::size_t>(std::max(section.FilePosition, 0)));
+    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
+    std::string_view picked; // past the end of the file every line reads as empty
+    for (std::int32_t counted = 0; counted < n && !phraseFile.atEnd();) {
+        const std::string_view line = script::readLineView(phraseFile, kSectionTextLength);
+        if (!line.starts_with(';') && ++counted == n) {
+            picked = line;
+        }
+    }
+    section.Text.assign(picked);
+    common::toUpperAscii(section.Text);
+    if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
+        section.Text = "[error]";
+        return;
+    }
+    ExpandReferences(section, topics, testMode);
+    missingSet.eraseAll(section.Text);
+}
+
+void ResolveSection(PhraseSection& section, bool testMode, common::CharSet& missingSet, common::Random& random) {
+    if (section.Link) {
+        resolveLinked(section);
+        return;
+    }
+    resolveText(section, testMode, missingSet, random);
+    drawWrongAnswers(section, random);
+}
+
+void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
+               std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random) {
+    const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
+    for (auto& section : sections) {
+        GenerateSection(*section, topics, phraseFile, testMode, missingSet, random);
+    }
+    for (auto& section : sections) {
+        ResolveSection(*section, testMode, missingSet, random);
+    }
+}
+
+} // namespace taviq::qso

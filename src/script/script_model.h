@@ -4,6 +4,7 @@
 // sections in play, ordered by sequence number.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,7 +17,7 @@
 
 namespace taviq::script {
 
-inline constexpr std::size_t kScriptLineLength = 80;  // loaders keep this much of a line
+inline constexpr std::size_t kScriptLineLength = 80;   // loaders keep this much of a line
 inline constexpr std::size_t kSectionTextLength = 255; // Text and TestText
 inline constexpr std::size_t kAnswerLength = 80;       // each of the four Answers
 inline constexpr std::string_view kTopicError = "[topic error]";
@@ -41,13 +42,18 @@ struct PhraseSection {
     std::string TestText;
     std::array<std::string, 4> Answers;
     const PhraseSection* Link = nullptr; // an earlier section whose text this one repeats
+
+    // The expander's note, between its two passes, of which placeholders of Text an
+    // answer reference put there: they are filled in Answers[0] too.
+    std::bitset<kSectionTextLength> AnswerPlaceholders;
 };
 
 // Sections are owned through pointers so that a Link stays valid while the list is sorted in.
 using PhraseList = std::vector<std::unique_ptr<PhraseSection>>;
 
-// Builds the sections of the given class or lower from the phrase file, read from its start.
-// The file stays usable: the expander reads phrase lines at each section's FilePosition.
+// Builds the sections of the given class or lower from the phrase file, read from its start,
+// and leaves the file at its end. The expander later reads the phrase lines at each
+// section's FilePosition.
 PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, common::Random& random);
 
 // Seeds the generator, builds the topics and draws every topic's value and distractors.
@@ -55,5 +61,13 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random);
 
 // The first topic whose name begins with the reference, or none.
 const Topic* FindTopic(const TopicList& topics, std::string_view reference);
+
+// The next line of a script file as it stands in the file bytes, at most maxLength
+// characters of it; the rest of a longer line is skipped. Not upper-cased.
+std::string_view readLineView(common::DosText& file, std::size_t maxLength);
+
+// Random(n) for a count of lines. The generator takes 16-bit ranges, so a section of more
+// than 65535 lines draws among 65535 of them rather than among a wrapped-around count.
+std::int32_t drawBelow(common::Random& random, std::int32_t n);
 
 } // namespace taviq::script
