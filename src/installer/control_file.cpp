@@ -1,0 +1,79 @@
+#include "installer/control_file.h"
+
+#include "installer/any_case_lookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace taviq::installer {
+
+namespace {
+
+constexpr char EndOfFileMark = 26; // Ctrl+Z ends a DOS text file
+// Enough bytes for 80 characters of UTF-8; the rest of a long line is never held.
+constexpr qsizetype LineByteLimit = 4 * ControlLineLength;
+
+void takeLine(const QByteArray& bytes, InstallControl& control) {
+    const QString line = QString::fromUtf8(bytes).left(ControlLineLength);
+    if (line.isEmpty() || (line.front().unicode() >= 1 && line.front().unicode() <= 32)) {
+        return;
+    }
+    if (line.front() == u'+') {
+        control.defaultDestination = line.mid(1);
+    } else {
+        control.entries.append(InstallEntry{line});
+    }
+}
+
+} // namespace
+
+QString FindControlFile(const QString& directory) {
+    const QString name = FindNameAnyCase(directory, QStringLiteral("TCONTROL.TXT"));
+    return name.isEmpty() ? QString() : QDir(directory).filePath(name);
+}
+
+std::optional<InstallControl> ReadControlFile(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    InstallControl control;
+    QByteArray line;
+    bool lineStarted = false;
+    bool skipLineFeed = false; // a line feed right after a carriage return ends nothing
+    char block[4096];
+    for (bool endOfText = false; !endOfText;) {
+        const qint64 count = file.read(block, sizeof block);
+        if (count < 0) {
+            return std::nullopt;
+        }
+        endOfText = count == 0;
+        for (qint64 i = 0; i < count && !endOfText; ++i) {
+            const char c = block[i];
+            const bool afterCarriageReturn = skipLineFeed;
+            skipLineFeed = c == '\r';
+            if (c == EndOfFileMark) {
+                endOfText = true;
+            } else if (c == '\r' || (c == '\n' && !afterCarriageReturn)) {
+                takeLine(line, control);
+                line.clear();
+                lineStarted = false;
+            } else if (c != '\n') {
+                lineStarted = true;
+                if (line.size() < LineByteLimit) {
+                    line.append(c);
+                }
+            }
+        }
+    }
+    if (lineStarted) {
+        takeLine(line, control);
+    }
+    return control;
+}
+
+} // namespace taviq::installer

@@ -1,0 +1,27 @@
+#pragma once
+// The texts of the desktop menu files, after the freedesktop.org desktop entry and menu
+// conventions: values escaped so that any folder name, however odd, reaches the desktop
+// as it is and never as a field code or a second argument.
+
+#include <QString>
+#include <QStringList>
+
+namespace taviq::installer {
+
+// A value of type string: backslash, newline, tab and carriage return escaped.
+QString EscapeDesktopString(const QString& text);
+// One argument of an Exec key: quoted, with its reserved characters and "%" escaped, then
+// escaped as a string.
+QString QuoteExecArgument(const QString& argument);
+
+// A menu item that runs `program` in `workingFolder`.
+QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder);
+// A menu item that opens `document` with the desktop's default program for it.
+QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder);
+// The folder of a submenu, shown as `name`.
+QString DirectoryEntryText(const QString& name);
+// The merged menu that puts the submenu `name`, with its folder file and its items, into the
+// desktop's applications menu.
+QString MergedMenuText(const QString& name, const QString& directoryFile, const QStringList& entryFiles);
+
+} // namespace taviq::installer
