@@ -55,20 +55,15 @@ std::optional<int> readSequenceNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+// The line counter and the result record of one check.
 class Checker {
 public:
-    explicit Checker(const std::filesystem::path& file) {
-        m_text = common::DosText::open(common::FindFileAnyCase(file));
-        if (!m_text) {
-            m_check.Result.ErrorCode = -1;
-        }
-    }
-    bool opened() const { return m_text.has_value(); }
-    bool atEnd() const { return m_text->atEnd(); }
+    explicit Checker(common::DosText& text) : m_text(text) {}
+    bool atEnd() const { return m_text.atEnd(); }
 
     // Reads, counts and upper-cases the next line and shows it in ErrorLine.
     std::string readLine(std::size_t maxLength) {
-        std::string line = m_text->readLine(maxLength);
+        std::string line = m_text.readLine(maxLength);
         ++m_check.LineNumber;
         common::toUpperAscii(line);
         copyIntoErrorLine(m_check.Result, line);
@@ -79,12 +74,21 @@ public:
         m_check.Result.ErrorCode = errorCode;
         return std::move(m_check);
     }
-    ScriptCheck finish() { return std::move(m_check); }
+    ScriptCheck pass() { return std::move(m_check); }
 
 private:
-    std::optional<common::DosText> m_text;
+    common::DosText& m_text;
     ScriptCheck m_check;
 };
+
+ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&)) {
+    if (auto text = common::DosText::open(common::FindFileAnyCase(file))) {
+        return check(*text);
+    }
+    ScriptCheck failed;
+    failed.Result.ErrorCode = -1;
+    return failed;
+}
 
 // The topic references of a phrase line: each runs from a marker (> or #) up to the next
 // blank, marker or the end of the line. Returns the error number, or 0.
@@ -120,10 +124,11 @@ std::string paddedField(std::string_view text) {
 std::string InitialErrorLine() { return paddedField("Error line"); }
 
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
+    return checkFile(topicsFile, CheckTopicsFile);
+}
+
+ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     Checker checker(topicsFile);
-    if (!checker.opened()) {
-        return checker.finish();
-    }
     std::unordered_set<std::string> headers;
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -192,14 +197,15 @@ ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
     if (!headerSeen) {
         return checker.fail(10);
     }
-    return checker.finish();
+    return checker.pass();
 }
 
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
+    return checkFile(phraseFile, CheckPhraseFile);
+}
+
+ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
     Checker checker(phraseFile);
-    if (!checker.opened()) {
-        return checker.finish();
-    }
     std::unordered_set<std::string> titles;
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -254,7 +260,7 @@ ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
         // A new title needs phrase lines before the next header; a repeated one does not.
         previousWasHeader = titles.insert(line.substr(k + 3, close - k - 3)).second;
     }
-    return checker.finish();
+    return checker.pass();
 }
 
 std::string TopicErrorText(int errorCode) {

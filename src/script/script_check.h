@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/dos_text.h"
+
 namespace taviq::script {
 
 inline constexpr std::size_t kErrorFieldLength = 51; // ErrorLine and ErrorText, without the zero
@@ -37,6 +39,10 @@ struct ScriptCheck {
 // The file is found whatever the case of its name, like every script file the program names.
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile);
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile);
+
+// The same checks on a file already read, from its current position.
+ScriptCheck CheckTopicsFile(common::DosText& topicsFile);
+ScriptCheck CheckPhraseFile(common::DosText& phraseFile);
 
 // The message for an error number, as the commands put it into ErrorText.
 std::string TopicErrorText(int errorCode);

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QTest>
 
 #include "common/string_table.h"
+#include "support/test_paths.h"
 #include "test_script_check_support.h"
 
 using namespace taviq;
@@ -81,6 +83,34 @@ private slots:
         const script::ScriptCheck check = test::checkBytes(script::CheckPhraseFile, text);
         QCOMPARE(check.Result.ErrorCode, error);
         QCOMPARE(check.LineNumber, line);
+    }
+
+    void scriptFiles_giveTheirResult_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("line");
+        QTest::addRow("practice QSO script") << "check/qso.phr" << 0 << 24;
+        QTest::addRow("faulty script") << "check/bad_reference.phr" << 13 << 5;
+    }
+    void scriptFiles_giveTheirResult() {
+        QFETCH(QString, file);
+        QFETCH(int, error);
+        QFETCH(int, line);
+        const script::ScriptCheck check = script::CheckPhraseFile(test::fixturePath(file).toStdString());
+        QCOMPARE(check.Result.ErrorCode, error);
+        QCOMPARE(check.LineNumber, line);
+    }
+
+    // Every script shipped with the program passes its checker.
+    void shippedScripts_pass() {
+        const QStringList scripts = QDir(test::distPath({})).entryList({"*.PHR"}, QDir::Files);
+        if (scripts.isEmpty()) {
+            QSKIP("no PHR script is shipped");
+        }
+        for (const QString& name : scripts) {
+            const script::ScriptCheck check = script::CheckPhraseFile(test::distPath(name).toStdString());
+            QVERIFY2(check.Result.ErrorCode == 0, qPrintable(name + ":" + QString::number(check.LineNumber)));
+        }
     }
 
     void errorLine_showsTheFaultyLine_data() {

@@ -1,6 +1,8 @@
+#include <QDir>
 #include <QTest>
 
 #include "common/string_table.h"
+#include "support/test_paths.h"
 #include "test_script_check_support.h"
 
 using namespace taviq;
@@ -72,6 +74,34 @@ private slots:
         const script::ScriptCheck check = test::checkBytes(script::CheckTopicsFile, text);
         QCOMPARE(check.Result.ErrorCode, error);
         QCOMPARE(check.LineNumber, line);
+    }
+
+    void scriptFiles_giveTheirResult_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<int>("line");
+        QTest::addRow("practice QSO script") << "check/qso.top" << 0 << 36;
+        QTest::addRow("faulty script") << "check/bad_cross_reference.top" << 9 << 3;
+    }
+    void scriptFiles_giveTheirResult() {
+        QFETCH(QString, file);
+        QFETCH(int, error);
+        QFETCH(int, line);
+        const script::ScriptCheck check = script::CheckTopicsFile(test::fixturePath(file).toStdString());
+        QCOMPARE(check.Result.ErrorCode, error);
+        QCOMPARE(check.LineNumber, line);
+    }
+
+    // Every script shipped with the program passes its checker.
+    void shippedScripts_pass() {
+        const QStringList scripts = QDir(test::distPath({})).entryList({"*.TOP"}, QDir::Files);
+        if (scripts.isEmpty()) {
+            QSKIP("no TOP script is shipped");
+        }
+        for (const QString& name : scripts) {
+            const script::ScriptCheck check = script::CheckTopicsFile(test::distPath(name).toStdString());
+            QVERIFY2(check.Result.ErrorCode == 0, qPrintable(name + ":" + QString::number(check.LineNumber)));
+        }
     }
 
     void errorLine_showsTheFaultyLine_data() {
