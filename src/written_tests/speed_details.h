@@ -1,0 +1,46 @@
+#pragma once
+// The speed details that end every answer sheet while speed codes are embedded: both
+// speeds, the weighted character count of the code text and the estimated time it takes
+// to send, plus the coupling of the two speeds that the Speed dialog keeps.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace taviq::written_tests {
+
+// The weight of one byte of code text: 1 for A to Z and $, 2 for the digits and
+// " ' ( ) * + , - . / : ; = ?, and 0 for everything else (blanks, lower case, line ends...).
+int CodeCharacterWeight(unsigned char c);
+
+// The sum of the weights of every byte.
+std::uint64_t CodeTextWeight(std::string_view bytes);
+
+// The weight of a file's bytes, read to its end; 0 when the file cannot be opened.
+std::uint64_t CountCodeCharacters(const std::filesystem::path& file);
+
+// The time to send `count` weighted characters at `codeSpeed` words per minute, five
+// weighted characters to the word: whole minutes, then the rest rounded to seconds,
+// for example "2 minutes 30 seconds", "1 minute  6 seconds", "1 minute 60 seconds".
+std::string EstimatedTransmissionTime(std::uint64_t count, int codeSpeed);
+
+// Appends the speed details block, CR LF line ends, for the code text `codeText`.
+void WriteSpeedDetails(std::string& answerSheet, const std::filesystem::path& codeText, int codeSpeed,
+                       int characterSpeed);
+
+// The two speeds of the Speed dialog, in words per minute. The code speed is the overall
+// speed and never exceeds the character speed.
+struct SpeedPair {
+    int Code = 5;
+    int Character = 5;
+    bool operator==(const SpeedPair&) const = default;
+};
+
+// The code speed slider moved: a character speed below it is raised to it.
+SpeedPair CodeSpeedMoved(SpeedPair speeds, int codeSpeed);
+
+// The character speed slider moved: a code speed above it is lowered to it.
+SpeedPair CharacterSpeedMoved(SpeedPair speeds, int characterSpeed);
+
+} // namespace taviq::written_tests

@@ -1,0 +1,202 @@
+#include "written_tests/template_files.h"
+#include "written_tests/test_work_files.h"
+#include "written_tests_support.h"
+
+#include <QTest>
+#include <filesystem>
+
+using namespace taviq;
+using namespace taviq::written_tests;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const QByteArray kDefaultTest =
+    "Test sheet template, you may replace all text in this file except for the next line.\r\n"
+    ">\r\n"
+    "Do not alter the previous line in, it is a place marker for the test.\r\n"
+    "Examine the supplied file 'TEMPLATE.TPL' for further information.\r\n";
+const QByteArray kDefaultAnswer =
+    "Answer sheet template, you may replace all text in this file except for the next line.\r\n"
+    ">\r\n"
+    "Do not alter the previous line in, it is a place marker for the answer list.\r\n"
+    "Examine the supplied file 'TEMPLATE.TPA' for further information.\r\n";
+
+class Answer final : public script::FileCreationQuestion {
+public:
+    explicit Answer(bool ok) : m_ok(ok) {}
+    bool confirmCreate(std::string_view text, const std::string& caption) override {
+        ++asked;
+        lastText = std::string(text);
+        lastCaption = caption;
+        return m_ok;
+    }
+    int asked = 0;
+    std::string lastText, lastCaption;
+
+private:
+    bool m_ok;
+};
+
+struct Folder {
+    QTemporaryDir dir;
+    fs::path path = taviq::test::toPath(dir.path());
+    std::string at(const char* name) const { return (path / name).string(); }
+};
+
+} // namespace
+
+class TestTemplateFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void deriveTemplatePaths_givesThePairAndTheName_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("testSheet");
+        QTest::addColumn<QString>("answerSheet");
+        QTest::addColumn<QString>("name");
+        QTest::addRow("template") << "/w/TEMPLATE.TPL"
+                                  << "/w/TEMPLATE.TPL"
+                                  << "/w/TEMPLATE.TPA"
+                                  << "TEMPLATE";
+        QTest::addRow("other extension") << "/w/MYTEST.TXT"
+                                         << "/w/MYTEST.TPL"
+                                         << "/w/MYTEST.TPA"
+                                         << "MYTEST";
+        QTest::addRow("lower case") << "/w/mytest.tpl"
+                                    << "/w/mytest.tpl"
+                                    << "/w/mytest.tpa"
+                                    << "mytest";
+        QTest::addRow("relative") << "lessons/TST.TPL"
+                                  << "/cwd/lessons/TST.TPL"
+                                  << "/cwd/lessons/TST.TPA"
+                                  << "TST";
+    }
+    void deriveTemplatePaths_givesThePairAndTheName() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, testSheet);
+        QFETCH(QString, answerSheet);
+        QFETCH(QString, name);
+        shell::ProgramSettings settings;
+        settings.TestSheetTemplate = chosen.toStdString();
+        QCOMPARE(QString::fromStdString(DeriveTemplatePaths(settings, "/cwd")), name);
+        QCOMPARE(QString::fromStdString(settings.TestSheetTemplate), testSheet);
+        QCOMPARE(QString::fromStdString(settings.AnswerSheetTemplate), answerSheet);
+    }
+
+    void deriveTemplatePaths_usesTheFilesAsSpeltOnDisk() {
+        Folder folder;
+        writeBytes(folder.path / "TEMPLATE.TPL", ">\r\n");
+        writeBytes(folder.path / "TEMPLATE.TPA", ">\r\n");
+        shell::ProgramSettings settings; // template.tpl, relative
+        QCOMPARE(DeriveTemplatePaths(settings, folder.path), std::string("TEMPLATE"));
+        QCOMPARE(settings.TestSheetTemplate, folder.at("TEMPLATE.TPL"));
+        QCOMPARE(settings.AnswerSheetTemplate, folder.at("TEMPLATE.TPA"));
+    }
+
+    void makeTestBaseName_cutsToSevenCharacters_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("base");
+        QTest::addRow("eight characters") << "TEMPLATE"
+                                          << "TEMPLAT";
+        QTest::addRow("short names are not padded") << "TST"
+                                                    << "TST";
+        QTest::addRow("exactly seven") << "SEVENXX"
+                                       << "SEVENXX";
+        QTest::addRow("lower case becomes capitals") << "template"
+                                                     << "TEMPLAT";
+        QTest::addRow("characters, not bytes") << QString::fromUtf8("übungsblatt") << QString::fromUtf8("üBUNGSB");
+        QTest::addRow("empty") << ""
+                               << "";
+    }
+    void makeTestBaseName_cutsToSevenCharacters() {
+        QFETCH(QString, name);
+        QFETCH(QString, base);
+        QCOMPARE(QString::fromStdString(MakeTestBaseName(name.toStdString())), base);
+    }
+
+    void defaultTemplates_haveTheirFourLines() {
+        Folder folder;
+        QCOMPARE(WriteDefaultTestTemplate(folder.path / "NEW.TPL"), std::string());
+        QCOMPARE(WriteDefaultAnswerTemplate(folder.path / "NEW.TPA"), std::string());
+        QCOMPARE(readBytes(folder.path / "NEW.TPL"), kDefaultTest);
+        QCOMPARE(readBytes(folder.path / "NEW.TPA"), kDefaultAnswer);
+        QVERIFY(!WriteDefaultTestTemplate(folder.path / "no/NEW.TPL").empty());
+    }
+
+    void selectTemplateFiles_newName_createsBothOnOk_data() {
+        QTest::addColumn<bool>("answerExists");
+        QTest::addRow("both created") << false;
+        QTest::addRow("existing answer sheet template kept") << true;
+    }
+    void selectTemplateFiles_newName_createsBothOnOk() {
+        QFETCH(bool, answerExists);
+        Folder folder;
+        if (answerExists) {
+            writeBytes(folder.path / "MYTEST.TPA", "mine\r\n>\r\n");
+        }
+        shell::ProgramSettings settings;
+        Answer answer(true);
+        const auto outcome = SelectTemplateFiles(settings, folder.path / "MYTEST.TPL", folder.path, answer);
+        QVERIFY(outcome.SettingsChanged);
+        QVERIFY(outcome.Errors.empty());
+        QCOMPARE(answer.asked, 1);
+        QCOMPARE(answer.lastText, std::string("These template files do not exist, create them ?"));
+        QCOMPARE(answer.lastCaption, folder.at("MYTEST.TPL"));
+        QCOMPARE(readBytes(folder.path / "MYTEST.TPL"), kDefaultTest);
+        QCOMPARE(readBytes(folder.path / "MYTEST.TPA"), answerExists ? QByteArray("mine\r\n>\r\n") : kDefaultAnswer);
+        QCOMPARE(settings.TestSheetTemplate, folder.at("MYTEST.TPL"));
+        QCOMPARE(settings.AnswerSheetTemplate, folder.at("MYTEST.TPA"));
+    }
+
+    void selectTemplateFiles_existingTemplate_createsAMissingAnswerTemplateWithoutAsking() {
+        Folder folder;
+        writeBytes(folder.path / "EXAM.TPL", "my test\r\n>\r\n");
+        shell::ProgramSettings settings;
+        Answer answer(false);
+        const auto outcome = SelectTemplateFiles(settings, folder.path / "EXAM.TPL", folder.path, answer);
+        QVERIFY(outcome.SettingsChanged);
+        QCOMPARE(answer.asked, 0);
+        QCOMPARE(readBytes(folder.path / "EXAM.TPL"), QByteArray("my test\r\n>\r\n"));
+        QCOMPARE(readBytes(folder.path / "EXAM.TPA"), kDefaultAnswer);
+        QCOMPARE(settings.AnswerSheetTemplate, folder.at("EXAM.TPA"));
+    }
+
+    void selectTemplateFiles_declined_changesNothing() {
+        Folder folder;
+        shell::ProgramSettings settings;
+        const shell::ProgramSettings before = settings;
+        Answer answer(false);
+        const auto outcome = SelectTemplateFiles(settings, folder.path / "NEW.TPL", folder.path, answer);
+        QVERIFY(!outcome.SettingsChanged);
+        QVERIFY(settings == before);
+        QVERIFY(fs::is_empty(folder.path));
+    }
+
+    void selectTemplateFiles_otherExtension_namesAndCreatesTheTplPair() {
+        Folder folder;
+        shell::ProgramSettings settings;
+        Answer answer(true);
+        SelectTemplateFiles(settings, folder.path / "MYTEST.TXT", folder.path, answer);
+        QCOMPARE(settings.TestSheetTemplate, folder.at("MYTEST.TPL"));
+        QCOMPARE(settings.AnswerSheetTemplate, folder.at("MYTEST.TPA"));
+        // The test sheet template the settings name is the one created, so the next run finds it.
+        QCOMPARE(readBytes(folder.path / "MYTEST.TPL"), kDefaultTest);
+        QVERIFY(!fs::exists(folder.path / "MYTEST.TXT"));
+    }
+
+    void selectTemplateFiles_unwritableFolder_stillNamesThePairAndReports() {
+        Folder folder;
+        shell::ProgramSettings settings;
+        Answer answer(true);
+        const auto outcome = SelectTemplateFiles(settings, folder.path / "gone/NEW.TPL", folder.path, answer);
+        QVERIFY(outcome.SettingsChanged);
+        QCOMPARE(outcome.Errors.size(), std::size_t(2));
+        QCOMPARE(settings.TestSheetTemplate, folder.at("gone/NEW.TPL"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTemplateFiles)
+#include "test_template_files.moc"

@@ -1,0 +1,188 @@
+#include "shell/settings.h"
+#include "written_tests/template_merge.h"
+#include "written_tests_support.h"
+
+#include <QTest>
+#include <filesystem>
+
+using namespace taviq;
+using namespace taviq::written_tests;
+using taviq::test::fixture;
+using taviq::test::readBytes;
+using taviq::test::toPath;
+using taviq::test::writeBytes;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+shell::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, bool speed) {
+    shell::ProgramSettings settings;
+    settings.FormatQuestionAnswer = qa;
+    settings.FormatMultipleChoice = mc;
+    settings.FormatFillBlanks = fib;
+    settings.QsoOnAnswerSheets = qso;
+    settings.EmbedSpeedCodes = speed;
+    settings.CodeSpeed.setPosition(10);
+    settings.CharacterSpeed.setPosition(18);
+    return settings;
+}
+
+// A folder holding the work files of test A and the two templates.
+struct MergeFolder {
+    QTemporaryDir dir;
+    fs::path path = toPath(dir.path());
+    MergeFolder() { taviq::test::copyFixtures(dir, {"A.TML", "A.TMQ", "A.TMP", "SHEET.TPL", "SHEET.TPA"}); }
+    fs::path file(const char* name) const { return path / name; }
+    std::string merge(const shell::ProgramSettings& settings, common::Random& random) const {
+        return MergeTestSet(file("SHEET.TPL"), file("SHEET.TPA"), "SHEET", 'A', settings, path, random);
+    }
+};
+
+} // namespace
+
+class TestTemplateMerge : public QObject {
+    Q_OBJECT
+
+private slots:
+    void mergeTestSet_writesBothSheets_data() {
+        QTest::addColumn<bool>("qa");
+        QTest::addColumn<bool>("mc");
+        QTest::addColumn<bool>("fib");
+        QTest::addColumn<bool>("qso");
+        QTest::addColumn<bool>("speed");
+        QTest::addColumn<QString>("golden");
+        QTest::addRow("question and answer") << true << false << false << false << false << "qa";
+        QTest::addRow("multiple choice with the QSO and speed details")
+            << false << true << false << true << true << "mc_qso_speed";
+        QTest::addRow("fill in the blanks") << false << false << true << false << false << "fib";
+    }
+    void mergeTestSet_writesBothSheets() {
+        QFETCH(bool, qa);
+        QFETCH(bool, mc);
+        QFETCH(bool, fib);
+        QFETCH(bool, qso);
+        QFETCH(bool, speed);
+        QFETCH(QString, golden);
+        MergeFolder folder;
+        common::Random random = taviq::test::randomDrawing({2, 0, 3});
+        QCOMPARE(folder.merge(settingsWith(qa, mc, fib, qso, speed), random), std::string());
+        QCOMPARE(readBytes(folder.file("SHEETA.TST")), fixture("merged_" + golden + ".TST"));
+        QCOMPARE(readBytes(folder.file("SHEETA.ANS")), fixture("merged_" + golden + ".ANS"));
+    }
+
+    void mergeTestSet_templateLines_data() {
+        QTest::addColumn<QByteArray>("testTemplate");
+        QTest::addColumn<QByteArray>("testSheet");
+        const QByteArray qa = " 1) CALL\t 1) ______\r\n\r\n 2) NAME\t 2) ____\r\n\r\n 3) WX\t 3) _____\r\n\r\n";
+        QTest::addRow("no marker line: copied unchanged")
+            << QByteArray("Title\r\n\r\nEnd\r\n") << QByteArray("Title\r\n\r\nEnd\r\n");
+        QTest::addRow("two marker lines: the test twice")
+            << QByteArray(">\r\nMiddle\r\n>\r\n") << qa + "Middle\r\n" + qa;
+        QTest::addRow("text after the marker does not appear") << QByteArray(">TEST HERE\r\n") << qa;
+        QTest::addRow("blank before '>': template text") << QByteArray(" >TEST\r\n") << QByteArray(" >TEST\r\n");
+        QTest::addRow("last line without a line end") << QByteArray("A\r\nB") << QByteArray("A\r\nB\r\n");
+        QTest::addRow("bare line feeds end lines") << QByteArray("A\n>\nB\n") << "A\r\n" + qa + "B\r\n";
+        QTest::addRow("empty template gives an empty sheet") << QByteArray() << QByteArray();
+        QTest::addRow("long line cut at 255 characters") << QByteArray(300, 'x') + "\r\nB\r\n"
+                                                         << QByteArray(255, 'x') + "\r\nB\r\n";
+        QTest::addRow("Ctrl+Z ends the template") << QByteArray("A\r\n\x1A>\r\n") << QByteArray("A\r\n");
+    }
+    void mergeTestSet_templateLines() {
+        QFETCH(QByteArray, testTemplate);
+        QFETCH(QByteArray, testSheet);
+        MergeFolder folder;
+        writeBytes(folder.file("SHEET.TPL"), testTemplate);
+        common::Random random(1u);
+        QCOMPARE(folder.merge(settingsWith(true, false, false, false, false), random), std::string());
+        QCOMPARE(readBytes(folder.file("SHEETA.TST")), testSheet);
+    }
+
+    void mergeTestSet_emptyAnswerTemplateWithSpeed_holdsOnlyTheSpeedDetails() {
+        MergeFolder folder;
+        writeBytes(folder.file("SHEET.TPA"), QByteArray());
+        common::Random random(1u);
+        QCOMPARE(folder.merge(settingsWith(true, false, false, false, true), random), std::string());
+        // A.TMP weighs 85: 1.7 minutes at 10 words per minute.
+        QCOMPARE(readBytes(folder.file("SHEETA.ANS")),
+                 QByteArray("\r\nZembrit speed details:\r\n\r\nCode speed\t10 wpm\r\nCharacter speed\t18 wpm\r\n"
+                            "Characters in code file\t85\r\nEstimated transmission time\t1 minute 42 seconds\r\n"));
+    }
+
+    void mergeTestSet_multipleChoiceAtTwoMarkers_drawsAnewAndTheKeyFollowsTheSecond() {
+        MergeFolder folder;
+        writeBytes(folder.file("SHEET.TPL"), ">\r\n>\r\n");
+        writeBytes(folder.file("SHEET.TPA"), ">\r\n");
+        // Positions 2, 0, 3 at the first marker and 1, 1, 0 at the second.
+        common::Random random = taviq::test::randomDrawing({2, 0, 3, 1, 1, 0});
+        QCOMPARE(folder.merge(settingsWith(false, true, false, false, false), random), std::string());
+        QCOMPARE(readBytes(folder.file("SHEETA.TST")),
+                 QByteArray(" 1) CALL\tA K5QRS\r\n\tB G4XYZ\r\n\tC DL1ABC\r\n\tD VK2JJ\r\n\r\n"
+                            " 2) NAME\tA HANS\r\n\tB PETE\r\n\tC ANNA\r\n\tD JOSE\r\n\r\n"
+                            " 3) WX\tA SNOW\r\n\tB RAIN\r\n\tC FOG\r\n\tD SUNNY\r\n\r\n"
+                            " 1) CALL\tA G4XYZ\r\n\tB DL1ABC\r\n\tC K5QRS\r\n\tD VK2JJ\r\n\r\n"
+                            " 2) NAME\tA PETE\r\n\tB HANS\r\n\tC ANNA\r\n\tD JOSE\r\n\r\n"
+                            " 3) WX\tA SUNNY\r\n\tB RAIN\r\n\tC FOG\r\n\tD SNOW\r\n\r\n"));
+        QCOMPARE(readBytes(folder.file("SHEETA.ANS")),
+                 QByteArray(" 1) CALL\tB\r\n\r\n 2) NAME\tB\r\n\r\n 3) WX\tA\r\n\r\n"));
+    }
+
+    void mergeTestSet_failures_data() {
+        QTest::addColumn<QString>("remove");  // a file taken away before the merge
+        QTest::addColumn<QString>("blocker"); // a folder in place of a sheet
+        QTest::addColumn<bool>("testSheetWritten");
+        QTest::addColumn<QByteArray>("answerSheet"); // what stands in SHEETA.ANS, "-" for no file
+        QTest::addRow("test sheet template missing") << "SHEET.TPL"
+                                                     << "" << true << QByteArray("-");
+        QTest::addRow("answer sheet template missing") << "SHEET.TPA"
+                                                       << "" << true << QByteArray();
+        QTest::addRow("question list missing") << "A.TML"
+                                               << "" << true << QByteArray("-");
+        QTest::addRow("code text missing for the QSO on the answer sheet")
+            << "A.TMP"
+            << "" << true
+            << QByteArray("ANSWERS\r\n 1) CALL\t 1) DL1ABC\r\n\r\n 2) NAME\t 2) HANS\r\n\r\n"
+                          " 3) WX\t 3) SUNNY\r\n\r\n\r\n\r\n");
+        QTest::addRow("test sheet cannot be written") << ""
+                                                      << "SHEETA.TST" << false << QByteArray("-");
+        QTest::addRow("answer sheet cannot be written") << ""
+                                                        << "SHEETA.ANS" << true << QByteArray("-");
+    }
+    void mergeTestSet_failures() {
+        QFETCH(QString, remove);
+        QFETCH(QString, blocker);
+        QFETCH(bool, testSheetWritten);
+        QFETCH(QByteArray, answerSheet);
+        MergeFolder folder;
+        if (!remove.isEmpty()) {
+            fs::remove(folder.path / remove.toStdString());
+        }
+        if (!blocker.isEmpty()) {
+            fs::create_directory(folder.path / blocker.toStdString());
+        }
+        common::Random random(1u);
+        QVERIFY(!folder.merge(settingsWith(true, false, false, true, false), random).empty());
+        QCOMPARE(fs::is_regular_file(folder.file("SHEETA.TST")), testSheetWritten);
+        if (answerSheet == "-") {
+            QVERIFY(!fs::is_regular_file(folder.file("SHEETA.ANS")));
+        } else {
+            QCOMPARE(readBytes(folder.file("SHEETA.ANS")), answerSheet);
+        }
+        // No temporary file is left beside the sheets.
+        for (const auto& entry : fs::directory_iterator(folder.path)) {
+            QVERIFY2(!entry.path().filename().string().starts_with("."), entry.path().c_str());
+        }
+    }
+
+    void mergeTestSet_replacesASheetSpeltInLowerCase() {
+        MergeFolder folder;
+        writeBytes(folder.file("sheeta.tst"), "old sheet");
+        common::Random random(1u);
+        QCOMPARE(folder.merge(settingsWith(true, false, false, false, false), random), std::string());
+        QVERIFY(!fs::exists(folder.file("SHEETA.TST")));
+        QVERIFY(readBytes(folder.file("sheeta.tst")).startsWith("MORSE CODE TEST\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTemplateMerge)
+#include "test_template_merge.moc"

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers shared by the written-tests tests: fixture work files copied into a temporary
+// folder, whole files read and written, and a generator that draws chosen positions.
+
+#include "common/random.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+
+namespace taviq::test {
+
+inline std::filesystem::path toPath(const QString& path) {
+    return std::filesystem::path(path.toStdString());
+}
+
+inline QByteArray readBytes(const std::filesystem::path& path) {
+    QFile file(QString::fromStdString(path.string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path.string()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+inline QByteArray fixture(const QString& name) {
+    return readBytes(toPath(fixturePath("written_tests/" + name)));
+}
+
+// Copies fixtures from tests/data/written_tests into the folder.
+inline void copyFixtures(const QTemporaryDir& dir, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        writeBytes(toPath(dir.filePath(name)), fixture(name));
+    }
+}
+
+// A generator whose next draws of Random(4) are the given positions.
+inline common::Random randomDrawing(std::initializer_list<int> positions) {
+    for (std::uint32_t state = 0;; ++state) {
+        common::Random random(0u);
+        random.setState(state);
+        bool matches = true;
+        for (const int p : positions) {
+            matches = matches && random(4) == p;
+        }
+        if (matches) {
+            random.setState(state);
+            return random;
+        }
+    }
+}
+
+inline QByteArray bytesOf(const std::string& text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace taviq::test
