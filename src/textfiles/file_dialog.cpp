@@ -1,0 +1,321 @@
+#include "file_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "file_name_rules.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+constexpr int kNameLength = 79;
+constexpr int kEntryPathRole = Qt::UserRole;
+
+QList<QString>& queuedAnswers() {
+    static QList<QString> answers;
+    return answers;
+}
+
+QList<FileDialogRecord>& records() {
+    static QList<FileDialogRecord> list;
+    return list;
+}
+
+// A typed name without extension gets the default one, in capitals only when the name is
+// written in capitals.
+QString withDefaultExtension(const QString& path, const QString& extension) {
+    const QString name = namePart(path);
+    bool anyLetter = false;
+    bool anyLower = false;
+    for (const QChar c : name) {
+        anyLetter = anyLetter || c.isLetter();
+        anyLower = anyLower || c.isLower();
+    }
+    return path + ((anyLetter && !anyLower) ? extension.toUpper() : extension.toLower());
+}
+
+QListWidget* makeList(QWidget* parent, int id) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("control_%1").arg(id));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setMinimumSize(list->fontMetrics().averageCharWidth() * 18, list->fontMetrics().height() * 9);
+    return list;
+}
+
+} // namespace
+
+FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
+                               const QString& start)
+    : HelpDialog(owner, form == FileDialogForm::Open ? QStringLiteral("32515") : QStringLiteral("32516"),
+                 helpContext),
+      m_form(form) {
+    setWindowTitle(form == FileDialogForm::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
+    if (!caption.isEmpty()) {
+        setWindowTitle(caption);
+    }
+
+    m_nameEdit = new QLineEdit(this);
+    m_nameEdit->setObjectName(QStringLiteral("control_100"));
+    m_nameEdit->setMaxLength(kNameLength);
+    auto* nameLabel = new QLabel(QStringLiteral("File&name:"), this);
+    nameLabel->setBuddy(m_nameEdit);
+
+    m_directoryText = new QLabel(this);
+    m_directoryText->setObjectName(QStringLiteral("control_101"));
+    m_directoryText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_directoryText->setMinimumWidth(m_directoryText->fontMetrics().averageCharWidth() * 30);
+
+    m_directoryList = makeList(this, 103);
+    auto* directoryLabel = new QLabel(QStringLiteral("&Directories:"), this);
+    directoryLabel->setBuddy(m_directoryList);
+
+    auto* fields = new QVBoxLayout;
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(nameLabel);
+    nameRow->addWidget(m_nameEdit, 1);
+    fields->addLayout(nameRow);
+    auto* directoryRow = new QHBoxLayout;
+    directoryRow->addWidget(new QLabel(QStringLiteral("Directory:"), this));
+    directoryRow->addWidget(m_directoryText, 1);
+    fields->addLayout(directoryRow);
+    auto* lists = new QHBoxLayout;
+    if (form == FileDialogForm::Open) {
+        m_fileList = makeList(this, 102);
+        auto* fileLabel = new QLabel(QStringLiteral("&Files:"), this);
+        fileLabel->setBuddy(m_fileList);
+        auto* fileColumn = new QVBoxLayout;
+        fileColumn->addWidget(fileLabel);
+        fileColumn->addWidget(m_fileList, 1);
+        lists->addLayout(fileColumn);
+        connect(m_fileList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::fileSelected);
+        connect(m_fileList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::fileDoubleClicked);
+        m_fileList->installEventFilter(this);
+    }
+    auto* directoryColumn = new QVBoxLayout;
+    directoryColumn->addWidget(directoryLabel);
+    directoryColumn->addWidget(m_directoryList, 1);
+    lists->addLayout(directoryColumn);
+    fields->addLayout(lists, 1);
+
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("button_1"));
+    m_okButton->setDefault(true);
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("button_2"));
+    QPushButton* helpButton = createHelpButton();
+    helpButton->setAutoDefault(false);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(cancelButton);
+    buttons->addWidget(helpButton);
+    buttons->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+
+    connect(m_okButton, &QPushButton::clicked, this, &FileNameDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &FileNameDialog::reject);
+    connect(m_nameEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_okButton->setEnabled(!text.isEmpty()); });
+    connect(m_directoryList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::directorySelected);
+    connect(m_directoryList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::directoryDoubleClicked);
+    m_directoryList->installEventFilter(this);
+
+    m_pathName = start;
+    m_defaultExtension = extensionOf(m_pathName);
+    if (hasWildcards(m_defaultExtension)) {
+        m_defaultExtension.clear();
+    }
+    if (!refreshLists(m_pathName) && !refreshLists(QStringLiteral("*.*"))) {
+        // Not even the current directory can be listed: the user can still type a name.
+        m_pathName = QStringLiteral("*.*");
+        showPathName();
+        showDirectory(QDir::currentPath());
+    }
+    m_okButton->setEnabled(!m_nameEdit->text().isEmpty());
+    m_nameEdit->selectAll();
+    m_nameEdit->setFocus();
+}
+
+FileNameDialog::~FileNameDialog() = default;
+
+std::optional<QString> FileNameDialog::getFileName(QWidget* owner, FileDialogForm form, const QString& caption,
+                                                    int helpContext, const QString& start) {
+    records().append({form, caption, helpContext, start});
+    if (!queuedAnswers().isEmpty()) {
+        const QString answer = queuedAnswers().takeFirst();
+        return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
+    }
+    FileNameDialog dialog(owner, form, caption, helpContext, start);
+    if (dialog.exec() != 1) {
+        return std::nullopt;
+    }
+    return dialog.filePath();
+}
+
+void FileNameDialog::accept() {
+    const QString text = m_nameEdit->text();
+    if (text.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    const bool endsWithSlash = text.endsWith(u'/');
+    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+    if (endsWithSlash && !full.endsWith(u'/')) {
+        full += u'/';
+    }
+
+    if (!endsWithSlash && !hasWildcards(full) && focusWidget() != m_directoryList) {
+        if (refreshLists(joinPath(full, m_fileSpec))) {
+            return; // it was a folder, which is now shown
+        }
+        if (extensionOf(full).isEmpty()) {
+            full = withDefaultExtension(full, m_defaultExtension);
+        }
+        m_chosenPath = full;
+        done(1);
+        return;
+    }
+    if (endsWithSlash) {
+        full += m_fileSpec;
+    }
+    if (!refreshLists(full)) {
+        QApplication::beep();
+        m_nameEdit->selectAll();
+        m_nameEdit->setFocus();
+    }
+}
+
+bool FileNameDialog::refreshLists(const QString& path) {
+    const QString directoryText = directoryPart(path);
+    const QString name = namePart(path);
+    const QString directory =
+        QDir::cleanPath(directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
+    const QFileInfo info(directory);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir::setCurrent(directory)) {
+        return false;
+    }
+    if (m_fileList && !fillFileList(directory, name)) {
+        return false;
+    }
+    fillDirectoryList(directory);
+    showDirectory(directory);
+    m_fileSpec = name;
+    m_pathName = m_fileSpec;
+    showPathName();
+    return true;
+}
+
+bool FileNameDialog::fillFileList(const QString& directory, const QString& namePart) {
+    const QString pattern = namePart.isEmpty() ? QStringLiteral("*.*") : namePart;
+    const QFileInfoList entries =
+        QDir(directory).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo& entry : entries) {
+        if (matchesPattern(entry.fileName(), pattern)) {
+            names.append(entry.fileName());
+        }
+    }
+    m_fileList->clear();
+    m_fileList->addItems(names);
+    return true;
+}
+
+void FileNameDialog::fillDirectoryList(const QString& directory) {
+    m_directoryList->clear();
+    auto add = [this](const QString& text, const QString& entryPath) {
+        auto* item = new QListWidgetItem(QLatin1Char('[') + text + QLatin1Char(']'), m_directoryList);
+        item->setData(kEntryPathRole, entryPath);
+    };
+    const QDir dir(directory);
+    if (!dir.isRoot()) {
+        add(QStringLiteral(".."), QStringLiteral("../"));
+    }
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        add(name, name + u'/');
+    }
+    // File system roots stand where the drive letters stood.
+    for (const QFileInfo& root : QDir::drives()) {
+        add(root.absoluteFilePath(), root.absoluteFilePath());
+    }
+}
+
+void FileNameDialog::showDirectory(const QString& directory) {
+    m_directory = directory;
+    m_directoryText->setToolTip(directory);
+    m_directoryText->setText(
+        m_directoryText->fontMetrics().elidedText(directory, Qt::ElideMiddle, m_directoryText->width()));
+}
+
+void FileNameDialog::showPathName() {
+    m_nameEdit->setText(m_pathName);
+    m_nameEdit->selectAll();
+}
+
+void FileNameDialog::fileSelected() {
+    const QListWidgetItem* item = m_fileList->currentItem();
+    if (item && item->isSelected()) {
+        m_pathName = item->text();
+        showPathName();
+    }
+}
+
+void FileNameDialog::fileDoubleClicked() {
+    fileSelected();
+    accept();
+}
+
+QString FileNameDialog::selectedDirectoryPath() const {
+    const QListWidgetItem* item = m_directoryList->currentItem();
+    return item && item->isSelected() ? item->data(kEntryPathRole).toString() + m_fileSpec : QString();
+}
+
+void FileNameDialog::directorySelected() {
+    const QString path = selectedDirectoryPath();
+    if (!path.isEmpty()) {
+        m_pathName = path;
+        showPathName();
+    }
+}
+
+void FileNameDialog::directoryDoubleClicked() {
+    const QString path = selectedDirectoryPath();
+    if (!path.isEmpty() && !refreshLists(path)) {
+        QApplication::beep();
+    }
+}
+
+bool FileNameDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* list = qobject_cast<QListWidget*>(watched)) {
+            list->clearSelection();
+        }
+    }
+    return HelpDialog::eventFilter(watched, event);
+}
+
+void FileNameDialog::resizeEvent(QResizeEvent* event) {
+    HelpDialog::resizeEvent(event);
+    showDirectory(m_directory);
+}
+
+namespace file_dialog_testing {
+void setNextFileName(const QString& path) { queuedAnswers().append(path); }
+void clear() {
+    queuedAnswers().clear();
+    records().clear();
+}
+const QList<FileDialogRecord>& asked() { return records(); }
+} // namespace file_dialog_testing
+
+} // namespace taviq::textfiles

@@ -1,0 +1,22 @@
+#pragma once
+// How the file name dialog takes a path apart and matches names against a pattern.
+// Patterns keep the DOS meaning the program's users know: "*" any run of characters,
+// "?" one character, letters without regard to case, "*.*" every file and "NAME.*" also
+// the name without an extension.
+
+#include <QString>
+
+namespace taviq::textfiles {
+
+// What follows the last '/' (the whole path when it has none).
+QString namePart(const QString& path);
+// Up to and including the last '/' (empty when there is none).
+QString directoryPart(const QString& path);
+// The name part from its first full stop on; empty when it has none.
+QString extensionOf(const QString& path);
+bool hasWildcards(const QString& path);
+bool matchesPattern(const QString& fileName, const QString& pattern);
+// path + '/' + name, without doubling a '/' already there.
+QString joinPath(const QString& directory, const QString& name);
+
+} // namespace taviq::textfiles
