@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/char_set.h"
 
@@ -21,6 +23,8 @@ struct SliderSetting {
     std::string Text; // at most 4 characters
 
     void setPosition(std::int16_t position); // also rewrites Text
+
+    bool operator==(const SliderSetting&) const = default;
 };
 
 // The 43 characters required by default: *+,./0-9=?A-Z.
@@ -66,17 +70,56 @@ struct ProgramSettings {
     std::int16_t DeleteTestSheets = 0, DeleteAnswerSheets = 0, DeleteCodeSources = 0;
 
     common::CharSet CheckCharacters = DefaultCheckCharacters();
+
+    bool operator==(const ProgramSettings&) const = default;
 };
 
 // $XDG_CONFIG_HOME/taviq/TAVIQ.INI (~/.config when the variable is unset).
 std::filesystem::path DefaultSettingsPath();
 
-// Fills the record from the file; a missing file or key gives the default. On the first
-// start (no CheckFlags, or CheckFlags=0) the complete file is written at once.
+// Fills the record from the file without ever writing it; a missing file or key gives the
+// default. Values outside a slider's range are brought into it. isNewFile, when given, tells
+// a first start: no CheckFlags, or CheckFlags=0.
+ProgramSettings ReadSettings(const std::filesystem::path& file, bool* isNewFile = nullptr);
+
+// ReadSettings, and on the first start the complete file is written at once.
 ProgramSettings LoadSettings(const std::filesystem::path& file);
 
 // Writes every key into section "Taviq", keeping other sections, keys and comments.
 // Atomic; returns an error text, empty on success.
 std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
+
+inline constexpr std::string_view kSaveSettingsQuestion = "Program settings have changed, save them?";
+
+// The settings of one run of the desktop program: the record, the file it came from, and
+// SettingsChanged, set (never cleared) when a settings dialog is confirmed.
+class SettingsStore {
+public:
+    // Loads the record with LoadSettings.
+    explicit SettingsStore(std::filesystem::path file);
+
+    ProgramSettings& settings() { return m_settings; }
+    const ProgramSettings& settings() const { return m_settings; }
+    const std::filesystem::path& path() const { return m_path; }
+
+    bool isChanged() const { return m_changed; }
+    void setChanged() { m_changed = true; }
+
+    // Ids of the buttons of the save question.
+    enum Answer : int { Cancel = 2, Yes = 6, No = 7 };
+
+    // The close check. Unchanged settings close without a question. Otherwise askQuestion
+    // shows kSaveSettingsQuestion (Yes, No, Cancel) and returns the button's id: Yes saves and
+    // closes, No closes without saving, Cancel (or any other answer) keeps the program
+    // running. A save that fails is shown through reportError and keeps the program running,
+    // so that the changes are not lost.
+    bool askSaveSettings(const std::function<int()>& askQuestion,
+                         const std::function<void(const std::string&)>& reportError);
+
+private:
+    std::filesystem::path m_path;
+    ProgramSettings m_settings;
+    bool m_changed = false;
+};
 
 } // namespace taviq::shell

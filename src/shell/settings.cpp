@@ -1,0 +1,257 @@
+#include "settings.h"
+
+#include <array>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <variant>
+
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "ini_file.h"
+
+namespace fs = std::filesystem;
+
+namespace taviq::shell {
+
+namespace {
+
+constexpr std::string_view kSection = "Taviq";
+constexpr std::size_t kCheckCharactersLength = 128;
+// Only these codes are written; other members of the set are dropped on saving.
+constexpr unsigned char kFirstWrittenCharacter = '!';
+constexpr unsigned char kLastWrittenCharacter = '_';
+
+using Flag = std::int16_t ProgramSettings::*;
+
+struct TextKey {
+    std::string ProgramSettings::* field;
+};
+struct SliderKey {
+    SliderSetting ProgramSettings::* field;
+};
+struct NumberKey {
+    std::int16_t ProgramSettings::* field;
+};
+// A flag word: the flags of bits 0, 1, 2 and 3 (nullptr for a bit not used).
+struct FlagsKey {
+    std::array<Flag, 4> bits;
+};
+struct CharactersKey {};
+
+struct Key {
+    std::string_view name;
+    std::variant<TextKey, SliderKey, NumberKey, FlagsKey, CharactersKey> kind;
+};
+
+// Every key of the file, in the order in which it is written. The defaults are those of a
+// default-constructed ProgramSettings.
+const std::array<Key, 24> kKeys{{
+    {"CheckFlags", FlagsKey{{&ProgramSettings::MissingReplaceQso, &ProgramSettings::MissingInsertWarning,
+                             &ProgramSettings::MissingNoAction, &ProgramSettings::MissingShowMessage}}},
+    {"CheckCharacters", CharactersKey{}},
+    {"QSOClass", SliderKey{&ProgramSettings::QSOClass}},
+    {"QSONum", SliderKey{&ProgramSettings::QSONum}},
+    {"CharacterSpeed", SliderKey{&ProgramSettings::CharacterSpeed}},
+    {"CodeSpeed", SliderKey{&ProgramSettings::CodeSpeed}},
+    {"EmbedSpeedCodes", NumberKey{&ProgramSettings::EmbedSpeedCodes}},
+    {"TestClass", SliderKey{&ProgramSettings::TestClass}},
+    {"TestNum", SliderKey{&ProgramSettings::TestNum}},
+    {"ListFlags", FlagsKey{{&ProgramSettings::ListCodeSources, &ProgramSettings::ListAnswerSheets,
+                            &ProgramSettings::ListTestSheets, nullptr}}},
+    {"PrintFlags", FlagsKey{{&ProgramSettings::PrintCodeSources, &ProgramSettings::PrintAnswerSheets,
+                             &ProgramSettings::PrintTestSheets, nullptr}}},
+    {"DeleteFlags", FlagsKey{{&ProgramSettings::DeleteCodeSources, &ProgramSettings::DeleteAnswerSheets,
+                              &ProgramSettings::DeleteTestSheets, nullptr}}},
+    {"TestFormatFlags", FlagsKey{{&ProgramSettings::FormatMultipleChoice, &ProgramSettings::FormatFillBlanks,
+                                  &ProgramSettings::FormatQuestionAnswer, &ProgramSettings::QsoOnAnswerSheets}}},
+    {"TestSheetTemplate", TextKey{&ProgramSettings::TestSheetTemplate}},
+    {"AnswerSheetTemplate", TextKey{&ProgramSettings::AnswerSheetTemplate}},
+    {"QSOFilename", TextKey{&ProgramSettings::QSOFilename}},
+    {"Topics", TextKey{&ProgramSettings::Topics}},
+    {"Phrases", TextKey{&ProgramSettings::Phrases}},
+    {"RunName1", TextKey{&ProgramSettings::RunName1}},
+    {"RunPath1", TextKey{&ProgramSettings::RunPath1}},
+    {"ItemName1", TextKey{&ProgramSettings::ItemName1}},
+    {"RunName2", TextKey{&ProgramSettings::RunName2}},
+    {"RunPath2", TextKey{&ProgramSettings::RunPath2}},
+    {"ItemName2", TextKey{&ProgramSettings::ItemName2}},
+}};
+
+std::uint32_t flagWord(const ProgramSettings& settings, const FlagsKey& key) {
+    std::uint32_t word = 0;
+    for (std::size_t bit = 0; bit < key.bits.size(); ++bit) {
+        if (key.bits[bit] && settings.*key.bits[bit] != 0) {
+            word |= 1u << bit;
+        }
+    }
+    return word;
+}
+
+std::int16_t toInt16(std::uint32_t value) { return static_cast<std::int16_t>(std::min<std::uint32_t>(value, 32767)); }
+
+void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults, ProgramSettings& settings) {
+    std::visit(
+        [&](const auto& kind) {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, TextKey>) {
+                settings.*kind.field = ini.text(kSection, key.name, defaults.*kind.field, kSettingTextLength);
+            } else if constexpr (std::is_same_v<Kind, SliderKey>) {
+                SliderSetting& slider = settings.*kind.field;
+                const std::uint32_t read = ini.integer(kSection, key.name, static_cast<std::uint32_t>(slider.Position));
+                // Values beyond the high end come only from a hand-edited file; they are
+                // brought into range like values below the low end, since no dialog could
+                // show them and a run could not use them (26 test letters, 9 classes).
+                slider.setPosition(std::clamp(toInt16(read), slider.Low, slider.High));
+            } else if constexpr (std::is_same_v<Kind, NumberKey>) {
+                const auto fallback = static_cast<std::uint32_t>(defaults.*kind.field);
+                settings.*kind.field = toInt16(ini.integer(kSection, key.name, fallback));
+            } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
+                std::uint32_t word = ini.integer(kSection, key.name, flagWord(defaults, kind));
+                if (word == 0 && key.name == "CheckFlags") {
+                    word = flagWord(defaults, kind); // a new file
+                }
+                for (std::size_t bit = 0; bit < kind.bits.size(); ++bit) {
+                    if (kind.bits[bit]) {
+                        settings.*kind.bits[bit] = static_cast<std::int16_t>((word >> bit) & 1u);
+                    }
+                }
+            } else {
+                const std::string text = ini.text(kSection, key.name, "", kCheckCharactersLength);
+                settings.CheckCharacters = text.empty() ? DefaultCheckCharacters() : common::CharSet::of(text);
+            }
+        },
+        key.kind);
+}
+
+std::string keyText(const ProgramSettings& settings, const Key& key) {
+    return std::visit(
+        [&](const auto& kind) -> std::string {
+            using Kind = std::decay_t<decltype(kind)>;
+            if constexpr (std::is_same_v<Kind, TextKey>) {
+                return settings.*kind.field;
+            } else if constexpr (std::is_same_v<Kind, SliderKey>) {
+                return std::to_string((settings.*kind.field).Position);
+            } else if constexpr (std::is_same_v<Kind, NumberKey>) {
+                return std::to_string(settings.*kind.field);
+            } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
+                return std::to_string(flagWord(settings, kind));
+            } else {
+                return settings.CheckCharacters.members(kFirstWrittenCharacter, kLastWrittenCharacter);
+            }
+        },
+        key.kind);
+}
+
+fs::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return home;
+    }
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) {
+        return entry->pw_dir;
+    }
+    return ".";
+}
+
+} // namespace
+
+void SliderSetting::setPosition(std::int16_t position) {
+    Position = position;
+    Text = std::to_string(position);
+}
+
+common::CharSet DefaultCheckCharacters() { return common::CharSet::of("*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
+
+fs::path DefaultSettingsPath() {
+    fs::path config;
+    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
+        config = xdg;
+    } else {
+        config = homeDirectory() / ".config";
+    }
+    return common::FindFileAnyCase(config / "taviq" / "TAVIQ.INI");
+}
+
+ProgramSettings ReadSettings(const fs::path& file, bool* isNewFile) {
+    const IniFile ini(common::readFileBytes(file).value_or(std::string()));
+    const ProgramSettings defaults;
+    ProgramSettings settings;
+    for (const Key& key : kKeys) {
+        readKey(ini, key, defaults, settings);
+    }
+    // The code speed is the overall speed and never exceeds the character speed.
+    if (settings.CodeSpeed.Position > settings.CharacterSpeed.Position) {
+        settings.CodeSpeed.setPosition(settings.CharacterSpeed.Position);
+    }
+    if (isNewFile) {
+        *isNewFile = ini.integer(kSection, "CheckFlags", 0) == 0;
+    }
+    return settings;
+}
+
+ProgramSettings LoadSettings(const fs::path& file) {
+    bool isNewFile = false;
+    ProgramSettings settings = ReadSettings(file, &isNewFile);
+    if (isNewFile) {
+        // A settings file that cannot be written is not reported at start-up: the program
+        // runs on its defaults, and the close check reports a failing save.
+        SaveSettings(settings, file);
+    }
+    return settings;
+}
+
+std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) {
+    std::error_code ec;
+    // Write through a symbolic link, so that a linked settings file stays linked.
+    fs::path target = file;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) {
+        target = fs::weakly_canonical(file, ec);
+        if (ec) {
+            return "Could not follow the link " + file.string() + ": " + ec.message();
+        }
+    }
+    std::string existing;
+    if (fs::exists(target, ec)) {
+        auto bytes = common::readFileBytes(target);
+        if (!bytes) {
+            // Writing now would lose the sections and comments of the file we cannot read.
+            return "Could not read " + target.string();
+        }
+        existing = std::move(*bytes);
+    }
+    if (target.has_parent_path()) {
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) {
+            return "Could not create the folder " + target.parent_path().string() + ": " + ec.message();
+        }
+    }
+    IniFile ini(existing);
+    for (const Key& key : kKeys) {
+        ini.setValue(kSection, key.name, keyText(settings, key));
+    }
+    return common::WriteFileAtomic(target, ini.bytes());
+}
+
+SettingsStore::SettingsStore(fs::path file) : m_path(std::move(file)), m_settings(LoadSettings(m_path)) {}
+
+bool SettingsStore::askSaveSettings(const std::function<int()>& askQuestion,
+                                    const std::function<void(const std::string&)>& reportError) {
+    if (!m_changed) {
+        return true;
+    }
+    switch (askQuestion()) {
+    case Yes:
+        if (const std::string error = SaveSettings(m_settings, m_path); !error.empty()) {
+            reportError(error);
+            return false;
+        }
+        return true;
+    case No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace taviq::shell
