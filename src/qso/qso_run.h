@@ -1,0 +1,79 @@
+#pragma once
+// A QSO generation run: QSOs made one after the other by ProduceQso, each checked for the
+// required characters and kept, marked, asked about or replaced as the missing-character
+// action says, written to a temporary file that CommitQsoFile then puts in place of the
+// QSO file. Test generation makes its code texts with the same ProduceQso.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/random.h"
+#include "qso/output_writer.h"
+#include "qso/qso_run_ui.h"
+#include "qso/qso_writer.h"
+#include "shell/settings.h"
+
+namespace taviq::qso {
+
+inline constexpr std::int16_t kMaxFailedAttempts = 10; // the 11th failure ends the run
+inline const std::string kTemporaryQsoFile = "QSO.TMP";
+inline const std::string kCouldNotGenerate = "Could not generate a QSO ";
+inline const std::string kCouldNotOpenPhrases = "Could not open file *.PHR script file";
+inline const std::string kCouldNotOpenTopics = "Could not open file *.TOP script file";
+
+// The state of one QSO, kept by the caller across the calls of ProduceQso.
+struct QsoState {
+    std::int16_t FailedAttempts = 0; // set to 0 before each QSO
+    bool AbortRun = false;           // Abort was chosen in the prompt
+};
+
+// One QSO to make.
+struct QsoJob {
+    // Phrases and Topics, CheckCharacters and the four missing-character actions.
+    const shell::ProgramSettings& settings;
+    int phraseClass = 9;
+    std::string number;                 // as the number display shows it: "3"
+    std::optional<char> testLetter;     // test mode, with the work files below
+    TestWorkFiles* testFiles = nullptr; // for test mode
+};
+
+enum class QsoOutcome {
+    Written,         // the QSO, with its end, is in the output
+    NotWritten,      // replaced too often, aborted, retried out, or the prompt closed
+    ScriptNotOpened, // a script file could not be opened; the message was shown
+};
+
+// Makes one QSO, with as many attempts as the action asks for, and writes it to out, or not.
+// With none of the four actions set (a hand-edited settings file), the QSO is written as
+// with "Take no action.", instead of being attempted for ever.
+QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, const QsoRunUi& ui,
+                      common::Random& random);
+
+// The text of the characters-missing prompt: "Characters missing from QSO number 3:  K  Q".
+std::string MissingPromptText(const std::string& numberText, const common::CharSet& missingSet);
+
+struct QsoRunResult {
+    int written = 0;         // QSOs written
+    bool failed = false;     // eleven failed attempts ended the run
+    bool aborted = false;    // Abort in the prompt ended the run
+    bool scriptMissing = false;
+    std::string outputError; // the temporary file could not be written (also shown)
+
+    // Whether the temporary file is complete and may be put in place of the QSO file.
+    bool canCommit() const { return outputError.empty(); }
+};
+
+// Writes count QSOs of the class to tempFile (normally QSO.TMP in the current folder),
+// headed by the speed line when speed codes are embedded.
+QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
+                              const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
+                              common::Random& random);
+
+// Puts tempFile in place of the QSO file in one step: the old QSO file stays intact until
+// the new one is complete, also across file systems. The caller sets SettingsChanged.
+// Returns an error text for the user, empty on success; on failure tempFile is kept.
+std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile);
+
+} // namespace taviq::qso

@@ -1,0 +1,306 @@
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+#include "qso/qso_run.h"
+#include "support/test_paths.h"
+
+namespace fs = std::filesystem;
+using namespace taviq;
+using namespace taviq::qso;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string fixture(const char* name) { return taviq::test::fixturePath(name).toStdString(); }
+
+// Records what the run shows and answers the prompt from a queue (closed when it runs out).
+struct FakeUi final : MessageOwner, MissingPrompt, NumberDisplay, QsoCounter {
+    QStringList errors, prompts, numbers;
+    QList<int> answers, moves;
+
+    void showError(const std::string& text) override { errors << QString::fromStdString(text); }
+    int ask(const std::string& text) override {
+        prompts << QString::fromStdString(text);
+        return answers.isEmpty() ? 0 : answers.takeFirst();
+    }
+    void showNumber(const std::string& text) override { numbers << QString::fromStdString(text); }
+    void moveTo(int number) override { moves << number; }
+    QsoRunUi ui() { return {*this, *this, *this}; }
+};
+
+enum Action { Replace = 1, Warn = 2, NoAction = 4, Ask = 8 };
+
+shell::ProgramSettings settingsFor(const char* scripts, int checkFlags, const char* required) {
+    shell::ProgramSettings s;
+    s.Phrases = fixture((std::string("qso/") + scripts + ".phr").c_str());
+    s.Topics = fixture((std::string("qso/") + scripts + ".top").c_str());
+    s.MissingReplaceQso = checkFlags & 1;
+    s.MissingInsertWarning = (checkFlags >> 1) & 1;
+    s.MissingNoAction = (checkFlags >> 2) & 1;
+    s.MissingShowMessage = (checkFlags >> 3) & 1;
+    s.CheckCharacters = common::CharSet::of(required);
+    return s;
+}
+
+const std::string kFixedQso = "CQ CQ DE G4ABC UR RST 599";
+
+} // namespace
+
+class TestQsoRun : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    fs::path tempFile() const { return fs::path(m_dir.path().toStdString()) / "QSO.TMP"; }
+
+    QsoRunResult run(const shell::ProgramSettings& settings, int count, FakeUi& ui, int phraseClass = 1,
+                     std::uint32_t seed = 1) {
+        common::Random random(seed);
+        return RunQsoGeneration(settings, count, phraseClass, tempFile(), ui.ui(), ui, random);
+    }
+
+private slots:
+    void twoQsos_areSeparatedByAnEmptyLine() {
+        FakeUi ui;
+        const QsoRunResult result = run(settingsFor("fixed", Replace, "CQ"), 2, ui);
+        QCOMPARE(result.written, 2);
+        QVERIFY(!result.failed && !result.aborted && result.canCommit());
+        QCOMPARE(bytes(readText(tempFile())), bytes(kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+        QCOMPARE(ui.moves, QList<int>({1, 2}));
+        QCOMPARE(ui.numbers, QStringList({"1", "1", "2", "2"}));
+        QVERIFY(ui.errors.isEmpty());
+    }
+
+    void theClassChoosesTheSections() {
+        FakeUi ui;
+        run(settingsFor("fixed", Replace, ""), 1, ui, 2);
+        QCOMPARE(bytes(readText(tempFile())), bytes(kFixedQso + " NAME JOHN\r\n\r\n"));
+    }
+
+    void speedLine_standsOnceAtTheTop() {
+        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        settings.EmbedSpeedCodes = 1;
+        settings.CharacterSpeed.setPosition(18);
+        settings.CodeSpeed.setPosition(10);
+        FakeUi ui;
+        run(settings, 2, ui);
+        QCOMPARE(bytes(readText(tempFile())), bytes("@18,10\r\n" + kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+    }
+
+    void actions_data() {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QByteArray>("required");
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray qso = bytes(kFixedQso);
+        QTest::addRow("warn, J and K missing") << int(Warn) << QByteArray("KJ")
+                                               << qso + "\r\n@Not in this QSO: J K \r\n\r\n\r\n";
+        QTest::addRow("warn, nothing missing") << int(Warn) << QByteArray("G4") << qso + "\r\n\r\n";
+        QTest::addRow("no action writes without warning") << int(NoAction) << QByteArray("KQ") << qso + "\r\n\r\n";
+        QTest::addRow("no flag set acts as no action") << 0 << QByteArray("KQ") << qso + "\r\n\r\n";
+        QTest::addRow("CheckFlags=16 acts as no action") << 16 << QByteArray("Z") << qso + "\r\n\r\n";
+    }
+
+    void actions() {
+        QFETCH(int, flags);
+        QFETCH(QByteArray, required);
+        QFETCH(QByteArray, expected);
+        FakeUi ui;
+        const QsoRunResult result = run(settingsFor("fixed", flags, required.constData()), 1, ui);
+        QCOMPARE(result.written, 1);
+        QCOMPARE(bytes(readText(tempFile())), expected);
+        QVERIFY(ui.prompts.isEmpty());
+        QVERIFY(ui.errors.isEmpty());
+    }
+
+    void replace_failsElevenTimesThenEndsTheRun() {
+        shell::ProgramSettings settings = settingsFor("fixed", Replace, "Z");
+        settings.EmbedSpeedCodes = 1;
+        FakeUi ui;
+        const QsoRunResult result = run(settings, 3, ui);
+        QVERIFY(result.failed);
+        QCOMPARE(result.written, 0);
+        QCOMPARE(ui.moves, QList<int>({1}));
+        QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]",
+                                          "1[9]", "1[:]", "1[;]"}));
+        QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
+        QCOMPARE(bytes(readText(tempFile())), QByteArray("@5,5\r\n"));
+        QVERIFY(result.canCommit());
+    }
+
+    void replace_keepsTheFirstAttemptThatHasEverything() {
+        // WX draws SUNNY or RAIN; only RAIN holds the required R.
+        bool sawReplacement = false;
+        for (std::uint32_t seed = 0; seed < 40; ++seed) {
+            FakeUi ui;
+            const QsoRunResult result = run(settingsFor("weather", Replace, "R"), 1, ui, 1, seed);
+            QCOMPARE(result.written, 1);
+            QCOMPARE(bytes(readText(tempFile())), QByteArray("WX RAIN\r\n\r\n"));
+            QCOMPARE(ui.numbers.last(), QString("1"));
+            sawReplacement = sawReplacement || ui.numbers.contains("1[1]");
+        }
+        QVERIFY(sawReplacement);
+    }
+
+    void fixedSeed_makesTheRunReproducible() {
+        FakeUi ui;
+        run(settingsFor("weather", NoAction, ""), 20, ui, 1, 42);
+        const std::string first = readText(tempFile());
+        run(settingsFor("weather", NoAction, ""), 20, ui, 1, 42);
+        QCOMPARE(readText(tempFile()), first);
+        QVERIFY(first.find("SUNNY") != std::string::npos && first.find("RAIN") != std::string::npos);
+    }
+
+    void ask_data() {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("prompts");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<bool>("aborted");
+        const int abort = MissingPrompt::Abort, retry = MissingPrompt::Retry, ignore = MissingPrompt::Ignore;
+        QTest::addRow("ignore writes each QSO") << QList<int>{ignore, ignore, ignore} << 3 << 3 << false;
+        QTest::addRow("retry makes the same QSO again") << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << 3
+                                                        << false;
+        QTest::addRow("abort ends the run, earlier QSOs stay") << QList<int>{ignore, abort} << 2 << 1 << true;
+        QTest::addRow("closed prompt skips the QSO") << QList<int>{0, ignore, 0} << 3 << 1 << false;
+    }
+
+    void ask() {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, prompts);
+        QFETCH(int, written);
+        QFETCH(bool, aborted);
+        FakeUi ui;
+        ui.answers = answers;
+        const QsoRunResult result = run(settingsFor("fixed", Ask, "ZKJ"), 3, ui);
+        QCOMPARE(ui.prompts.size(), prompts);
+        QCOMPARE(ui.prompts.first(), QString("Characters missing from QSO number 1:  J  K  Z"));
+        QCOMPARE(result.written, written);
+        QCOMPARE(result.aborted, aborted);
+        QVERIFY(!result.failed);
+        std::string expected;
+        for (int i = 0; i < written; ++i) {
+            expected += kFixedQso + "\r\n\r\n";
+        }
+        QCOMPARE(bytes(readText(tempFile())), bytes(expected));
+    }
+
+    void ask_nothingMissing_writesWithoutAsking() {
+        FakeUi ui;
+        QCOMPARE(run(settingsFor("fixed", Ask, "CQ"), 2, ui).written, 2);
+        QVERIFY(ui.prompts.isEmpty());
+    }
+
+    void promptText_takesFourCharactersOfTheNumber() {
+        QCOMPARE(MissingPromptText("12[1]", common::CharSet::of("a?*")),
+                 std::string("Characters missing from QSO number 12[1:  *  ?"));
+    }
+
+    void missingScript_isReportedForEveryQso_data() {
+        QTest::addColumn<bool>("phrasesMissing");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("phrase file") << true << "Could not open file *.PHR script file";
+        QTest::addRow("topics file") << false << "Could not open file *.TOP script file";
+    }
+
+    void missingScript_isReportedForEveryQso() {
+        QFETCH(bool, phrasesMissing);
+        QFETCH(QString, message);
+        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        (phrasesMissing ? settings.Phrases : settings.Topics) = "/nonexistent/TAVIQ.XXX";
+        settings.EmbedSpeedCodes = 1;
+        FakeUi ui;
+        const QsoRunResult result = run(settings, 3, ui);
+        QCOMPARE(ui.errors, QStringList({message, message, message}));
+        QVERIFY(result.scriptMissing);
+        QCOMPARE(result.written, 0);
+        QCOMPARE(bytes(readText(tempFile())), QByteArray("@5,5\r\n"));
+    }
+
+    void scripts_areFoundWhateverTheCaseOfTheirNames() {
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "case";
+        fs::create_directories(folder);
+        fs::copy_file(fixture("qso/fixed.phr"), folder / "taviq.phr");
+        fs::copy_file(fixture("qso/fixed.top"), folder / "Taviq.Top");
+        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        settings.Phrases = (folder / "TAVIQ.PHR").string();
+        settings.Topics = (folder / "TAVIQ.TOP").string();
+        FakeUi ui;
+        QCOMPARE(run(settings, 1, ui).written, 1);
+    }
+
+    void temporaryFileThatCannotBeMade_isReported() {
+        FakeUi ui;
+        common::Random random(1);
+        const QsoRunResult result = RunQsoGeneration(settingsFor("fixed", Replace, ""), 1, 1, "/nonexistent/QSO.TMP",
+                                                     ui.ui(), ui, random);
+        QVERIFY(!result.canCommit());
+        QCOMPARE(ui.errors.size(), 1);
+        QVERIFY(ui.errors.first().contains("/nonexistent/QSO.TMP"));
+    }
+
+    void testMode_writesCodeTextAndWorkFiles() {
+        const fs::path folder = m_dir.path().toStdString();
+        shell::ProgramSettings settings = settingsFor("answers", Replace, "");
+        TestWorkFiles files{folder, 'C', {}};
+        const QsoJob job{settings, 9, "3", 'C', &files};
+        QsoState state;
+        FakeUi ui;
+        StringWriter code;
+        common::Random random(7);
+        QCOMPARE(ProduceQso(job, state, code, ui.ui(), random), QsoOutcome::Written);
+        QCOMPARE(files.error, std::string());
+        const QRegularExpression codeText("^UR RST (579|599|449|339)\r\n\r\n$");
+        const auto match = codeText.match(QString::fromStdString(code.bytes()));
+        QVERIFY2(match.hasMatch(), code.bytes().c_str());
+        QCOMPARE(bytes(readText(folder / "C.TMQ")), QByteArray("UR RST ___"));
+        const QRegularExpression answers("^RST>" + match.captured(1) + "(>(579|599|449|339)){3}\r\n$");
+        QVERIFY2(answers.match(QString::fromStdString(readText(folder / "C.TML"))).hasMatch(),
+                 readText(folder / "C.TML").c_str());
+    }
+
+    void commit_replacesTheQsoFile() {
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit";
+        fs::create_directories(folder);
+        writeText(folder / "QSO.TMP", "new");
+        writeText(folder / "taviq.qso", "old");
+        QCOMPARE(CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO"), std::string());
+        QCOMPARE(readText(folder / "taviq.qso"), std::string("new"));
+        QVERIFY(!fs::exists(folder / "QSO.TMP"));
+        QVERIFY(!fs::exists(folder / "TAVIQ.QSO"));
+        // A QSO file that does not exist yet is created.
+        writeText(folder / "QSO.TMP", "first");
+        QCOMPARE(CommitQsoFile(folder / "QSO.TMP", folder / "today.qso"), std::string());
+        QCOMPARE(readText(folder / "today.qso"), std::string("first"));
+    }
+
+    void commit_thatFails_keepsBothFiles() {
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit_fails";
+        fs::create_directories(folder / "TAVIQ.QSO" / "inside");
+        writeText(folder / "QSO.TMP", "new");
+        const std::string error = CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO");
+        QVERIFY(error.find("QSO.TMP") != std::string::npos);
+        QCOMPARE(readText(folder / "QSO.TMP"), std::string("new"));
+        QVERIFY(fs::is_directory(folder / "TAVIQ.QSO" / "inside"));
+    }
+
+    void commit_withoutTemporaryFile_leavesTheQsoFile() {
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit_missing";
+        fs::create_directories(folder);
+        writeText(folder / "TAVIQ.QSO", "old");
+        QVERIFY(!CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO").empty());
+        QCOMPARE(readText(folder / "TAVIQ.QSO"), std::string("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQsoRun)
+#include "test_qso_run.moc"
