@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 
-.PHONY: run test test-asan deps configure build build-asan dist deb clean
+.PHONY: run test test-asan deps configure build build-asan build-fuzz fuzz-short dist deb clean
 
 deps:
 	@tools/install-deps
@@ -22,6 +22,16 @@ run: build
 
 test: build
 	@cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long
+	@$(MAKE) --no-print-directory fuzz-short
+
+build-fuzz: deps
+	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
+	@cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
+
+# Each fuzz target replays its corpus, then fuzzes for TAVIQ_FUZZ_SECONDS (30 s); a crash,
+# a sanitizer report or a hang fails the run, with the input saved in build-fuzz/fuzz/artifacts.
+fuzz-short: build-fuzz
+	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz-short
 
 build-asan: deps
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
