@@ -3,6 +3,7 @@
 // flags in, the id of the button pressed out, so that captions, icons and button sets are
 // uniform, and so that tests can answer message boxes in advance.
 
+#include <QList>
 #include <QString>
 
 class QWidget;

@@ -1,0 +1,424 @@
+// Draws Taviq's pictures: the About picture, the program icon, the help cursor, the faces of
+// the bitmap buttons and the glyphs of the standard dialog buttons. The PNG files it writes
+// are committed under images/; run it again only to change a picture:
+//   ninja taviq_draw_resources && QT_QPA_PLATFORM=offscreen bin/taviq_draw_resources src/resources/images
+#include <QDir>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+namespace {
+
+// The sixteen colours of a VGA screen; the About picture uses only these.
+const QColor kBlack(0, 0, 0), kMaroon(128, 0, 0), kGreen(0, 128, 0), kOlive(128, 128, 0), kNavy(0, 0, 128),
+    kTeal(0, 128, 128), kSilver(192, 192, 192), kGrey(128, 128, 128), kRed(255, 0, 0), kLime(0, 255, 0),
+    kYellow(255, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255);
+
+QList<QRgb> vgaColourTable() {
+    return {qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+            qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+            qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+            qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+QString g_outDir;
+
+void save(const QImage& image, const QString& name) {
+    const QString path = QDir(g_outDir).filePath(name);
+    if (!image.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+QFont boldFont(int pixelSize, const QString& family = QStringLiteral("DejaVu Sans")) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(true);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+// The letters T A V I Q in Morse code, as runs of units: dit 1, dah 3, gaps between.
+void drawMorseName(QPainter& p, int x, int y, int unit, int height, const QColor& colour) {
+    const std::array<const char*, 5> letters{"-", ".-", "...-", "..", "--.-"};
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (const char* letter : letters) {
+        for (const char* c = letter; *c; ++c) {
+            const int width = (*c == '-' ? 3 : 1) * unit;
+            p.drawRect(x, y, width, height);
+            x += width + unit;
+        }
+        x += 2 * unit; // three units between letters, one already taken
+    }
+}
+
+// A straight key seen from the side: wooden base, binding posts, pivot, brass lever, knob.
+void drawKey(QPainter& p) {
+    p.setPen(kBlack);
+    // Base plate with its shadow.
+    p.setBrush(kGrey);
+    p.drawRect(16, 74, 136, 8);
+    p.setBrush(kMaroon);
+    p.drawRect(12, 66, 136, 12);
+    p.setPen(kRed);
+    p.drawLine(14, 68, 145, 68);
+    p.setPen(kBlack);
+    // Binding posts at the back.
+    for (int x : {20, 34}) {
+        p.setBrush(kOlive);
+        p.drawRect(x, 56, 8, 10);
+        p.setBrush(kYellow);
+        p.drawRect(x - 2, 52, 12, 4);
+    }
+    // Pivot frame and trunnion.
+    p.setBrush(kGrey);
+    p.drawRect(62, 46, 14, 20);
+    p.setBrush(kSilver);
+    p.drawEllipse(QPoint(69, 50), 4, 4);
+    // Spring post behind the pivot.
+    p.setBrush(kSilver);
+    p.drawRect(48, 54, 4, 12);
+    p.setPen(kGrey);
+    for (int y = 48; y < 56; y += 2) {
+        p.drawLine(46, y, 54, y);
+    }
+    p.setPen(kBlack);
+    // Contacts under the front of the lever.
+    p.setBrush(kSilver);
+    p.drawRect(104, 58, 6, 8);
+    p.drawRect(103, 52, 8, 3);
+    // The brass lever, a little raised towards the knob.
+    QPolygon lever;
+    lever << QPoint(40, 50) << QPoint(134, 44) << QPoint(134, 50) << QPoint(40, 55);
+    p.setBrush(kOlive);
+    p.drawPolygon(lever);
+    p.setPen(kYellow);
+    p.drawLine(42, 51, 132, 45);
+    p.setPen(kBlack);
+    // Skirt and knob.
+    p.setBrush(kBlack);
+    p.drawEllipse(QRect(112, 38, 34, 7));
+    p.drawRect(124, 32, 10, 8);
+    p.drawEllipse(QRect(114, 14, 30, 20));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGrey);
+    p.drawEllipse(QRect(120, 17, 9, 5));
+    // Signal leaving the key.
+    p.setPen(QPen(kRed, 2));
+    p.drawArc(QRect(100, 4, 58, 36), 30 * 16, 120 * 16);
+    p.drawArc(QRect(92, -4, 74, 44), 40 * 16, 100 * 16);
+}
+
+QImage toSixteenColours(const QImage& image) {
+    return image.convertToFormat(QImage::Format_Indexed8, vgaColourTable(),
+                                 Qt::ThresholdDither | Qt::AvoidDither | Qt::NoOpaqueDetection);
+}
+
+void drawAboutPicture() {
+    QImage image(360, 91, QImage::Format_RGB32);
+    image.fill(kSilver);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    drawKey(p);
+
+    // The name, raised from the grey by a white light and a dark shadow.
+    const QFont title = boldFont(52, QStringLiteral("DejaVu Serif"));
+    p.setFont(title);
+    const QRect titleBox(164, -3, 190, 60);
+    p.setPen(kWhite);
+    p.drawText(titleBox.translated(-1, -1), Qt::AlignCenter, QStringLiteral("Taviq"));
+    p.setPen(kBlack);
+    p.drawText(titleBox.translated(2, 2), Qt::AlignCenter, QStringLiteral("Taviq"));
+    p.setPen(kNavy);
+    p.drawText(titleBox, Qt::AlignCenter, QStringLiteral("Taviq"));
+
+    drawMorseName(p, 169, 61, 4, 4, kRed);
+
+    p.setFont(boldFont(11));
+    p.setPen(kTeal);
+    p.drawText(QRect(164, 70, 190, 18), Qt::AlignCenter, QStringLiteral("Free evaluation prototype"));
+
+    // A thin frame so that the picture reads as a plate inside its shaded frame.
+    p.setPen(kGrey);
+    p.drawLine(0, 0, 359, 0);
+    p.drawLine(0, 0, 0, 90);
+    p.setPen(kWhite);
+    p.drawLine(359, 1, 359, 90);
+    p.drawLine(1, 90, 359, 90);
+    p.end();
+    save(toSixteenColours(image), QStringLiteral("about.png"));
+}
+
+// The program icon: a key knob on its base, with a dit and a dah above.
+void drawIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(kBlack, 2));
+    p.setBrush(kMaroon);
+    p.drawRoundedRect(QRectF(4, 46, 56, 12), 3, 3);
+    p.setBrush(kOlive);
+    p.drawRect(QRectF(10, 38, 44, 6));
+    p.setBrush(kBlack);
+    p.drawEllipse(QRectF(32, 34, 26, 6));
+    p.drawEllipse(QRectF(34, 16, 22, 18));
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRed);
+    p.drawEllipse(QRectF(4, 6, 10, 10));
+    p.drawRoundedRect(QRectF(18, 6, 28, 10), 5, 5);
+    p.end();
+    save(image, QStringLiteral("taviq-%1.png").arg(size));
+}
+
+// The help cursor: the arrow with a question mark beside it; its hot spot is the tip (0, 0).
+void drawHelpCursor() {
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPolygon arrow({QPoint(0, 0), QPoint(0, 16), QPoint(4, 12), QPoint(7, 19), QPoint(9, 18), QPoint(6, 11),
+                          QPoint(11, 11)});
+    p.setPen(kWhite);
+    p.setBrush(kBlack);
+    p.drawPolygon(arrow);
+    QPainterPath mark;
+    mark.addText(QPointF(12, 20), boldFont(20), QStringLiteral("?"));
+    p.setPen(QPen(kWhite, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(mark);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kBlack);
+    p.drawPath(mark);
+    p.end();
+    save(image, QStringLiteral("helpcursor.png"));
+}
+
+// Glyphs shared by the button faces and the standard dialog buttons, drawn into `box`.
+enum class Glyph { Check, Cross, NoEntry, Question, Stop, Retry, Ignore, Editor, Go };
+
+void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / 16.0, box.height() / 16.0);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    switch (glyph) {
+    case Glyph::Check:
+        p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2, 8.5), QPointF(6, 13), QPointF(14, 3)}));
+        break;
+    case Glyph::Cross:
+        p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(3, 3), QPointF(13, 13));
+        p.drawLine(QPointF(13, 3), QPointF(3, 13));
+        break;
+    case Glyph::NoEntry:
+        p.setPen(QPen(kRed, 2.5));
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.drawLine(QPointF(4, 12), QPointF(12, 4));
+        break;
+    case Glyph::Question: {
+        QFont font = boldFont(15);
+        font.setStyleStrategy(QFont::PreferAntialias);
+        p.setFont(font);
+        p.setPen(kBlue);
+        p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, QStringLiteral("?"));
+        break;
+    }
+    case Glyph::Stop: {
+        QPolygonF octagon;
+        for (int i = 0; i < 8; ++i) {
+            const double a = (22.5 + 45.0 * i) * std::numbers::pi / 180.0;
+            octagon << QPointF(8 + 7 * std::cos(a), 8 + 7 * std::sin(a));
+        }
+        p.setPen(QPen(kMaroon, 1));
+        p.setBrush(kRed);
+        p.drawPolygon(octagon);
+        p.setPen(QPen(kWhite, 2));
+        p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
+        break;
+    }
+    case Glyph::Retry:
+        p.setPen(QPen(kGreen, 2.5, Qt::SolidLine, Qt::FlatCap));
+        p.drawArc(QRectF(3, 3, 10, 10), 90 * 16, 270 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGreen);
+        p.drawPolygon(QPolygonF({QPointF(7, 0), QPointF(12, 4), QPointF(7, 7.5)}));
+        break;
+    case Glyph::Ignore:
+        // An arrow that jumps over a hurdle.
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawRect(QRectF(6.5, 9, 3, 7));
+        p.setPen(QPen(kBlue, 2, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(2, 3, 12, 14), 180 * 16, -150 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kBlue);
+        p.drawPolygon(QPolygonF({QPointF(11, 9), QPointF(16, 9), QPointF(14, 14)}));
+        break;
+    case Glyph::Editor:
+        p.setPen(QPen(kBlack, 1));
+        p.setBrush(kWhite);
+        p.drawRect(QRectF(1.5, 1.5, 10, 13));
+        p.setPen(QPen(kNavy, 1));
+        for (double y = 4.5; y < 14; y += 2.5) {
+            p.drawLine(QPointF(3.5, y), QPointF(9.5, y));
+        }
+        p.setPen(QPen(kBlack, 0.8));
+        p.setBrush(kYellow);
+        p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(15.8, 3.8), QPointF(8, 12.5), QPointF(6, 13), QPointF(6.5, 11)}));
+        break;
+    case Glyph::Go:
+        p.setPen(QPen(kGreen.darker(150), 1));
+        p.setBrush(kLime.darker(115));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 5), QPointF(8, 5), QPointF(8, 1.5), QPointF(15, 8), QPointF(8, 14.5),
+                                 QPointF(8, 11), QPointF(1.5, 11)}));
+        break;
+    }
+    p.restore();
+}
+
+void drawStandardGlyphs() {
+    const std::array<std::pair<Glyph, const char*>, 7> glyphs{{{Glyph::Check, "ok"},
+                                                               {Glyph::Cross, "cancel"},
+                                                               {Glyph::NoEntry, "no"},
+                                                               {Glyph::Question, "help"},
+                                                               {Glyph::Stop, "abort"},
+                                                               {Glyph::Retry, "retry"},
+                                                               {Glyph::Ignore, "ignore"}}};
+    for (const auto& [glyph, name] : glyphs) {
+        QImage image(16, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        drawGlyph(p, glyph, QRectF(0, 0, 16, 16));
+        p.end();
+        save(image, QStringLiteral("glyph-%1.png").arg(QLatin1String(name)));
+    }
+}
+
+enum class Face { Normal, Pressed, Focused };
+
+constexpr int kCaptionLeft = 21; // right of the glyph
+
+// The largest bold font in which every caption fits beside its glyph.
+QFont captionFont(const QStringList& captions) {
+    QFont font = boldFont(13);
+    auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QString& caption : captions) {
+            if (metrics.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) > 63 - kCaptionLeft - 8) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (!fits()) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    return font;
+}
+
+// One face of a bitmap button: grey, black outline, bevel, the glyph on the left and the
+// caption with its underlined mnemonic on the right.
+QImage drawFace(Glyph glyph, const QString& caption, const QFont& font, Face face, int height) {
+    const int width = 63;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kSilver);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(kBlack);
+    p.drawRect(0, 0, width - 1, height - 1);
+    const int shift = face == Face::Pressed ? 1 : 0;
+    if (face == Face::Pressed) {
+        p.setPen(kGrey);
+        p.drawLine(1, 1, width - 2, 1);
+        p.drawLine(1, 1, 1, height - 2);
+    } else {
+        for (int i = 1; i <= 2; ++i) {
+            p.setPen(kWhite);
+            p.drawLine(i, i, width - 1 - i, i);
+            p.drawLine(i, i, i, height - 1 - i);
+            p.setPen(kGrey);
+            p.drawLine(i, height - 1 - i, width - 1 - i, height - 1 - i);
+            p.drawLine(width - 1 - i, i, width - 1 - i, height - 1 - i);
+        }
+    }
+    const int glyphSize = 16;
+    drawGlyph(p, glyph, QRectF(4 + shift, (height - glyphSize) / 2 + shift, glyphSize, glyphSize));
+
+    const QString plain = QString(caption).remove(QLatin1Char('&'));
+    const QRect textBox(kCaptionLeft + shift, shift, width - kCaptionLeft - 4, height);
+    const QFontMetrics metrics(font);
+    p.setFont(font);
+    p.setPen(kBlack);
+    p.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
+    if (face == Face::Focused) {
+        const int textWidth = metrics.horizontalAdvance(plain);
+        const QRect focus(textBox.center().x() - textWidth / 2 - 2, (height - metrics.height()) / 2 - 1,
+                          textWidth + 4, metrics.height() + 2);
+        p.setPen(QPen(kBlack, 1, Qt::DotLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(focus);
+    }
+    p.end();
+    return toSixteenColours(image);
+}
+
+// Faces are numbered as the buttons' bitmaps were: normal 1000, pressed 3000, focused 5000
+// plus the button id at 63 x 39; 2000, 4000, 6000 plus the id at 63 x 29.
+void drawButtonFaces() {
+    struct Button {
+        int id;
+        Glyph glyph;
+        const char* caption;
+    };
+    const std::array<Button, 4> buttons{{{60, Glyph::Editor, "&Editor"},
+                                         {101, Glyph::Go, "&GO!"},
+                                         {102, Glyph::Ignore, "&Ignore"},
+                                         {103, Glyph::Go, "&GO!"}}};
+    QStringList captions;
+    for (const Button& b : buttons) {
+        captions << QString::fromLatin1(b.caption);
+    }
+    const QFont font = captionFont(captions);
+    for (const Button& b : buttons) {
+        const QString caption = QString::fromLatin1(b.caption);
+        for (const auto& [face, base] : {std::pair{Face::Normal, 1000}, {Face::Pressed, 3000}, {Face::Focused, 5000}}) {
+            save(drawFace(b.glyph, caption, font, face, 39), QStringLiteral("face-%1.png").arg(base + b.id));
+            save(drawFace(b.glyph, caption, font, face, 29), QStringLiteral("face-%1.png").arg(base + 1000 + b.id));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    g_outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(g_outDir);
+    drawAboutPicture();
+    for (int size : {16, 32, 48, 64}) {
+        drawIcon(size);
+    }
+    drawHelpCursor();
+    drawStandardGlyphs();
+    drawButtonFaces();
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// A push button that shows faces of its own instead of a drawn button: normal, pressed and
+// focused, 63 x 39 pixels, or 63 x 29 on small screens. The faces are the resources
+// 1000, 3000 and 5000 (small: 2000, 4000, 6000) plus the button's id.
+
+#include <QPushButton>
+
+namespace taviq::shell {
+
+class BitmapButton final : public QPushButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BitmapButton)
+
+public:
+    // text: the caption with its "&" mnemonic, as drawn on the faces ("&GO!").
+    BitmapButton(int id, const QString& text, QWidget* parent);
+
+    int id() const { return m_id; }
+    // The resource number of the face shown now.
+    int faceNumber() const;
+
+    // Screens lower than this many pixels get the small faces.
+    static constexpr int kSmallScreenHeight = 480;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool smallFaces() const;
+
+    int m_id;
+};
+
+} // namespace taviq::shell

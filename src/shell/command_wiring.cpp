@@ -1,0 +1,15 @@
+#include "command_wiring.h"
+
+#include "about_dialog.h"
+#include "command_ids.h"
+#include "main_window.h"
+
+namespace taviq::shell {
+
+// One line (or a call into the module) per command; ids left out do nothing.
+void WireCommands(MainWindow& window) {
+    window.setCommandHandler(CmExit, [&window] { window.close(); });
+    window.setCommandHandler(CmAbout, [&window] { AboutDialog(&window).exec(); });
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,23 @@
+#include "qt_version.h"
+
+#include <QByteArray>
+#include <QList>
+
+namespace taviq::shell {
+
+bool QtVersionSufficient(const char* runningVersion) {
+    const QList<QByteArray> parts = QByteArray(runningVersion).split('.');
+    if (parts.size() < 2) {
+        return false;
+    }
+    bool majorOk = false;
+    bool minorOk = false;
+    const int major = parts[0].toInt(&majorOk);
+    const int minor = parts[1].toInt(&minorOk);
+    if (!majorOk || !minorOk) {
+        return false;
+    }
+    return major > kRequiredQtMajor || (major == kRequiredQtMajor && minor >= kRequiredQtMinor);
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,82 @@
+#include "taviq_style.h"
+
+#include <QApplication>
+#include <qdrawutil.h>
+#include <QIcon>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include "resources.h"
+
+namespace taviq::shell {
+
+TaviqStyle::TaviqStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+QPalette TaviqStyle::standardPalette() const {
+    const QColor grey(192, 192, 192);
+    const QColor dark(128, 128, 128);
+    QPalette palette(Qt::black, grey, Qt::white, dark, QColor(160, 160, 160), Qt::black, Qt::white, Qt::white, grey);
+    palette.setColor(QPalette::Midlight, QColor(223, 223, 223));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, dark);
+    palette.setColor(QPalette::Link, QColor(0, 0, 128));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, dark);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, grey);
+    return palette;
+}
+
+int TaviqStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+        return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon TaviqStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+    switch (icon) {
+    case SP_DialogOkButton:
+    case SP_DialogYesButton:
+        return ButtonGlyph(QStringLiteral("ok"));
+    case SP_DialogCancelButton:
+        return ButtonGlyph(QStringLiteral("cancel"));
+    case SP_DialogNoButton:
+        return ButtonGlyph(QStringLiteral("no"));
+    case SP_DialogHelpButton:
+        return ButtonGlyph(QStringLiteral("help"));
+    case SP_DialogAbortButton:
+        return ButtonGlyph(QStringLiteral("abort"));
+    case SP_DialogRetryButton:
+        return ButtonGlyph(QStringLiteral("retry"));
+    case SP_DialogIgnoreButton:
+        return ButtonGlyph(QStringLiteral("ignore"));
+    default:
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+}
+
+void TaviqStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    if (element == PE_FrameGroupBox) {
+        // A chiselled frame: a dark line with a white one just inside and below it.
+        qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ApplyTaviqLook(QApplication& app) {
+    auto* style = new TaviqStyle; // owned by the application
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
+    app.setWindowIcon(TaviqIcon());
+}
+
+} // namespace taviq::shell
