@@ -124,7 +124,7 @@ bool FileTransfer::copyFile(const QString& sourcePath, const QString& destinatio
     }
     struct stat destinationStat {};
     if (::stat(QFile::encodeName(destinationPath).constData(), &destinationStat) == 0 &&
-        StampSteps(destinationStat.st_mtim) > StampSteps(sourceStat.st_mtim) &&
+        S_ISREG(destinationStat.st_mode) && StampSteps(destinationStat.st_mtim) > StampSteps(sourceStat.st_mtim) &&
         !m_prompts.overwriteNewer(destinationPath)) {
         return true;
     }

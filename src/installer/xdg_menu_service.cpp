@@ -26,6 +26,9 @@ QString FileNamePart(const QString& name) {
 }
 
 bool WriteTextFile(const QString& path, const QString& text) {
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {

@@ -1,0 +1,260 @@
+#include "installer/xdg_menu_service.h"
+
+#include "installer/program_group_conversation.h"
+#include "support/test_paths.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace taviq::installer;
+
+namespace {
+
+// A user's data and configuration folders and an installed Taviq, all in a temporary folder.
+class Desktop {
+public:
+    Desktop() {
+        QDir(m_root.path()).mkpath("Taviq");
+        write("Taviq/taviq", "\x7f" "ELF", true);
+        write("Taviq/TAVIQ.WRI", "{\\rtf1 Taviq}", false);
+    }
+
+    QString path(const QString& relative) const { return m_root.filePath(relative); }
+    QString dataHome() const { return path("data"); }
+    QString configHome() const { return path("config"); }
+    QString destination() const { return path("Taviq"); }
+
+    void write(const QString& relative, const QByteArray& bytes, bool executable) const {
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        if (executable) {
+            QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser));
+        }
+    }
+
+    QByteArray read(const QString& relative) const {
+        QFile file(path(relative));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    // Every file under the data and configuration folders, relative to the root.
+    QStringList menuFiles() const {
+        QStringList files;
+        for (const QString& top : {dataHome(), configHome()}) {
+            QDirIterator it(top, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << QDir(m_root.path()).relativeFilePath(it.next());
+            }
+        }
+        files.sort();
+        return files;
+    }
+
+private:
+    QTemporaryDir m_root;
+};
+
+const QString DirectoryFile = QStringLiteral("data/desktop-directories/taviq-morse.directory");
+const QString MenuFile = QStringLiteral("config/menus/applications-merged/taviq-morse.menu");
+const QString ProgramEntry = QStringLiteral("data/applications/taviq-morse-taviq.desktop");
+const QString DocumentEntry = QStringLiteral("data/applications/taviq-morse-taviq-wri.desktop");
+
+QByteArray expected(const QString& name, const QString& destination) {
+    QFile file(taviq::test::fixturePath("installer/menu/" + name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return "<no fixture>";
+    }
+    return file.readAll().replace("@DEST@", destination.toUtf8());
+}
+
+QList<bool> carryOutAll(XdgMenuService& service, const QStringList& commands) {
+    QList<bool> answers;
+    for (const QString& command : commands) {
+        answers << service.carryOut(command);
+    }
+    return answers;
+}
+
+QByteArray lineOf(const QByteArray& text, const QByteArray& key) {
+    for (const QByteArray& line : text.split('\n')) {
+        if (line.startsWith(key + '=')) {
+            return line;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+class TestXdgMenuService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void conversation_writesExactlyTheMenuFilesOfTheGroup() {
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        ProgramGroupConversation conversation(&service);
+        conversation.CreateProgramGroup(desktop.destination());
+        QVERIFY(conversation.conversationOpen());
+        QVERIFY(!QFileInfo::exists(desktop.path(DirectoryFile))); // commands are carried out later
+        QTRY_VERIFY(!conversation.conversationOpen());
+
+        QCOMPARE(desktop.menuFiles(), QStringList({MenuFile, DocumentEntry, ProgramEntry, DirectoryFile}));
+        QCOMPARE(desktop.read(DirectoryFile), expected("taviq-morse.directory", desktop.destination()));
+        QCOMPARE(desktop.read(MenuFile), expected("taviq-morse.menu", desktop.destination()));
+        QCOMPARE(desktop.read(ProgramEntry), expected("taviq-morse-taviq.desktop", desktop.destination()));
+        QCOMPARE(desktop.read(DocumentEntry), expected("taviq-morse-taviq-wri.desktop", desktop.destination()));
+        // The ReplaceItem commands of a fresh group were refused.
+        QVERIFY(conversation.groupFailed());
+    }
+
+    void menuFiles_passTheDesktopValidator() {
+        const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+        if (validator.isEmpty()) {
+            QSKIP("desktop-file-validate (desktop-file-utils) is not installed");
+        }
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        QVERIFY(!carryOutAll(service, ProgmanCommands(desktop.destination())).isEmpty());
+        for (const QString& file : {DirectoryFile, ProgramEntry, DocumentEntry}) {
+            QProcess check;
+            check.start(validator, {desktop.path(file)});
+            QVERIFY(check.waitForFinished());
+            QVERIFY2(check.exitCode() == 0 && check.readAll().isEmpty(), qPrintable(file));
+        }
+    }
+
+    void sixCommands_areAnsweredInOrder_data() {
+        QTest::addColumn<bool>("installedBefore");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addRow("fresh: the ReplaceItem commands find nothing")
+            << false << QList<bool>{true, true, false, true, false, true};
+        QTest::addRow("again: the items are replaced") << true << QList<bool>{true, true, true, true, true, true};
+    }
+    void sixCommands_areAnsweredInOrder() {
+        QFETCH(bool, installedBefore);
+        QFETCH(QList<bool>, answers);
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        QVERIFY(service.carryOut("[CreateGroup(Morse)]")); // makes the folders, as the opening would
+        if (installedBefore) {
+            carryOutAll(service, ProgmanCommands(desktop.destination()));
+        }
+        QCOMPARE(carryOutAll(service, ProgmanCommands(desktop.destination())), answers);
+        QCOMPARE(desktop.read(MenuFile), expected("taviq-morse.menu", desktop.destination()));
+    }
+
+    void replaceItem_removesTheItemFromTheMenu() {
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QVERIFY(service.carryOut("[ReplaceItem(TAVIQ.WRI)]"));
+        QVERIFY(!QFileInfo::exists(desktop.path(DocumentEntry)));
+        QVERIFY(!desktop.read(MenuFile).contains("taviq-morse-taviq-wri.desktop"));
+        QVERIFY(desktop.read(MenuFile).contains("<Filename>taviq-morse-taviq.desktop</Filename>"));
+        QVERIFY(!service.carryOut("[ReplaceItem(TAVIQ.WRI)]"));
+    }
+
+    void badCommands_areRefused_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("command");
+        const QStringList group{"[CreateGroup(Morse)]"};
+        QTest::addRow("an item before any group") << QStringList() << "[AddItem(/opt/taviq,TAVIQ)]";
+        QTest::addRow("a replace before any group") << QStringList() << "[ReplaceItem(TAVIQ)]";
+        QTest::addRow("showing a group that does not exist") << group << "[ShowGroup(Radio,1)]";
+        QTest::addRow("an unknown command") << group << "[DeleteEverything(Morse)]";
+        QTest::addRow("no closing bracket") << group << "[CreateGroup(Radio)";
+        QTest::addRow("no brackets") << group << "CreateGroup(Radio)";
+        QTest::addRow("two commands in one") << group << "[CreateGroup(Radio)][ShowGroup(Radio,1)]x";
+        QTest::addRow("a group without a name") << group << "[CreateGroup()]";
+        QTest::addRow("an item without a title") << group << "[AddItem(/opt/taviq,)]";
+        QTest::addRow("an item without a command line") << group << "[AddItem(,TAVIQ)]";
+        QTest::addRow("an item without a comma") << group << "[AddItem(/opt/taviq)]";
+    }
+    void badCommands_areRefused() {
+        QFETCH(QStringList, before);
+        QFETCH(QString, command);
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        QCOMPARE(carryOutAll(service, before), QList<bool>(before.size(), true));
+        const QStringList filesBefore = desktop.menuFiles();
+        QVERIFY(!service.carryOut(command));
+        QCOMPARE(desktop.menuFiles(), filesBefore);
+    }
+
+    void folderNames_reachTheMenuEntryUnchanged_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("exec");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addRow("blanks") << "My Radio" << QByteArray("Exec=\"@/My Radio/taviq\"")
+                                << QByteArray("Path=@/My Radio");
+        QTest::addRow("dollar and backtick") << "a$b`c" << QByteArray("Exec=\"@/a\\\\$b\\\\`c/taviq\"")
+                                             << QByteArray("Path=@/a$b`c");
+        QTest::addRow("double quote") << "a\"b" << QByteArray("Exec=\"@/a\\\\\"b/taviq\"")
+                                      << QByteArray("Path=@/a\"b");
+        QTest::addRow("backslash") << "a\\b" << QByteArray("Exec=\"@/a\\\\\\\\b/taviq\"")
+                                   << QByteArray("Path=@/a\\\\b");
+        QTest::addRow("percent sign") << "50%" << QByteArray("Exec=\"@/50%%/taviq\"") << QByteArray("Path=@/50%");
+        QTest::addRow("comma and brackets") << "a,b (c)" << QByteArray("Exec=\"@/a,b (c)/taviq\"")
+                                            << QByteArray("Path=@/a,b (c)");
+        QTest::addRow("70 characters") << QString(70, u'x') << QByteArray("Exec=\"@/" + QByteArray(70, 'x') + "/taviq\"")
+                                       << QByteArray("Path=@/" + QByteArray(70, 'x'));
+    }
+    void folderNames_reachTheMenuEntryUnchanged() {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, exec);
+        QFETCH(QByteArray, path);
+        Desktop desktop;
+        QVERIFY(QDir(desktop.path("")).mkdir(folder));
+        desktop.write(folder + "/taviq", "\x7f" "ELF", true);
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        const QString destination = desktop.path(folder);
+        QVERIFY(service.carryOut("[CreateGroup(Morse)]"));
+        QVERIFY(service.carryOut("[AddItem(" + destination + "/taviq,TAVIQ)]"));
+        const QByteArray entry = desktop.read(ProgramEntry);
+        const QByteArray root = QFileInfo(desktop.destination()).path().toUtf8();
+        QCOMPARE(lineOf(entry, "Exec"), exec.replace("@", root));
+        QCOMPARE(lineOf(entry, "Path"), path.replace("@", root));
+    }
+
+    void itemFile_isFoundWhateverItsCase_andRunByItsKind() {
+        Desktop desktop;
+        QVERIFY(QFile::rename(desktop.path("Taviq/TAVIQ.WRI"), desktop.path("Taviq/Taviq.wri")));
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        QCOMPARE(carryOutAll(service, ProgmanCommands(desktop.destination())).last(), true);
+        QCOMPARE(lineOf(desktop.read(DocumentEntry), "Exec"),
+                 "Exec=xdg-open \"" + desktop.destination().toUtf8() + "/Taviq.wri\"");
+        QCOMPARE(lineOf(desktop.read(ProgramEntry), "Exec"), "Exec=\"" + desktop.destination().toUtf8() + "/taviq\"");
+    }
+
+    void opening_isAnsweredOnlyWhenTheMenuFoldersCanBeWritten_data() {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("answered");
+        QTest::addRow("folders writable") << "" << true;
+        QTest::addRow("data folder is a file") << "data" << false;
+        QTest::addRow("applications folder is a file") << "data/applications" << false;
+        QTest::addRow("menu folder is a file") << "config/menus" << false;
+    }
+    void opening_isAnsweredOnlyWhenTheMenuFoldersCanBeWritten() {
+        QFETCH(QString, blocked);
+        QFETCH(bool, answered);
+        Desktop desktop;
+        if (!blocked.isEmpty()) {
+            QVERIFY(QDir(desktop.path("")).mkpath(QFileInfo(blocked).path()));
+            desktop.write(blocked, "not a folder", false);
+        }
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        ProgramGroupConversation conversation(&service);
+        conversation.CreateProgramGroup(desktop.destination());
+        // Answered before CreateProgramGroup goes on, or never.
+        QCOMPARE(conversation.conversationOpen(), answered);
+        QCOMPARE(conversation.groupFailed(), !answered);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXdgMenuService)
+#include "test_xdg_menu_service.moc"
