@@ -8,6 +8,8 @@ class QWidget;
 
 namespace taviq::shell {
 
+class HelpWindow;
+
 class Help {
 public:
     static void showIndex(QWidget* asker);
@@ -16,6 +18,16 @@ public:
     static void showUsingHelp(QWidget* asker);
     // The main window is gone: the help window closes.
     static void quit();
+
+    // The help file: "Taviq.qch" in the program's own directory unless set otherwise. Setting
+    // another file closes a help window that shows the old one.
+    static QString helpFileName();
+    static void setHelpFileName(const QString& path);
 };
+
+namespace help_testing {
+// The help window, or null while none has been opened.
+HelpWindow* window();
+} // namespace help_testing
 
 } // namespace taviq::shell

@@ -2,8 +2,16 @@
 // The base of every dialog with a Help button (id 998): its Help button and F1 anywhere
 // in it, whatever control has the focus, show the dialog's help topic. When a nested help
 // dialog closes, F1 goes back to the one that answered before.
+//
+// A help dialog is modal to its owner only, so that the help window it opens stays usable.
+// Escape and the window's close button end it with Cancel's id, 2. A derived dialog puts the
+// button made by createHelpButton() in its layout, or names a button of its own (from a .ui
+// file) "button_998"; a QDialogButtonBox's Help button works too. Derived classes that
+// override showEvent() or hideEvent() call these first.
 
 #include <QDialog>
+
+class QPushButton;
 
 namespace taviq::shell {
 
@@ -22,7 +30,18 @@ public:
     // Shows the dialog's topic; also what the Help button (998) and F1 do.
     void showHelp();
 
+    // The dialog's Help button, "button_998", already connected.
+    QPushButton* createHelpButton();
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
+    void connectHelpButtons();
+
     int m_helpContext;
 };
 

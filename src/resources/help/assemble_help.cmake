@@ -1,0 +1,21 @@
+# Copies the help pages into OUT, putting each shared section in place of its include line
+# (<!-- include: name.html -->), so that a section the user reads in several topics is
+# written once. Run by the build with -DSRC=<help sources> -DOUT=<folder>.
+file(MAKE_DIRECTORY ${OUT})
+file(GLOB pages ${SRC}/*.html)
+foreach(page IN LISTS pages)
+    file(READ ${page} text)
+    string(REGEX MATCHALL "<!-- include: [a-z_]+\\.html -->" includes "${text}")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "<!-- include: ([a-z_]+\\.html) -->" "\\1" name "${line}")
+        if(NOT EXISTS ${SRC}/shared/${name})
+            message(FATAL_ERROR "${page}: no shared section ${name}")
+        endif()
+        file(READ ${SRC}/shared/${name} section)
+        string(REPLACE "${line}" "${section}" text "${text}")
+    endforeach()
+    get_filename_component(name ${page} NAME)
+    file(WRITE ${OUT}/${name} "${text}")
+endforeach()
+configure_file(${SRC}/taviq.qhp ${OUT}/taviq.qhp COPYONLY)
+configure_file(${SRC}/style.css ${OUT}/style.css COPYONLY)

@@ -1,0 +1,74 @@
+#include "help.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+#include "help_window.h"
+
+namespace taviq::shell {
+
+namespace {
+
+QString g_helpFileName;
+QPointer<HelpWindow> g_window;
+
+// The one help window, made at the first request and brought to the front at every one.
+HelpWindow& present(QWidget* asker) {
+    if (!g_window) {
+        g_window = new HelpWindow(Help::helpFileName());
+        if (asker) {
+            QRect frame = g_window->frameGeometry();
+            frame.moveCenter(asker->window()->frameGeometry().center());
+            g_window->move(frame.topLeft());
+        }
+    }
+    if (g_window->isMinimized()) {
+        g_window->showNormal();
+    } else {
+        g_window->show();
+    }
+    g_window->raise();
+    g_window->activateWindow();
+    return *g_window;
+}
+
+} // namespace
+
+void Help::showIndex(QWidget* asker) {
+    present(asker).showIdentifier(QStringLiteral("index"), QCoreApplication::translate("Help", "the index"));
+}
+
+void Help::showKeyword(QWidget* asker, const QString& keyword) { present(asker).showKeyword(keyword); }
+
+void Help::showContext(QWidget* asker, int context) {
+    present(asker).showIdentifier(QStringLiteral("ctx-%1").arg(context),
+                                  QCoreApplication::translate("Help", "context %1").arg(context));
+}
+
+void Help::showUsingHelp(QWidget* asker) {
+    present(asker).showIdentifier(QStringLiteral("using-help"), QCoreApplication::translate("Help", "using help"));
+}
+
+void Help::quit() { delete g_window.data(); }
+
+QString Help::helpFileName() {
+    if (g_helpFileName.isEmpty()) {
+        // The directory of the program itself, however long its path.
+        g_helpFileName = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Taviq.qch"));
+    }
+    return g_helpFileName;
+}
+
+void Help::setHelpFileName(const QString& path) {
+    g_helpFileName = path;
+    if (g_window && g_window->helpFileName() != QFileInfo(path).absoluteFilePath()) {
+        quit();
+    }
+}
+
+HelpWindow* help_testing::window() { return g_window.data(); }
+
+} // namespace taviq::shell

@@ -1,0 +1,42 @@
+#include "help_key.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "help.h"
+
+namespace taviq::shell {
+
+namespace {
+
+class HelpKeyFilter final : public QObject {
+public:
+    HelpKeyFilter(QWidget* widget, int context) : QObject(widget), m_widget(widget), m_context(context) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_widget || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_F1 || key->modifiers().testFlag(Qt::ShiftModifier)) {
+            return false;
+        }
+        if (!key->isAutoRepeat()) {
+            Help::showContext(m_widget, m_context);
+        }
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    int m_context;
+};
+
+} // namespace
+
+void installHelpKey(QWidget* widget, int context) { new HelpKeyFilter(widget, context); }
+
+} // namespace taviq::shell

@@ -1,0 +1,12 @@
+#pragma once
+// F1 for a window that is not a help dialog, such as an editor's text: F1 without Shift in
+// the widget shows the help topic of the given context; F1 with Shift, and every other key,
+// reach the widget as usual.
+
+class QWidget;
+
+namespace taviq::shell {
+
+void installHelpKey(QWidget* widget, int context);
+
+} // namespace taviq::shell
