@@ -1,9 +1,70 @@
 #include "command_line.h"
 
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/generate_qso_command.h"
+#include "cli/terminal_ui.h"
 #include "gui_launcher.h"
 
 namespace taviq::cli {
 
-int run(int argc, char** argv) { return launchDesktopProgram(argc, argv); }
+namespace {
+
+struct Subcommand {
+    std::string_view name;
+    std::string_view summary;
+    int (*run)(const std::vector<std::string>& arguments);
+};
+
+// Every subcommand; without one, taviq is the desktop program.
+constexpr Subcommand kSubcommands[] = {
+    {"generate-qso", "write a QSO file, as QSO > Generate with GO! does", RunGenerateQso},
+};
+
+void printHelp() {
+    std::printf("Usage: taviq [--settings FILE]      start the desktop program\n"
+                "       taviq COMMAND [options]      work without a window\n"
+                "       taviq --help | --version\n\nCommands:\n");
+    for (const Subcommand& command : kSubcommands) {
+        std::printf("  %-20s %.*s\n", std::string(command.name).c_str(), static_cast<int>(command.summary.size()),
+                    command.summary.data());
+    }
+    std::printf("\n'taviq COMMAND --help' lists the options of a command.\n");
+}
+
+// The desktop program takes no arguments but its settings file.
+bool isDesktopStart(const std::vector<std::string>& arguments) {
+    return arguments.empty() || (arguments.size() == 2 && arguments[0] == "--settings") ||
+           (arguments.size() == 1 && arguments[0].starts_with("--settings=") && arguments[0].size() > 11);
+}
+
+} // namespace
+
+int run(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (isDesktopStart(arguments)) {
+        return launchDesktopProgram(argc, argv);
+    }
+    const std::string& first = arguments.front();
+    if (first == "--help" || first == "-h") {
+        printHelp();
+        return 0;
+    }
+    if (first == "--version") {
+        std::printf("Taviq 0.00\n");
+        return 0;
+    }
+    for (const Subcommand& command : kSubcommands) {
+        if (first == command.name) {
+            return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
+        }
+    }
+    printError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
+               "'\nTry 'taviq --help'.");
+    return 2;
+}
 
 } // namespace taviq::cli

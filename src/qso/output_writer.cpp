@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviq::qso {
@@ -34,6 +35,16 @@ std::string FileWriter::createBeside(const std::filesystem::path& target) {
     if (fd < 0) {
         m_error = errorText("Could not create a temporary file for", target);
         return m_error;
+    }
+    // mkstemp makes the file private; give it the permissions of the file it will replace,
+    // or those of a new file.
+    struct stat st{};
+    if (::stat(target.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
     }
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {

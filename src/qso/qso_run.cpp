@@ -119,16 +119,9 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
     return written ? QsoOutcome::Written : QsoOutcome::NotWritten;
 }
 
-QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
-                              const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
-                              common::Random& random) {
+QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
+                              const QsoRunUi& ui, QsoCounter& counter, common::Random& random) {
     QsoRunResult result;
-    FileWriter out;
-    if (std::string error = out.create(tempFile); !error.empty()) {
-        result.outputError = error;
-        ui.owner.showError(error);
-        return result;
-    }
     if (settings.EmbedSpeedCodes == 1) {
         WriteSpeedLine(out, settings);
     }
@@ -157,6 +150,20 @@ QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count,
     if (result.failed) {
         ui.owner.showError(kCouldNotGenerate);
     }
+    return result;
+}
+
+QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
+                              const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
+                              common::Random& random) {
+    FileWriter out;
+    if (std::string error = out.create(tempFile); !error.empty()) {
+        ui.owner.showError(error);
+        QsoRunResult result;
+        result.outputError = error;
+        return result;
+    }
+    QsoRunResult result = RunQsoGeneration(settings, count, phraseClass, out, ui, counter, random);
     if (std::string error = out.close(true); !error.empty()) {
         result.outputError = error;
         ui.owner.showError(error);

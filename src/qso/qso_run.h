@@ -65,8 +65,13 @@ struct QsoRunResult {
     bool canCommit() const { return outputError.empty(); }
 };
 
-// Writes count QSOs of the class to tempFile (normally QSO.TMP in the current folder),
-// headed by the speed line when speed codes are embedded.
+// Writes count QSOs of the class to out, headed by the speed line when speed codes are
+// embedded. Stops after eleven failed attempts at one QSO, or when Abort is chosen.
+QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
+                              const QsoRunUi& ui, QsoCounter& counter, common::Random& random);
+
+// The same into tempFile (normally QSO.TMP in the current folder), created anew; a file
+// that cannot be created or written completely is reported.
 QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random);

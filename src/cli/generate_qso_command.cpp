@@ -1,0 +1,111 @@
+#include "generate_qso_command.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "cli/generation_options.h"
+#include "cli/option_parser.h"
+#include "cli/terminal_ui.h"
+#include "common/file_ops.h"
+#include "qso/qso_run.h"
+
+namespace taviq::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kGenerationFailed = 1;
+
+const char* const kUsage = "Usage: taviq generate-qso [options]\n"
+                           "Writes a QSO file from the phrase and topics files, as QSO > Generate with GO! does.\n"
+                           "Each option falls back to the settings file, which is never changed.\n\n"
+                           "Options:\n";
+
+const char* const kExitStatus = "\nExit status: 0 when every QSO was written; 1 when generation failed or was\n"
+                                "stopped; 2 for a usage error, a script file that cannot be opened or a QSO file\n"
+                                "that cannot be written.\n";
+
+bool scriptOpens(const std::string& name) { return common::FileExists(common::FindFileAnyCase(name)); }
+
+} // namespace
+
+int RunGenerateQso(const std::vector<std::string>& arguments) {
+    GenerationOptions options;
+    std::optional<int> count;
+    std::optional<std::string> output;
+    bool help = false;
+
+    OptionParser parser;
+    parser.addOption("--count", "N", "number of QSOs, 1 or more (default: QSONum)", [&count](const std::string& value) {
+        unsigned long long number = 0;
+        if (!parseNumber(value, std::numeric_limits<int>::max(), number) || number < 1) {
+            return std::string("the number of QSOs is a whole number, 1 or more");
+        }
+        count = static_cast<int>(number);
+        return std::string();
+    });
+    addGenerationOptions(parser, options);
+    parser.addOption("--output", "FILE", "the QSO file (default: QSOFilename)", [&output](const std::string& value) {
+        if (value.empty()) {
+            return std::string("the QSO file needs a name");
+        }
+        output = value;
+        return std::string();
+    });
+    parser.addFlag("--help", "show this help", [&help] { help = true; });
+
+    if (const std::string error = parser.parse(arguments); !error.empty()) {
+        printError(error + "\nTry 'taviq generate-qso --help'.");
+        return kUsageError;
+    }
+    if (help) {
+        std::printf("%s%s%s", kUsage, parser.helpText().c_str(), kExitStatus);
+        return 0;
+    }
+
+    shell::ProgramSettings settings;
+    if (const std::string error = readSettings(options, settings); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    applyGenerationOptions(options, settings);
+
+    // The desktop program reports a missing script once per QSO and still replaces the QSO
+    // file; here nothing is written, so that a mistyped name costs no QSO file.
+    if (!scriptOpens(settings.Phrases)) {
+        printError(qso::kCouldNotOpenPhrases + " (" + settings.Phrases + ")");
+        return kUsageError;
+    }
+    if (!scriptOpens(settings.Topics)) {
+        printError(qso::kCouldNotOpenTopics + " (" + settings.Topics + ")");
+        return kUsageError;
+    }
+
+    const std::filesystem::path target = output.value_or(settings.QSOFilename);
+    qso::FileWriter out;
+    if (const std::string error = out.createBeside(target); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    TerminalUi ui(stdin, stderr);
+    common::Random random(options.seed);
+    const int wanted = count.value_or(settings.QSONum.Position);
+    const qso::QsoRunResult result =
+        qso::RunQsoGeneration(settings, wanted, options.phraseClass.value_or(settings.QSOClass.Position), out, ui.ui(),
+                              ui, random);
+    if (const std::string error = out.close(true); !error.empty()) {
+        printError(error);
+        common::DeleteFile(out.path());
+        return kUsageError;
+    }
+    if (const std::string error = qso::CommitQsoFile(out.path(), target); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    if (result.scriptMissing) {
+        return kUsageError;
+    }
+    return result.written == wanted ? 0 : kGenerationFailed;
+}
+
+} // namespace taviq::cli

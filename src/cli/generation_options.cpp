@@ -1,0 +1,135 @@
+#include "generation_options.h"
+
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+
+namespace taviq::cli {
+
+namespace {
+
+constexpr int kLowestSpeed = 5;
+constexpr int kHighestSpeed = 40;
+
+std::string parseSpeed(const std::string& text, std::optional<std::pair<int, int>>& speed) {
+    const std::size_t comma = text.find(',');
+    unsigned long long character = 0;
+    unsigned long long code = 0;
+    if (comma == std::string::npos || !parseNumber(text.substr(0, comma), 999, character) ||
+        !parseNumber(text.substr(comma + 1), 999, code)) {
+        return "give the character speed and the code speed in words per minute, as in 18,10";
+    }
+    if (character < kLowestSpeed || character > kHighestSpeed || code < kLowestSpeed || code > kHighestSpeed) {
+        return "speeds go from 5 to 40 words per minute";
+    }
+    if (code > character) {
+        return "the code speed cannot be above the character speed";
+    }
+    speed = std::pair(static_cast<int>(character), static_cast<int>(code));
+    return {};
+}
+
+} // namespace
+
+void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
+    parser.addOption("--settings", "FILE", "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI",
+                     [&options](const std::string& value) {
+                         options.settingsFile = value;
+                         return std::string();
+                     });
+    parser.addOption("--phrases", "FILE", "phrase file (default: Phrases of the settings)",
+                     [&options](const std::string& value) {
+                         options.phrases = value;
+                         return std::string();
+                     });
+    parser.addOption("--topics", "FILE", "topics file (default: Topics of the settings)",
+                     [&options](const std::string& value) {
+                         options.topics = value;
+                         return std::string();
+                     });
+    parser.addOption("--class", "C", "type of QSO, 1 to 9", [&options](const std::string& value) {
+        unsigned long long number = 0;
+        if (!parseNumber(value, 9, number) || number < 1) {
+            return std::string("the type of QSO goes from 1 to 9");
+        }
+        options.phraseClass = static_cast<int>(number);
+        return std::string();
+    });
+    parser.addOption("--speed", "CHAR,CODE", "embed speed codes with these speeds (as in 18,10)",
+                     [&options](const std::string& value) {
+                         options.noSpeed = false;
+                         return parseSpeed(value, options.speed);
+                     });
+    parser.addFlag("--no-speed", "embed no speed codes", [&options] {
+        options.noSpeed = true;
+        options.speed.reset();
+    });
+    parser.addOption("--require", "CHARS", "characters every QSO must hold (\"\" for none)",
+                     [&options](const std::string& value) {
+                         // QSO text is in capitals: a required small letter means its capital.
+                         std::string upper = value;
+                         common::toUpperAscii(upper);
+                         options.required = common::CharSet::of(upper);
+                         return std::string();
+                     });
+    parser.addOption("--on-missing", "ACTION", "replace, warn, ignore or ask (on the terminal)",
+                     [&options](const std::string& value) {
+                         if (value == "replace") {
+                             options.onMissing = MissingAction::Replace;
+                         } else if (value == "warn") {
+                             options.onMissing = MissingAction::Warn;
+                         } else if (value == "ignore") {
+                             options.onMissing = MissingAction::Ignore;
+                         } else if (value == "ask") {
+                             options.onMissing = MissingAction::Ask;
+                         } else {
+                             return "'" + value + "' is none of replace, warn, ignore, ask";
+                         }
+                         return std::string();
+                     });
+    parser.addOption("--seed", "N", "fixed seed 0 to 4294967295 instead of the clock",
+                     [&options](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!parseNumber(value, 4294967295ull, number)) {
+                             return std::string("the seed is a whole number from 0 to 4294967295");
+                         }
+                         options.seed = static_cast<std::uint32_t>(number);
+                         return std::string();
+                     });
+}
+
+std::string readSettings(const GenerationOptions& options, shell::ProgramSettings& settings) {
+    if (options.settingsFile && !common::FileExists(*options.settingsFile)) {
+        return "Could not read the settings file " + options.settingsFile->string();
+    }
+    settings = shell::ReadSettings(options.settingsFile.value_or(shell::DefaultSettingsPath()));
+    return {};
+}
+
+void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSettings& settings) {
+    if (options.phrases) {
+        settings.Phrases = *options.phrases;
+    }
+    if (options.topics) {
+        settings.Topics = *options.topics;
+    }
+    if (options.speed) {
+        settings.EmbedSpeedCodes = 1;
+        settings.CharacterSpeed.setPosition(static_cast<std::int16_t>(options.speed->first));
+        settings.CodeSpeed.setPosition(static_cast<std::int16_t>(options.speed->second));
+    }
+    if (options.noSpeed) {
+        settings.EmbedSpeedCodes = 0;
+    }
+    if (options.required) {
+        settings.CheckCharacters = *options.required;
+    }
+    if (options.onMissing) {
+        const MissingAction action = *options.onMissing;
+        settings.MissingReplaceQso = action == MissingAction::Replace;
+        settings.MissingInsertWarning = action == MissingAction::Warn;
+        settings.MissingNoAction = action == MissingAction::Ignore;
+        settings.MissingShowMessage = action == MissingAction::Ask;
+    }
+}
+
+} // namespace taviq::cli

@@ -1,0 +1,42 @@
+#include "terminal_ui.h"
+
+#include <string>
+
+namespace taviq::cli {
+
+void printError(const std::string& text) { std::fprintf(stderr, "taviq: %s\n", text.c_str()); }
+
+void TerminalUi::showError(const std::string& text) { printError(text); }
+
+int TerminalUi::ask(const std::string& text) {
+    std::fprintf(m_out, "%s\n", text.c_str());
+    for (;;) {
+        std::fputs("Abort, Retry or Ignore? [a/r/i] ", m_out);
+        std::fflush(m_out);
+        std::string line;
+        int c = 0;
+        while ((c = std::fgetc(m_in)) != EOF && c != '\n') {
+            if (line.size() < 16) {
+                line += static_cast<char>(c);
+            }
+        }
+        if (c == EOF && line.empty()) {
+            std::fputs("\n", m_out);
+            return 0;
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line == "a" || line == "A" || line == "abort") {
+            return Abort;
+        }
+        if (line == "r" || line == "R" || line == "retry") {
+            return Retry;
+        }
+        if (line == "i" || line == "I" || line == "ignore") {
+            return Ignore;
+        }
+    }
+}
+
+} // namespace taviq::cli

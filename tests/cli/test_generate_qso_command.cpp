@@ -1,0 +1,243 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include "support/test_paths.h"
+
+using taviq::test::binPath;
+using taviq::test::fixturePath;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QByteArray kFixedQso = "CQ CQ DE G4ABC UR RST 599";
+
+} // namespace
+
+class TestGenerateQsoCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(binPath("taviq"), arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    QStringList fixedScripts() const {
+        return {"--phrases", fixturePath("qso/fixed.phr"), "--topics", fixturePath("qso/fixed.top"), "--class", "1"};
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("count 0") << QStringList{"--count", "0"} << "--count";
+        QTest::addRow("count not a number") << QStringList{"--count", "3x"} << "--count";
+        QTest::addRow("class 10") << QStringList{"--class", "10"} << "--class";
+        QTest::addRow("class 0") << QStringList{"--class=0"} << "--class";
+        QTest::addRow("character speed above 40") << QStringList{"--speed", "41,10"} << "--speed";
+        QTest::addRow("code speed below 5") << QStringList{"--speed", "18,4"} << "--speed";
+        QTest::addRow("code speed above character speed") << QStringList{"--speed", "10,18"} << "--speed";
+        QTest::addRow("one speed only") << QStringList{"--speed", "18"} << "--speed";
+        QTest::addRow("unknown action") << QStringList{"--on-missing", "shout"} << "--on-missing";
+        QTest::addRow("seed too big") << QStringList{"--seed", "4294967296"} << "--seed";
+        QTest::addRow("negative seed") << QStringList{"--seed", "-1"} << "--seed";
+        QTest::addRow("option without its value") << QStringList{"--count"} << "--count";
+        QTest::addRow("unknown option") << QStringList{"--colour", "red"} << "--colour";
+        QTest::addRow("stray argument") << QStringList{"TAVIQ.QSO"} << "TAVIQ.QSO";
+        QTest::addRow("flag with a value") << QStringList{"--no-speed=1"} << "--no-speed";
+        QTest::addRow("settings file that does not exist") << QStringList{"--settings", "nosuch.ini"} << "nosuch.ini";
+    }
+
+    void usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+    }
+
+    void topLevel_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addRow("--version") << QStringList{"--version"} << 0 << QByteArray("Taviq 0.00\n") << QByteArray();
+        QTest::addRow("--help lists generate-qso") << QStringList{"--help"} << 0 << QByteArray("generate-qso")
+                                                   << QByteArray();
+        QTest::addRow("generate-qso --help") << QStringList{"generate-qso", "--help"} << 0
+                                             << QByteArray("--on-missing ACTION") << QByteArray();
+        QTest::addRow("unknown command") << QStringList{"generate-qsos"} << 2 << QByteArray()
+                                         << QByteArray("unknown command 'generate-qsos'");
+        QTest::addRow("unknown option") << QStringList{"--verbose"} << 2 << QByteArray()
+                                        << QByteArray("unknown option '--verbose'");
+    }
+
+    void topLevel() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const Result result = taviq(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.out.contains(out), result.out.constData());
+        QVERIFY2(result.err.contains(err), result.err.constData());
+    }
+
+    void missingScript_isAUsageErrorAndKeepsTheQsoFile_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addRow("phrase file") << "--phrases" << QByteArray("Could not open file *.PHR script file");
+        QTest::addRow("topics file") << "--topics" << QByteArray("Could not open file *.TOP script file");
+    }
+
+    void missingScript_isAUsageErrorAndKeepsTheQsoFile() {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, message);
+        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+    }
+
+    void generationThatFails_exitsWith1AndReplacesTheQsoFile() {
+        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        const Result result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
+                                                "replace", "--speed", "20,15"} +
+                                    fixedScripts());
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"));
+        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("@20,15\r\n"));
+    }
+
+    void settingsFile_givesTheDefaults_andIsNeverChanged() {
+        const QByteArray ini = "; mine\r\n[Taviq]\r\nCheckFlags=0\r\nCheckCharacters=KZ\r\nQSONum=2\r\nQSOClass=2\r\n"
+                               "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\nQSOFilename=out.qso\r\n"
+                               "Phrases=" +
+                               fixturePath("qso/fixed.phr").toUtf8() + "\r\nTopics=" +
+                               fixturePath("qso/fixed.top").toUtf8() + "\r\n";
+        writeAll(file("my.ini"), ini);
+        // CheckFlags=0 is a new file: the default action, replace, fails on the missing K and Z.
+        Result result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray qso = kFixedQso + " NAME JOHN\r\n@Not in this QSO: K Z \r\n\r\n\r\n";
+        QCOMPARE(readAll(file("out.qso")), "@18,10\r\n" + qso + qso);
+        QCOMPARE(readAll(file("my.ini")), ini);
+
+        result = taviq({"generate-qso", "--settings=" + file("my.ini"), "--no-speed", "--require", "", "--class", "1",
+                        "--count", "1", "--output", "other.qso"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readAll(file("other.qso")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readAll(file("my.ini")), ini);
+    }
+
+    void defaultSettingsFile_isNotCreated() {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(!config.isEmpty());
+        const Result result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readAll(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+        QVERIFY(!QDir(config + "/taviq").exists());
+    }
+
+    void requiredSmallLetters_meanCapitals() {
+        const Result result = taviq(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} +
+                                    fixedScripts());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(readAll(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+    }
+
+    void ask_takesTheAnswersFromTheTerminal_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("prompts");
+        QTest::addRow("ignore, retry then ignore, abort") << QByteArray("i\nr\nx\nignore\na\n") << 1 << 2 << 4;
+        QTest::addRow("ignore every QSO") << QByteArray("i\ni\ni\n") << 0 << 3 << 3;
+        QTest::addRow("end of input closes each prompt") << QByteArray() << 1 << 0 << 3;
+    }
+
+    void ask_takesTheAnswersFromTheTerminal() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(int, written);
+        QFETCH(int, prompts);
+        const Result result = taviq(
+            QStringList{"generate-qso", "--count", "3", "--require", "Z", "--on-missing", "ask"} + fixedScripts(),
+            input);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.err.count("Characters missing from QSO number "), prompts);
+        QVERIFY(result.err.contains("Characters missing from QSO number 1:  Z\n"));
+        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray(kFixedQso + "\r\n\r\n").repeated(written));
+    }
+
+    void fixedSeed_repeatsTheRun() {
+        const QStringList arguments{"generate-qso", "--count", "30", "--seed", "4294967295", "--require", "",
+                                    "--phrases", fixturePath("qso/weather.phr"), "--topics",
+                                    fixturePath("qso/weather.top")};
+        QCOMPARE(taviq(arguments + QStringList{"--output", "a.qso"}).exitCode, 0);
+        QCOMPARE(taviq(arguments + QStringList{"--output", "b.qso"}).exitCode, 0);
+        QCOMPARE(readAll(file("a.qso")), readAll(file("b.qso")));
+        QVERIFY(readAll(file("a.qso")).contains("SUNNY") && readAll(file("a.qso")).contains("RAIN"));
+    }
+
+    void newQsoFile_getsTheUsualPermissions() {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
+        struct stat st{};
+        QCOMPARE(::stat(file("TAVIQ.QSO").toLocal8Bit().constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
+    }
+
+    void qsoFileThatCannotBeWritten_isReported() {
+        const Result result = taviq(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} +
+                                    fixedScripts());
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("no/such/folder/TAVIQ.QSO"), result.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerateQsoCommand)
+#include "test_generate_qso_command.moc"
