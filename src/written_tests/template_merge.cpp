@@ -55,7 +55,7 @@ std::string MergeTestSet(const fs::path& testTemplate, const fs::path& answerTem
                          char letter, const shell::ProgramSettings& settings, const fs::path& directory,
                          common::Random& random) {
     const TestFormat format = TestFormatOf(settings);
-    const TestWorkFiles files = WorkFilesOf(directory, letter);
+    const WorkFilePaths files = WorkFilesOf(directory, letter);
     ChoicePositions positions;
 
     std::string testSheet;

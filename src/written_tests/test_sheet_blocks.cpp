@@ -137,7 +137,7 @@ void CopyTextLines(std::string& sheet, common::DosText& text) {
     }
 }
 
-std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, const TestWorkFiles& files,
+std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
                                  ChoicePositions& positions, common::Random& random) {
     if (format.QuestionAnswer) {
         const auto items = readQuestions(files.QuestionList);
@@ -161,7 +161,7 @@ std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, c
     return {};
 }
 
-std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, const TestWorkFiles& files,
+std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
                                    ChoicePositions& positions, common::Random& random) {
     if (format.QuestionAnswer) {
         const auto items = readQuestions(files.QuestionList);

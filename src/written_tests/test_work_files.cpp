@@ -21,7 +21,7 @@ char TestLetter(int k) {
     return static_cast<char>('A' + k - 1);
 }
 
-TestWorkFiles WorkFilesOf(const std::filesystem::path& directory, char letter) {
+WorkFilePaths WorkFilesOf(const std::filesystem::path& directory, char letter) {
     const std::string l(1, letter);
     return {fileIn(directory, l + ".TMP"), fileIn(directory, l + ".TML"), fileIn(directory, l + ".TMQ")};
 }

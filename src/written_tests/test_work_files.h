@@ -14,7 +14,7 @@ inline constexpr int kMaxTests = 26;
 // The letter of test number k, 1 for A to 26 for Z.
 char TestLetter(int k);
 
-struct TestWorkFiles {
+struct WorkFilePaths {
     std::filesystem::path CodeText;     // L.TMP
     std::filesystem::path QuestionList; // L.TML
     std::filesystem::path BlankedText;  // L.TMQ
@@ -22,7 +22,7 @@ struct TestWorkFiles {
 
 // The work files of the letter in the directory; an existing file whose name differs only
 // in case is used under its own name.
-TestWorkFiles WorkFilesOf(const std::filesystem::path& directory, char letter);
+WorkFilePaths WorkFilesOf(const std::filesystem::path& directory, char letter);
 
 // BASE + letter + extension (".QST", ".TST", ".ANS") in the directory, found whatever the
 // case of its name on disk.

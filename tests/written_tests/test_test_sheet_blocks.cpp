@@ -142,7 +142,7 @@ private slots:
         QFETCH(TestFormat, format);
         QFETCH(QByteArray, testBlock);
         QFETCH(QByteArray, answerBlock);
-        const TestWorkFiles files = WorkFilesOf(taviq::test::toPath(taviq::test::fixturePath("written_tests")), 'A');
+        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(taviq::test::fixturePath("written_tests")), 'A');
         common::Random random = taviq::test::randomDrawing({2, 0, 3});
         ChoicePositions positions;
         std::string test, answer;
@@ -169,7 +169,7 @@ private slots:
         QFETCH(bool, answerFails);
         QTemporaryDir dir;
         taviq::test::copyFixtures(dir, {"A.TML"});
-        const TestWorkFiles files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
+        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
         common::Random random(1u);
         ChoicePositions positions;
         std::string sheet;
@@ -182,7 +182,7 @@ private slots:
         QTemporaryDir dir;
         taviq::test::copyFixtures(dir, {"A.TMQ", "A.TMP"});
         taviq::test::writeBytes(taviq::test::toPath(dir.filePath("A.TML")), QByteArray());
-        const TestWorkFiles files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
+        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
         common::Random random(1u);
         ChoicePositions positions;
         std::string test, answer;

@@ -1,0 +1,139 @@
+#include "test_run.h"
+
+#include "common/file_ops.h"
+#include "qso/output_writer.h"
+#include "qso/qso_writer.h"
+#include "written_tests/template_files.h"
+#include "written_tests/template_merge.h"
+#include "written_tests/test_work_files.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace taviq::written_tests {
+
+namespace {
+
+int testCount(int count) {
+    return std::clamp(count, 1, kMaxTests);
+}
+
+// Renames the code text over the code source file in one step, so that the old file stays
+// whole when the rename fails (the code text is then kept). No sync to disk per file: the
+// run renames up to 26 files and can always be made again.
+std::string putCodeSourceInPlace(const fs::path& codeText, const fs::path& codeSource) {
+    if (!common::FileExists(codeText)) {
+        return {};
+    }
+    std::error_code ec;
+    fs::rename(codeText, codeSource, ec);
+    return ec ? "Could not replace " + codeSource.string() + ": " + ec.message() : std::string();
+}
+
+} // namespace
+
+TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int count, int phraseClass,
+                                  const fs::path& directory, const qso::QsoRunUi& ui, qso::QsoCounter& counter,
+                                  common::Random& random) {
+    TestCodesResult result;
+    qso::QsoState state;
+    for (int k = 1; k <= testCount(count); ++k) {
+        const char letter = TestLetter(k);
+        const WorkFilePaths paths = WorkFilesOf(directory, letter);
+        result.TestsAttempted = k;
+
+        qso::FileWriter codeText;
+        if (std::string error = codeText.create(paths.CodeText); !error.empty()) {
+            ui.owner.showError(error);
+            return result;
+        }
+        if (settings.EmbedSpeedCodes == 1) {
+            qso::WriteSpeedLine(codeText, settings);
+        }
+        counter.moveTo(k);
+        qso::TestWorkFiles workFiles{directory, letter, {}};
+        const qso::QsoJob job{settings, phraseClass, std::to_string(k), letter, &workFiles};
+        ui.display.showNumber(job.number);
+        state.FailedAttempts = 0;
+        const qso::QsoOutcome outcome = qso::ProduceQso(job, state, codeText, ui, random);
+        std::string error = codeText.close(false);
+        if (error.empty()) {
+            error = workFiles.error;
+        }
+        if (!error.empty()) {
+            ui.owner.showError(error);
+            return result;
+        }
+        if (outcome != qso::QsoOutcome::Written) {
+            common::DeleteFile(paths.QuestionList);
+            common::DeleteFile(paths.BlankedText);
+        }
+        result.ScriptMissing = result.ScriptMissing || outcome == qso::QsoOutcome::ScriptNotOpened;
+        if (state.FailedAttempts > qso::kMaxFailedAttempts || state.AbortRun) {
+            break;
+        }
+    }
+    result.Aborted = state.AbortRun;
+    if (state.FailedAttempts > qso::kMaxFailedAttempts) {
+        ui.owner.showError(qso::kCouldNotGenerate);
+        return result;
+    }
+    result.Success = true;
+    return result;
+}
+
+TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const fs::path& directory,
+                              TestProgress& progress, qso::MessageOwner& owner, common::Random& random) {
+    TestMergeResult result;
+    count = testCount(count);
+    const std::string baseName = MakeTestBaseName(DeriveTemplatePaths(settings, fs::absolute(directory)));
+
+    progress.Start(1, count);
+    for (int k = 1; k <= count; ++k) {
+        progress.Step(k);
+        result.Error = MergeTestSet(settings.TestSheetTemplate, settings.AnswerSheetTemplate, baseName, TestLetter(k),
+                                    settings, directory, random);
+        if (!result.Error.empty()) {
+            owner.showError(kCouldNotGenerateTest);
+            result.Failed = true;
+            break;
+        }
+        ++result.SetsMerged;
+        if (!progress.IsRunning()) {
+            result.Cancelled = k < count;
+            break;
+        }
+    }
+    progress.Hide();
+
+    // Every letter gets its code source, also the sets left unmerged by a failure or Cancel.
+    std::string renameError;
+    for (int k = 1; k <= count; ++k) {
+        const char letter = TestLetter(k);
+        const WorkFilePaths paths = WorkFilesOf(directory, letter);
+        std::string error = putCodeSourceInPlace(paths.CodeText, TestSetFile(directory, baseName, letter, ".QST"));
+        if (renameError.empty()) {
+            renameError = std::move(error);
+        }
+        common::DeleteFile(paths.QuestionList);
+        common::DeleteFile(paths.BlankedText);
+    }
+    if (!renameError.empty()) {
+        owner.showError(renameError);
+        result.Failed = true;
+    }
+    return result;
+}
+
+void DeleteTestWorkFiles(const fs::path& directory, int testNum) {
+    for (int k = 1; k <= std::min(testNum + 1, kMaxTests); ++k) {
+        const WorkFilePaths paths = WorkFilesOf(directory, TestLetter(k));
+        common::DeleteFile(paths.CodeText);
+        common::DeleteFile(paths.QuestionList);
+        common::DeleteFile(paths.BlankedText);
+    }
+}
+
+} // namespace taviq::written_tests

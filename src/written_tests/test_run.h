@@ -1,0 +1,57 @@
+#pragma once
+// A test generation run, up to 26 test sets named by the letters A to Z. The first phase
+// makes one QSO per letter with the same ProduceQso as QSO generation, in test mode, into
+// the work files L.TMP (the code text), L.TML (the question list) and L.TMQ (the blanked
+// text) in the current directory. The second phase merges each set's sheets into the
+// templates, puts every code text in place as BASE+L.QST and deletes the work files.
+
+#include "common/random.h"
+#include "qso/qso_run.h"
+#include "qso/qso_run_ui.h"
+#include "shell/settings.h"
+#include "written_tests/test_run_ui.h"
+
+#include <filesystem>
+#include <string>
+
+namespace taviq::written_tests {
+
+inline const std::string kCouldNotGenerateTest = "Could not generate test ";
+
+struct TestCodesResult {
+    bool Success = false;   // every QSO was generated: the merge phase may run
+    int TestsAttempted = 0; // the number of the last test attempted, which becomes TestNum
+    bool Aborted = false;   // Abort in the missing-character prompt ended the phase early
+    bool ScriptMissing = false;
+};
+
+// The first phase (GO! in the Generate tests dialog): for k = 1 to count, the code text of
+// letter k, headed by the speed line when speed codes are embedded, with its work files.
+// The counter moves to each test as it starts. Eleven failed attempts stop the phase with
+// "Could not generate a QSO "; a work file that cannot be written stops it with its error.
+// Work files left from an earlier run are removed for a letter whose QSO was not written,
+// so that its sheets can never be merged from another QSO.
+TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int count, int phraseClass,
+                                  const std::filesystem::path& directory, const qso::QsoRunUi& ui,
+                                  qso::QsoCounter& counter, common::Random& random);
+
+struct TestMergeResult {
+    int SetsMerged = 0;     // sets whose sheets were both written
+    bool Cancelled = false; // the user stopped the merge
+    bool Failed = false;    // a set could not be merged or a code source not put in place
+    std::string Error;      // why the merge failed, beyond "Could not generate test "
+};
+
+// The second phase, after a successful first one of `count` tests: derives the template
+// paths and the test base name into the settings, merges set after set while the progress
+// display runs, then for every one of the count letters puts L.TMP in place of BASE+L.QST
+// in one rename (an existing code source stays intact if that fails) and deletes L.TML and
+// L.TMQ. The caller sets SettingsChanged.
+TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const std::filesystem::path& directory,
+                              TestProgress& progress, qso::MessageOwner& owner, common::Random& random);
+
+// The Generate tests dialog closed without GO!: deletes the work files of every letter from A
+// through the one after testNum (at most Z), leftovers of an earlier run that failed.
+void DeleteTestWorkFiles(const std::filesystem::path& directory, int testNum);
+
+} // namespace taviq::written_tests

@@ -1,0 +1,331 @@
+#include "common/file_ops.h"
+#include "written_tests/test_run.h"
+#include "written_tests/test_work_files.h"
+#include "written_tests_support.h"
+
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+using namespace taviq;
+using namespace taviq::written_tests;
+using taviq::test::readBytes;
+using taviq::test::toPath;
+using taviq::test::writeBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Messages final : qso::MessageOwner {
+    void showError(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+// Answers the missing-character prompt with the given buttons in turn, then with Abort.
+struct Prompt final : qso::MissingPrompt {
+    std::vector<int> answers;
+    int asked = 0;
+    int ask(const std::string&) override {
+        const int answer = asked < static_cast<int>(answers.size()) ? answers[static_cast<std::size_t>(asked)] : Abort;
+        ++asked;
+        return answer;
+    }
+};
+
+struct Display final : qso::NumberDisplay {
+    void showNumber(const std::string& text) override { shown.push_back(text); }
+    std::vector<std::string> shown;
+};
+
+struct Counter final : qso::QsoCounter {
+    void moveTo(int number) override { positions.push_back(number); }
+    std::vector<int> positions;
+};
+
+// Stands for the progress window; "presses Cancel" while test cancelAt is being merged.
+struct Progress final : TestProgress {
+    int cancelAt = 0;
+    int low = -1, high = -1;
+    std::vector<int> steps;
+    bool running = false, hidden = false;
+    void Start(int l, int h) override {
+        low = l;
+        high = h;
+        running = true;
+    }
+    void Step(int k) override {
+        steps.push_back(k);
+        if (k == cancelAt) {
+            running = false;
+        }
+    }
+    bool IsRunning() const override { return running; }
+    void Hide() override { hidden = true; }
+};
+
+// A folder with the two example templates, the run's scripts and settings that point at them.
+struct RunFolder {
+    QTemporaryDir dir;
+    fs::path path = toPath(dir.path());
+    shell::ProgramSettings settings;
+    Messages messages;
+    Prompt prompt;
+    Display display;
+    Counter counter;
+    Progress progress;
+    common::Random random{12345u};
+
+    explicit RunFolder(const char* templateName = "TEMPLATE") {
+        taviq::test::copyFixtures(dir, {"RUN.PHR", "RUN.TOP"});
+        writeBytes(path / (std::string(templateName) + ".TPL"), readBytes(toPath(test::distPath("TEMPLATE.TPL"))));
+        writeBytes(path / (std::string(templateName) + ".TPA"), readBytes(toPath(test::distPath("TEMPLATE.TPA"))));
+        settings.Phrases = (path / "RUN.PHR").string();
+        settings.Topics = (path / "RUN.TOP").string();
+        settings.TestSheetTemplate = (path / (std::string(templateName) + ".TPL")).string();
+        settings.CheckCharacters = common::CharSet::of("");
+    }
+
+    TestCodesResult generate(int count) {
+        return GenerateTestCodes(settings, count, 9, path, {messages, prompt, display}, counter, random);
+    }
+    TestMergeResult merge(int count) { return MergeTestSets(settings, count, path, progress, messages, random); }
+
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    // The files a run made: everything but the scripts and the templates.
+    std::set<std::string> made() const {
+        std::set<std::string> names = files();
+        for (const char* given : {"RUN.PHR", "RUN.TOP"}) {
+            names.erase(given);
+        }
+        std::erase_if(names, [](const std::string& n) { return n.ends_with(".TPL") || n.ends_with(".TPA"); });
+        return names;
+    }
+};
+
+std::set<std::string> testSets(const std::string& base, int count) {
+    std::set<std::string> names;
+    for (int k = 1; k <= count; ++k) {
+        for (const char* ext : {".QST", ".TST", ".ANS"}) {
+            names.insert(base + TestLetter(k) + ext);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+class TestTestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void run_namesTheSetsAfterTheTemplate_data() {
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("base");
+        QTest::addRow("TEMPLATE.TPL gives TEMPLATA") << "TEMPLATE" << 1 << "TEMPLAT";
+        QTest::addRow("short names are not padded") << "TST" << 3 << "TST";
+        QTest::addRow("26 tests use A to Z") << "TST" << 26 << "TST";
+        QTest::addRow("lower-case template, capital sets") << "lesson" << 2 << "LESSON";
+        QTest::addRow("long name cut to seven") << "EXAMINATION" << 2 << "EXAMINA";
+    }
+    void run_namesTheSetsAfterTheTemplate() {
+        QFETCH(QString, templateName);
+        QFETCH(int, count);
+        QFETCH(QString, base);
+        RunFolder run(templateName.toUtf8().constData());
+        const TestCodesResult codes = run.generate(count);
+        QVERIFY(codes.Success);
+        QCOMPARE(codes.TestsAttempted, count);
+        const TestMergeResult merged = run.merge(count);
+        QCOMPARE(merged.SetsMerged, count);
+        QVERIFY(!merged.Failed);
+        QVERIFY(run.messages.shown.empty());
+        // Exactly the sets: no work file (L.TMP, L.TML, L.TMQ) or temporary file is left.
+        QCOMPARE(run.made(), testSets(base.toStdString(), count));
+        QCOMPARE(run.progress.low, 1);
+        QCOMPARE(run.progress.high, count);
+        QVERIFY(run.progress.hidden);
+    }
+
+    void run_codeSourceIsTheQsoAndTheSheetsAskAboutIt() {
+        RunFolder run;
+        run.settings.FormatQuestionAnswer = 1;
+        run.settings.FormatMultipleChoice = 0;
+        run.settings.QsoOnAnswerSheets = 1;
+        QVERIFY(run.generate(1).Success);
+        const QByteArray tmp = readBytes(run.path / "A.TMP");
+        const QByteArray tml = readBytes(run.path / "A.TML");
+        QVERIFY2(tmp.startsWith("CQ CQ DE "), tmp.constData());
+        QVERIFY(tmp.endsWith(" 73 SK\r\n\r\n"));
+        QCOMPARE(tml.count('\n'), 3);
+        QVERIFY(tml.startsWith("CALL>"));
+        run.merge(1);
+        QCOMPARE(readBytes(run.path / "TEMPLATA.QST"), tmp);
+        const QByteArray answers = readBytes(run.path / "TEMPLATA.ANS");
+        const QByteArray call = tml.mid(5, tml.indexOf('>', 5) - 5);
+        QVERIFY2(answers.contains(" 1) CALL\t 1) " + call + "\r\n"), answers.constData());
+        QVERIFY(answers.contains("\r\n\r\n" + tmp));
+        QVERIFY(readBytes(run.path / "TEMPLATA.TST").contains(" 1) CALL\t 1) " + QByteArray(call.size(), '_')));
+    }
+
+    void run_withSpeedCodes_everyCodeSourceStartsWithTheSpeedLine() {
+        RunFolder run;
+        run.settings.EmbedSpeedCodes = 1;
+        run.settings.CharacterSpeed.setPosition(18);
+        run.settings.CodeSpeed.setPosition(10);
+        QVERIFY(run.generate(3).Success);
+        run.merge(3);
+        for (const char* set : {"TEMPLATA", "TEMPLATB", "TEMPLATC"}) {
+            const QByteArray code = readBytes(run.path / (std::string(set) + ".QST"));
+            QVERIFY2(code.startsWith("@18,10\r\nCQ CQ DE "), set);
+            QCOMPARE(code.count("@18,10"), 1);
+            QVERIFY(readBytes(run.path / (std::string(set) + ".ANS")).contains("Zembrit speed details:\r\n"));
+        }
+    }
+
+    void run_replacesAnOldCodeSource() {
+        RunFolder run;
+        writeBytes(run.path / "templata.qst", "old code");
+        QVERIFY(run.generate(1).Success);
+        const QByteArray fresh = readBytes(run.path / "A.TMP");
+        run.merge(1);
+        QCOMPARE(readBytes(run.path / "templata.qst"), fresh);
+        QVERIFY(!fs::exists(run.path / "TEMPLATA.QST"));
+    }
+
+    void merge_cancelDuringTestC_finishesCAndLeavesCodeSourcesForTheRest() {
+        RunFolder run;
+        run.progress.cancelAt = 3;
+        QVERIFY(run.generate(5).Success);
+        const TestMergeResult merged = run.merge(5);
+        QVERIFY(merged.Cancelled);
+        QCOMPARE(merged.SetsMerged, 3);
+        QCOMPARE(run.progress.steps, std::vector<int>({1, 2, 3}));
+        std::set<std::string> expected = testSets("TEMPLAT", 3);
+        expected.insert({"TEMPLATD.QST", "TEMPLATE.QST"});
+        QCOMPARE(run.made(), expected);
+        QVERIFY(run.messages.shown.empty());
+    }
+
+    void merge_failure_reportsOnceStopsAndStillPlacesEveryCodeSource() {
+        RunFolder run;
+        QVERIFY(run.generate(4).Success);
+        // The question list of test B vanished: its test sheet cannot be merged.
+        fs::remove(run.path / "B.TML");
+        const TestMergeResult merged = run.merge(4);
+        QVERIFY(merged.Failed);
+        QVERIFY(!merged.Error.empty());
+        QCOMPARE(merged.SetsMerged, 1);
+        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
+        std::set<std::string> expected = testSets("TEMPLAT", 1);
+        expected.insert({"TEMPLATB.QST", "TEMPLATB.TST", "TEMPLATC.QST", "TEMPLATD.QST"});
+        QCOMPARE(run.made(), expected);
+    }
+
+    void merge_missingTemplate_failsTheFirstSet() {
+        RunFolder run;
+        QVERIFY(run.generate(2).Success);
+        fs::remove(run.path / "TEMPLATE.TPA");
+        const TestMergeResult merged = run.merge(2);
+        QVERIFY(merged.Failed);
+        QCOMPARE(merged.SetsMerged, 0);
+        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
+    }
+
+    void generate_elevenFailures_stopWithTheMessageAndKeepTheWorkFiles() {
+        RunFolder run;
+        run.settings.CheckCharacters = common::CharSet::of("%"); // never in a QSO of these scripts
+        const TestCodesResult codes = run.generate(3);
+        QVERIFY(!codes.Success);
+        QCOMPARE(codes.TestsAttempted, 1);
+        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate a QSO "});
+        QCOMPARE(run.display.shown.back(), std::string("1[;]"));
+        QCOMPARE(run.counter.positions, std::vector<int>{1});
+        QVERIFY(fs::exists(run.path / "A.TMP"));
+        QVERIFY(!fs::exists(run.path / "B.TMP"));
+    }
+
+    void generate_abortInThePrompt_endsEarlyWithSuccessAndMergesUpToIt() {
+        RunFolder run;
+        run.settings.MissingReplaceQso = 0;
+        run.settings.MissingShowMessage = 1;
+        run.settings.CheckCharacters = common::CharSet::of("%"); // every QSO lacks it
+        run.prompt.answers = {qso::MissingPrompt::Ignore, qso::MissingPrompt::Abort};
+        // A leftover of an earlier run must not become the sheets of this run's test B.
+        writeBytes(run.path / "B.TML", "OLD>A>B>C>D\r\n");
+        const TestCodesResult codes = run.generate(4);
+        QVERIFY(codes.Success);
+        QVERIFY(codes.Aborted);
+        QCOMPARE(codes.TestsAttempted, 2);
+        QCOMPARE(run.prompt.asked, 2);
+        QVERIFY(fs::exists(run.path / "A.TML"));
+        QVERIFY(!fs::exists(run.path / "B.TML"));
+        QVERIFY(!fs::exists(run.path / "C.TMP"));
+        const TestMergeResult merged = run.merge(codes.TestsAttempted);
+        QCOMPARE(merged.SetsMerged, 1);
+        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
+        QVERIFY(!readBytes(run.path / "TEMPLATB.TST").contains("OLD"));
+        QVERIFY(fs::exists(run.path / "TEMPLATB.QST"));
+    }
+
+    void generate_missingScript_reportsOncePerTestAndTheMergeFails() {
+        RunFolder run;
+        run.settings.Phrases = (run.path / "GONE.PHR").string();
+        const TestCodesResult codes = run.generate(3);
+        QVERIFY(codes.Success);
+        QVERIFY(codes.ScriptMissing);
+        QCOMPARE(run.messages.shown, std::vector<std::string>(3, "Could not open file *.PHR script file"));
+        run.messages.shown.clear();
+        const TestMergeResult merged = run.merge(3);
+        QVERIFY(merged.Failed);
+        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
+    }
+
+    void generate_fixedSeed_makesTheSameSetsTwice() {
+        RunFolder first, second;
+        first.settings.FormatFillBlanks = 1;
+        second.settings.FormatFillBlanks = 1;
+        QVERIFY(first.generate(3).Success && second.generate(3).Success);
+        first.merge(3);
+        second.merge(3);
+        for (const std::string& name : testSets("TEMPLAT", 3)) {
+            QCOMPARE(readBytes(first.path / name), readBytes(second.path / name));
+        }
+    }
+
+    void deleteTestWorkFiles_removesThroughTheLetterAfterTestNum_data() {
+        QTest::addColumn<int>("testNum");
+        QTest::addColumn<QString>("kept");
+        QTest::addRow("two tests: A to C go") << 2 << "D";
+        QTest::addRow("26 tests: all go, nothing after Z") << 26 << "";
+    }
+    void deleteTestWorkFiles_removesThroughTheLetterAfterTestNum() {
+        QFETCH(int, testNum);
+        QFETCH(QString, kept);
+        RunFolder run;
+        for (int k = 1; k <= 26; ++k) {
+            for (const char* ext : {".TMP", ".TML", ".TMQ"}) {
+                writeBytes(run.path / (std::string(1, TestLetter(k)) + ext), "left over");
+            }
+        }
+        writeBytes(run.path / "TEMPLATA.QST", "a set");
+        DeleteTestWorkFiles(run.path, testNum);
+        std::set<std::string> expected{"TEMPLATA.QST"};
+        for (int k = testNum + 2; k <= 26; ++k) {
+            for (const char* ext : {".TMP", ".TML", ".TMQ"}) {
+                expected.insert(std::string(1, TestLetter(k)) + ext);
+            }
+        }
+        QCOMPARE(run.made(), expected);
+        QCOMPARE(fs::exists(run.path / "D.TMP"), kept == "D");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestRun)
+#include "test_test_run.moc"
