@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "command_ids.h"
+#include "help.h"
 #include "main_window.h"
 
 namespace taviq::shell {
@@ -10,6 +11,10 @@ namespace taviq::shell {
 void WireCommands(MainWindow& window) {
     window.setCommandHandler(CmExit, [&window] { window.close(); });
     window.setCommandHandler(CmAbout, [&window] { AboutDialog(&window).exec(); });
+    window.setCommandHandler(CmHelpIndex, [&window] { Help::showIndex(&window); });
+    window.setCommandHandler(CmHelpKeyboard, [&window] { Help::showKeyword(&window, QStringLiteral("keys")); });
+    window.setCommandHandler(CmHelpProcedures, [&window] { Help::showContext(&window, kProceduresContext); });
+    window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
 }
 
 } // namespace taviq::shell

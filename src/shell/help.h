@@ -10,6 +10,9 @@ namespace taviq::shell {
 
 class HelpWindow;
 
+// The topic of Help > Procedures.
+inline constexpr int kProceduresContext = 904;
+
 class Help {
 public:
     static void showIndex(QWidget* asker);

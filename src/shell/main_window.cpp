@@ -9,6 +9,8 @@
 
 #include "about_dialog.h"
 #include "command_ids.h"
+#include "help.h"
+#include "help_mode.h"
 #include "main_menu.h"
 #include "message_box.h"
 #include "printing_state.h"
@@ -18,7 +20,7 @@ namespace taviq::shell {
 
 MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
     : QMainWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
-      m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))) {
+      m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))), m_helpMode(new HelpMode(this)) {
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
@@ -31,7 +33,8 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
     setCentralWidget(m_clientArea);
 }
 
-MainWindow::~MainWindow() = default;
+// The help window is told that the program no longer needs it.
+MainWindow::~MainWindow() { Help::quit(); }
 
 void MainWindow::SetupWindow() {
     setWindowTitle(QString::fromLatin1(kProgramTitle));
@@ -83,6 +86,9 @@ void MainWindow::showMenuHint(QAction* action) { m_status->SetStatusText(MenuHin
 void MainWindow::setCommandHandler(int id, std::function<void()> handler) { m_commands.insert(id, std::move(handler)); }
 
 void MainWindow::dispatchCommand(int id) {
+    if (m_helpMode->takeCommand(id)) {
+        return;
+    }
     const auto handler = m_commands.constFind(id);
     if (handler != m_commands.constEnd()) {
         (*handler)();

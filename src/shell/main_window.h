@@ -15,6 +15,7 @@ class QMenu;
 
 namespace taviq::shell {
 
+class HelpMode;
 class StatusWindow;
 
 inline constexpr const char* kProgramTitle = "Taviq 0.00";
@@ -48,6 +49,7 @@ public:
 
     SettingsStore& settingsStore() { return m_settings; }
     StatusWindow* statusWindow() const { return m_status; }
+    HelpMode* helpMode() const { return m_helpMode; }
     // The empty area between the menu bar and the window's bottom edge.
     QWidget* clientArea() const { return m_clientArea; }
 
@@ -73,6 +75,7 @@ private:
     SettingsStore m_settings;
     QWidget* m_clientArea;
     StatusWindow* m_status;
+    HelpMode* m_helpMode;
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_commands;
     bool m_closeApproved = false;
