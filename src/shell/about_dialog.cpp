@@ -58,8 +58,9 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Custo
     auto* picture = new BitmapControl(this, 102, QStringLiteral("Taviq"));
     picture->move(du.x(7), du.y(11));
     QRect pictureFrame = du.rect(6, 10, 183, 47);
-    const int growX = std::max(0, picture->width() + 2 - pictureFrame.width());
-    const int growY = std::max(0, picture->height() + 2 - pictureFrame.height());
+    // The frame's right and bottom lines must fall just outside the picture.
+    const int growX = std::max(0, picture->geometry().right() + 1 - pictureFrame.right());
+    const int growY = std::max(0, picture->geometry().bottom() + 1 - pictureFrame.bottom());
     pictureFrame.adjust(0, 0, growX, growY);
     shadedFrame(this, 105, pictureFrame)->lower();
 
