@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/generate_qso_command.h"
+#include "cli/generate_tests_command.h"
 #include "cli/terminal_ui.h"
 #include "gui_launcher.h"
 
@@ -22,6 +23,7 @@ struct Subcommand {
 // Every subcommand; without one, taviq is the desktop program.
 constexpr Subcommand kSubcommands[] = {
     {"generate-qso", "write a QSO file, as QSO > Generate with GO! does", RunGenerateQso},
+    {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
 };
 
 void printHelp() {

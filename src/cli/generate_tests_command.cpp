@@ -1,0 +1,162 @@
+#include "generate_tests_command.h"
+
+#include "cli/generation_options.h"
+#include "cli/option_parser.h"
+#include "cli/terminal_ui.h"
+#include "common/file_ops.h"
+#include "qso/qso_run.h"
+#include "written_tests/template_files.h"
+#include "written_tests/test_run.h"
+#include "written_tests/test_work_files.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace taviq::cli {
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kGenerationFailed = 1;
+
+const char* const kUsage = "Usage: taviq generate-tests [options]\n"
+                           "Writes test sets into the current directory, as Written Tests > Generate with GO! does:\n"
+                           "for each letter A, B, ... a code source (.QST), a test sheet (.TST) and an answer\n"
+                           "sheet (.ANS), named after the test sheet template. Each option falls back to the\n"
+                           "settings file, which is never changed.\n\n"
+                           "Options:\n";
+
+const char* const kExitStatus = "\nExit status: 0 when every test set was written; 1 when a QSO or a test could not\n"
+                                "be generated; 2 for a usage error or a script or template that cannot be opened.\n";
+
+struct FormatChoice {
+    bool questionAnswer = false;
+    bool multipleChoice = false;
+    bool fillBlanks = false;
+    bool given = false;
+};
+
+// The merge phase on the terminal: nothing to show, and no Cancel.
+class QuietProgress final : public written_tests::TestProgress {
+public:
+    void Start(int, int) override {}
+    void Step(int) override {}
+    bool IsRunning() const override { return true; }
+    void Hide() override {}
+};
+
+bool fileOpens(const std::string& name) {
+    return common::FileExists(common::FindFileAnyCase(name));
+}
+
+} // namespace
+
+int RunGenerateTests(const std::vector<std::string>& arguments) {
+    GenerationOptions options;
+    std::optional<int> count;
+    std::optional<std::string> testTemplate;
+    FormatChoice formats;
+    bool qsoOnAnswers = false;
+    bool help = false;
+
+    OptionParser parser;
+    parser.addOption("--template", "FILE", "test sheet template (default: TestSheetTemplate), with its .TPA beside it",
+                     [&testTemplate](const std::string& value) {
+                         if (value.empty()) {
+                             return std::string("the template needs a name");
+                         }
+                         testTemplate = value;
+                         return std::string();
+                     });
+    parser.addOption("--format", "qa|mc|fib", "test format, repeat to combine (default: the settings)",
+                     [&formats](const std::string& value) {
+                         if (value == "qa") {
+                             formats.questionAnswer = true;
+                         } else if (value == "mc") {
+                             formats.multipleChoice = true;
+                         } else if (value == "fib") {
+                             formats.fillBlanks = true;
+                         } else {
+                             return "'" + value + "' is none of qa, mc, fib";
+                         }
+                         formats.given = true;
+                         return std::string();
+                     });
+    parser.addFlag("--qso-on-answers", "put the QSO on the answer sheets", [&qsoOnAnswers] { qsoOnAnswers = true; });
+    parser.addOption("--count", "N", "number of test sets, 1 to 26 (default: TestNum)",
+                     [&count](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!parseNumber(value, written_tests::kMaxTests, number) || number < 1) {
+                             return std::string("the number of test sets goes from 1 to 26");
+                         }
+                         count = static_cast<int>(number);
+                         return std::string();
+                     });
+    addGenerationOptions(parser, options);
+    parser.addFlag("--help", "show this help", [&help] { help = true; });
+
+    if (const std::string error = parser.parse(arguments); !error.empty()) {
+        printError(error + "\nTry 'taviq generate-tests --help'.");
+        return kUsageError;
+    }
+    if (help) {
+        std::printf("%s%s%s", kUsage, parser.helpText().c_str(), kExitStatus);
+        return 0;
+    }
+
+    shell::ProgramSettings settings;
+    if (const std::string error = readSettings(options, settings); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    applyGenerationOptions(options, settings);
+    if (testTemplate) {
+        settings.TestSheetTemplate = *testTemplate;
+    }
+    if (formats.given) {
+        settings.FormatQuestionAnswer = formats.questionAnswer;
+        settings.FormatMultipleChoice = formats.multipleChoice;
+        settings.FormatFillBlanks = formats.fillBlanks;
+    }
+    if (qsoOnAnswers) {
+        settings.QsoOnAnswerSheets = 1;
+    }
+
+    // The desktop program would report a missing file once per test and then fail the merge;
+    // here nothing is written, so that a mistyped name costs no test set.
+    const std::filesystem::path directory = std::filesystem::current_path();
+    if (!fileOpens(settings.Phrases)) {
+        printError(qso::kCouldNotOpenPhrases + " (" + settings.Phrases + ")");
+        return kUsageError;
+    }
+    if (!fileOpens(settings.Topics)) {
+        printError(qso::kCouldNotOpenTopics + " (" + settings.Topics + ")");
+        return kUsageError;
+    }
+    shell::ProgramSettings derived = settings;
+    written_tests::DeriveTemplatePaths(derived, directory);
+    for (const std::string& name : {derived.TestSheetTemplate, derived.AnswerSheetTemplate}) {
+        if (!fileOpens(name)) {
+            printError("Could not open the template " + name);
+            return kUsageError;
+        }
+    }
+
+    TerminalUi ui(stdin, stderr);
+    common::Random random(options.seed);
+    const int wanted = count.value_or(settings.TestNum.Position);
+    const written_tests::TestCodesResult codes = written_tests::GenerateTestCodes(
+        settings, wanted, options.phraseClass.value_or(settings.TestClass.Position), directory, ui.ui(), ui, random);
+    if (!codes.Success) {
+        return kGenerationFailed;
+    }
+    QuietProgress progress;
+    const written_tests::TestMergeResult merged =
+        written_tests::MergeTestSets(settings, codes.TestsAttempted, directory, progress, ui, random);
+    if (!merged.Error.empty()) {
+        printError(merged.Error);
+    }
+    return merged.SetsMerged == wanted && !merged.Failed ? 0 : kGenerationFailed;
+}
+
+} // namespace taviq::cli

@@ -1,0 +1,198 @@
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using taviq::test::binPath;
+using taviq::test::distPath;
+using taviq::test::fixturePath;
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList testSets(const QString& base, int count) {
+    QStringList names;
+    for (int k = 0; k < count; ++k) {
+        for (const char* ext : {".ANS", ".QST", ".TST"}) {
+            names << base + QChar('A' + k) + ext;
+        }
+    }
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestGenerateTestsCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(binPath("taviq"), QStringList{"generate-tests"} + arguments);
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+
+    // The run's scripts, no required characters, and the shipped example templates.
+    QStringList runScripts() const {
+        return {"--phrases",  fixturePath("written_tests/RUN.PHR"),
+                "--topics",   fixturePath("written_tests/RUN.TOP"),
+                "--require",  "",
+                "--template", "TEMPLATE.TPL",
+                "--seed",     "42"};
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    // The files a run made: everything but the templates and the settings file.
+    QStringList made() const {
+        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeAll("TEMPLATE.TPL");
+        names.removeAll("TEMPLATE.TPA");
+        names.removeAll("TAVIQ.INI");
+        return names;
+    }
+
+private slots:
+    void init() {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+        writeAll(file("TEMPLATE.TPL"), readAll(distPath("TEMPLATE.TPL")));
+        writeAll(file("TEMPLATE.TPA"), readAll(distPath("TEMPLATE.TPA")));
+    }
+
+    void usageErrors_writeNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("count 0") << QStringList{"--count", "0"} << "--count";
+        QTest::addRow("count 27") << QStringList{"--count", "27"} << "--count";
+        QTest::addRow("unknown format") << QStringList{"--format", "essay"} << "--format";
+        QTest::addRow("class 10") << QStringList{"--class", "10"} << "--class";
+        QTest::addRow("code speed above character speed") << QStringList{"--speed", "10,18"} << "--speed";
+        QTest::addRow("stray argument") << QStringList{"TEMPLATE.TPL"} << "TEMPLATE.TPL";
+        QTest::addRow("missing phrase file") << QStringList{"--phrases", "GONE.PHR"} << "*.PHR";
+        QTest::addRow("missing topics file") << QStringList{"--topics", "GONE.TOP"} << "*.TOP";
+        QTest::addRow("missing test sheet template") << QStringList{"--template", "GONE.TPL"} << "GONE.TPL";
+        QTest::addRow("settings file that does not exist") << QStringList{"--settings", "nosuch.ini"} << "nosuch.ini";
+    }
+    void usageErrors_writeNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const Result result = taviq(runScripts() + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+        QCOMPARE(made(), QStringList());
+    }
+
+    void missingAnswerTemplate_isAUsageError() {
+        QFile::remove(file("TEMPLATE.TPA"));
+        const Result result = taviq(runScripts());
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("TEMPLATE.TPA"), result.err.constData());
+        QCOMPARE(made(), QStringList());
+    }
+
+    void success_writesExactlyTheTestSets_data() {
+        QTest::addColumn<int>("count");
+        QTest::addRow("one set") << 1;
+        QTest::addRow("26 sets, A to Z") << 26;
+    }
+    void success_writesExactlyTheTestSets() {
+        QFETCH(int, count);
+        const Result result = taviq(runScripts() + QStringList{"--count", QString::number(count)});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(made(), testSets("TEMPLAT", count));
+    }
+
+    void settings_giveTheDefaultsAndAreNeverChanged() {
+        // Fill in the Blanks (flag 2), three tests, speed codes 18,10 from the settings file.
+        const QByteArray ini = "[Taviq]\r\nCheckFlags=1\r\nCheckCharacters=CQDEK\r\nTestNum=3\r\nTestFormatFlags=2\r\n"
+                               "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\n";
+        writeAll(file("TAVIQ.INI"), ini);
+        const Result result = taviq({"--settings", file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"),
+                                     "--topics", fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(made(), testSets("TEMPLAT", 3));
+        QCOMPARE(readAll(file("TAVIQ.INI")), ini);
+        QVERIFY(readAll(file("TEMPLATC.QST")).startsWith("@18,10\r\nCQ CQ DE "));
+        const QByteArray test = readAll(file("TEMPLATA.TST"));
+        QVERIFY2(test.contains("CQ CQ DE ") && test.contains("RST ___"), test.constData());
+        QVERIFY(readAll(file("TEMPLATA.ANS")).contains("Zembrit speed details:\r\n"));
+    }
+
+    void formats_combineAndOverrideTheSettings() {
+        const Result result =
+            taviq(runScripts() + QStringList{"--format", "qa", "--format", "fib", "--qso-on-answers", "--no-speed"});
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray test = readAll(file("TEMPLATA.TST"));
+        const QByteArray answers = readAll(file("TEMPLATA.ANS"));
+        const QByteArray code = readAll(file("TEMPLATA.QST"));
+        QVERIFY2(test.contains(" 1) CALL\t 1) ") && test.contains("CQ CQ DE ______"), test.constData());
+        QVERIFY(!test.contains("\tA "));
+        QVERIFY(answers.contains(" 3) NAME\t 3) "));
+        QCOMPARE(answers.count(code), 1);
+        QVERIFY(!answers.contains("Zembrit"));
+    }
+
+    void fixedSeed_makesTheSameSetsAgain() {
+        QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
+        QMap<QString, QByteArray> first;
+        for (const QString& name : made()) {
+            first[name] = readAll(file(name));
+        }
+        QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
+        for (const QString& name : made()) {
+            QCOMPARE(readAll(file(name)), first.value(name));
+        }
+    }
+
+    void qsoThatCannotBeGenerated_exitsWithOne() {
+        const Result result = taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("Could not generate a QSO "), result.err.constData());
+        QVERIFY(!QFile::exists(file("TEMPLATA.TST")));
+    }
+
+    void abortInThePrompt_leavesATestThatCannotBeGenerated() {
+        // Test A is kept with its missing character, test B is aborted.
+        const Result result =
+            taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "ask", "--count", "3"}, "i\na\n");
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("Could not generate test "), result.err.constData());
+        QStringList expected = testSets("TEMPLAT", 1) << "TEMPLATB.QST"
+                                                      << "TEMPLATB.TST";
+        expected.sort();
+        QCOMPARE(made(), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGenerateTestsCommand)
+#include "test_generate_tests_command.moc"
