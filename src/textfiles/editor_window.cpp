@@ -1,0 +1,372 @@
+#include "editor_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "file_dialog.h"
+#include "help_edit.h"
+#include "search_dialog.h"
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "text_printer.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+constexpr int kOpenHelpContext = 206;
+constexpr int kSaveHelpContext = 207;
+constexpr int kEditorTabSpacing = 900;
+
+// The hourglass while a file is read or written.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString absolutePath(const QString& name) { return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath(); }
+
+// Writes a temporary file beside the target and renames it over the target. A read-only
+// file is refused. The error text is taken before the write is given up, since afterwards
+// it no longer says what went wrong.
+QString writeFileReplacing(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return error;
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return {};
+}
+
+void showError(QWidget* owner, const QString& text) {
+    shell::ShowMessageBox(owner, text, QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
+}
+
+} // namespace
+
+QString EditorCaption(const QString& title, const QString& fileName) {
+    const QString name = fileName.isEmpty() ? QStringLiteral("(Untitled)") : fileName;
+    if (title.isEmpty()) {
+        return name;
+    }
+    return title.left(40) + QStringLiteral(" - ") + name.left(37);
+}
+
+FileEditorWindow::FileEditorWindow(QWidget* owner, const QString& title, const QString& fileName,
+                                   const QString& openPattern, int helpContext)
+    : QMainWindow(owner, Qt::Window), m_title(title), m_openPattern(openPattern) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetPrintTabSpacing(kEditorTabSpacing);
+    m_edit = new HelpEdit(this, helpContext);
+    m_edit->setFrameShape(QFrame::NoFrame);
+    setCentralWidget(m_edit);
+    setFocusProxy(m_edit);
+    buildMenus();
+    move(150, 150);
+    resize(500, 200);
+
+    assignFileName(fileName);
+    if (!m_fileName.isEmpty()) {
+        loadText();
+    }
+}
+
+FileEditorWindow::~FileEditorWindow() = default;
+
+void FileEditorWindow::buildMenus() {
+    struct Item {
+        int id;
+        const char* text;
+    };
+    auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+        for (const Item& item : items) {
+            if (item.id == 0) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromLatin1(item.text));
+            action->setObjectName(QStringLiteral("command_%1").arg(item.id));
+            action->setData(item.id);
+            connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
+        }
+    };
+    addMenu("&File", {{EdNew, "&New"},
+                      {EdOpen, "&Open..."},
+                      {EdSave, "&Save"},
+                      {EdSaveAs, "Save &As..."},
+                      {0, nullptr},
+                      {EdPrint, "&Print"},
+                      {0, nullptr},
+                      {EdExit, "E&xit"}});
+    // The keys are shown only; the edit area itself answers them.
+    addMenu("&Edit", {{EdUndo, "&Undo\tAlt+BkSp"},
+                      {0, nullptr},
+                      {EdCut, "&Cut\tShift+Del"},
+                      {EdCopy, "C&opy\tCtrl+Ins"},
+                      {EdPaste, "&Paste\tShift+Ins"},
+                      {EdDelete, "&Delete\tDel"}});
+    addMenu("&Search", {{EdFind, "&Find..."}, {EdReplace, "&Replace..."}, {EdNext, "&Next"}});
+}
+
+void FileEditorWindow::runCommand(int id) {
+    switch (id) {
+    case EdNew:
+        newText();
+        break;
+    case EdOpen:
+        openFile();
+        afterOpen();
+        break;
+    case EdSave:
+        save();
+        break;
+    case EdSaveAs:
+        saveAs();
+        break;
+    case EdPrint:
+        print();
+        break;
+    case EdExit:
+        close();
+        break;
+    case EdUndo:
+        m_edit->undo();
+        break;
+    case EdCut:
+        m_edit->cut();
+        break;
+    case EdCopy:
+        m_edit->copy();
+        break;
+    case EdPaste:
+        m_edit->paste();
+        break;
+    case EdDelete:
+        m_edit->deleteSelection();
+        break;
+    case EdFind:
+        find(false);
+        break;
+    case EdReplace:
+        find(true);
+        break;
+    case EdNext:
+        RunSearch(*m_edit, m_search, this);
+        break;
+    default:
+        break;
+    }
+}
+
+void FileEditorWindow::assignFileName(const QString& name) {
+    m_fileName = name;
+    m_filePath = absolutePath(name);
+    setWindowTitle(EditorCaption(m_title, m_fileName));
+}
+
+void FileEditorWindow::loadText() {
+    QByteArray bytes;
+    {
+        WaitCursor wait;
+        QFile file(m_filePath);
+        // A file that is not there yet loads as an empty text; Save creates it.
+        if (file.exists()) {
+            if (file.open(QIODevice::ReadOnly)) {
+                bytes = file.readAll();
+            }
+            if (file.error() != QFileDevice::NoError) {
+                showError(this, QStringLiteral("Could not read file \"%1\".\n\n%2").arg(m_fileName, file.errorString()));
+                bytes.clear();
+            }
+        }
+    }
+    DecodedText decoded = DecodeTextFile(bytes);
+    m_lineEnd = decoded.lineEnd;
+    m_edit->setPlainText(decoded.text);
+    m_isNewFile = false;
+    m_edit->document()->setModified(false);
+    m_edit->moveCursor(QTextCursor::Start);
+}
+
+bool FileEditorWindow::storeText(const QString& path) {
+    QString error;
+    {
+        WaitCursor wait;
+        error = writeFileReplacing(path, EncodeTextFile(m_edit->document()->toRawText(), m_lineEnd));
+    }
+    if (!error.isEmpty()) {
+        showError(this, QStringLiteral("Could not save file \"%1\".\n\n%2").arg(path, error));
+        return false;
+    }
+    m_isNewFile = false;
+    m_edit->document()->setModified(false);
+    return true;
+}
+
+bool FileEditorWindow::confirmDiscard() {
+    if (!m_edit->document()->isModified()) {
+        return true;
+    }
+    const QString text = m_fileName.isEmpty() ? QStringLiteral("Untitled file has changed. Save?")
+                                              : QStringLiteral("File \"%1\" has changed.  Save?").arg(m_fileName);
+    switch (shell::ShowMessageBox(this, text, QStringLiteral("File Changed"),
+                                  shell::MbYesNoCancel | shell::MbIconQuestion)) {
+    case shell::IdYes:
+        return save();
+    case shell::IdNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FileEditorWindow::save() {
+    if (!m_edit->document()->isModified()) {
+        return true;
+    }
+    if (m_isNewFile) {
+        return saveAs();
+    }
+    return storeText(m_filePath);
+}
+
+bool FileEditorWindow::saveAs() {
+    const std::optional<QString> name = FileNameDialog::getFileName(
+        this, FileDialogForm::Save, QStringLiteral("Save File"), kSaveHelpContext, m_filePath);
+    // The window takes the new name only once the text is there.
+    if (!name || !storeText(absolutePath(*name))) {
+        return false;
+    }
+    assignFileName(*name);
+    return true;
+}
+
+void FileEditorWindow::newText() {
+    if (!confirmDiscard()) {
+        return;
+    }
+    m_edit->clear();
+    m_edit->document()->setModified(false);
+    m_isNewFile = true;
+    m_lineEnd = LineEnd::CrLf;
+    assignFileName(QString());
+}
+
+void FileEditorWindow::openFile() {
+    if (!confirmDiscard()) {
+        return;
+    }
+    const std::optional<QString> name = FileNameDialog::getFileName(
+        this, FileDialogForm::Open, QStringLiteral("Open File"), kOpenHelpContext, m_openPattern);
+    if (name) {
+        assignFileName(*name);
+        loadText();
+    }
+}
+
+void FileEditorWindow::print() {
+    QWidget* mainWindow = parentWidget() ? parentWidget() : this;
+    if (!BeginPrintJob(mainWindow, m_fileName)) {
+        return;
+    }
+    // The lines as they are now: the text stays editable while pages go out.
+    const QStringList lines = m_edit->document()->toRawText().split(QChar::ParagraphSeparator);
+    for (const QString& line : lines) {
+        PrintLine(line);
+    }
+    EndPrintJob();
+    activateWindow();
+    m_edit->setFocus();
+}
+
+void FileEditorWindow::find(bool replace) {
+    SearchDialog dialog(this, replace ? SearchDialogKind::Replace : SearchDialogKind::Find, m_search);
+    if (dialog.exec() != 1) {
+        return;
+    }
+    m_search.ReplaceMode = replace;
+    RunSearch(*m_edit, m_search, this);
+}
+
+void FileEditorWindow::closeEvent(QCloseEvent* event) {
+    if (shell::PrintingActive() || !confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+TextFileWindow::TextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
+                               const QString& openPattern, int helpContext)
+    : FileEditorWindow(owner, title, fileName, openPattern, helpContext) {}
+
+ScriptFileWindow::ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
+                                   const QString& openPattern, int helpContext)
+    : FileEditorWindow(owner, title, fileName, openPattern, helpContext), m_lineNumber(lineNumber) {
+    trimTrailingEmptyLines();
+}
+
+void ScriptFileWindow::trimTrailingEmptyLines() {
+    QTextDocument* document = editArea()->document();
+    QTextBlock kept = document->lastBlock();
+    while (kept.previous().isValid() && kept.text().isEmpty()) {
+        kept = kept.previous();
+    }
+    const int from = kept.position() + kept.length() - 1;
+    const int end = document->characterCount() - 1;
+    if (from >= end) {
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.setPosition(from);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void ScriptFileWindow::showEvent(QShowEvent* event) {
+    FileEditorWindow::showEvent(event);
+    // The faulty line, selected from its first character to its last, as the top line.
+    const QTextBlock line = editArea()->document()->findBlockByNumber(m_lineNumber - 1);
+    if (m_lineNumber <= 0 || !line.isValid()) {
+        return;
+    }
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + line.length() - 1, QTextCursor::KeepAnchor);
+    editArea()->setTextCursor(cursor);
+    editArea()->verticalScrollBar()->setValue(m_lineNumber - 1);
+    m_lineNumber = 0; // only when the window first appears
+}
+
+TextFileWindow* OpenTextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
+                                   const QString& openPattern, int helpContext) {
+    auto* window = new TextFileWindow(owner, title, fileName, openPattern, helpContext);
+    window->show();
+    return window;
+}
+
+ScriptFileWindow* OpenScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
+                                       const QString& openPattern, int helpContext) {
+    auto* window = new ScriptFileWindow(owner, title, fileName, lineNumber, openPattern, helpContext);
+    window->show();
+    return window;
+}
+
+} // namespace taviq::textfiles

@@ -1,0 +1,127 @@
+#pragma once
+// Editor windows: a top-level window owned by the main window, with the menu FILECOMMANDS
+// and one edit area, for every text file the program reads or writes. A TextFileWindow
+// serves the generated files and the templates; a ScriptFileWindow serves the two script
+// files: it drops empty lines at the end of the text and can open with one line selected.
+// Files load and save byte for byte; saving replaces the file in one step, so a failed
+// save leaves the old file as it was.
+
+#include <QMainWindow>
+
+#include "search.h"
+#include "text_file_bytes.h"
+
+namespace taviq::textfiles {
+
+class HelpEdit;
+
+// Ids of the FILECOMMANDS menu.
+enum EditorCommand : int {
+    EdNew = 24329,
+    EdOpen = 24330,
+    EdSave = 24333,
+    EdSaveAs = 24334,
+    EdPrint = 999,
+    EdExit = 102,
+    EdUndo = 24325,
+    EdCut = 24320,
+    EdCopy = 24321,
+    EdPaste = 24322,
+    EdDelete = 24323,
+    EdFind = 24326,
+    EdReplace = 24327,
+    EdNext = 24328,
+};
+
+class FileEditorWindow : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileEditorWindow)
+
+public:
+    ~FileEditorWindow() override;
+
+    // The name as given (empty: untitled); the window reads and writes it as an absolute
+    // path fixed when the name was assigned, whatever the current directory is later.
+    QString fileName() const { return m_fileName; }
+    bool isNewFile() const { return m_isNewFile; }
+    HelpEdit* editArea() const { return m_edit; }
+    SearchSettings& searchSettings() { return m_search; }
+
+    // Carries out a FILECOMMANDS command.
+    void runCommand(int id);
+
+    // The question asked before the text is given up: true when it may go.
+    bool confirmDiscard();
+    bool save();
+    bool saveAs();
+
+protected:
+    FileEditorWindow(QWidget* owner, const QString& title, const QString& fileName, const QString& openPattern,
+                     int helpContext);
+
+    // What follows Open in a window of this kind.
+    virtual void afterOpen() {}
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void assignFileName(const QString& name);
+    void loadText();
+    bool storeText(const QString& path);
+    void newText();
+    void openFile();
+    void print();
+    void find(bool replace);
+
+    QString m_title;
+    QString m_fileName;
+    QString m_filePath;
+    QString m_openPattern;
+    bool m_isNewFile = true;
+    LineEnd m_lineEnd = LineEnd::CrLf;
+    HelpEdit* m_edit = nullptr;
+    SearchSettings m_search;
+};
+
+class TextFileWindow final : public FileEditorWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextFileWindow)
+
+public:
+    TextFileWindow(QWidget* owner, const QString& title, const QString& fileName, const QString& openPattern,
+                   int helpContext);
+};
+
+class ScriptFileWindow final : public FileEditorWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScriptFileWindow)
+
+public:
+    // lineNumber: the line to select, counted from 1; 0 selects nothing.
+    ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
+                     const QString& openPattern, int helpContext);
+
+    // Removes the empty lines at the end of the text, with the line end before them; a last
+    // line of blanks stays. An ordinary edit: the text counts as modified afterwards.
+    void trimTrailingEmptyLines();
+
+protected:
+    void afterOpen() override { trimTrailingEmptyLines(); }
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int m_lineNumber;
+};
+
+// Open an editor on a file, owned by the given window, shown at once; they return without
+// waiting for the window to close.
+TextFileWindow* OpenTextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
+                                   const QString& openPattern, int helpContext);
+ScriptFileWindow* OpenScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
+                                       const QString& openPattern, int helpContext);
+
+// The caption of an editor: "%0.40s - %0.37s" of the title and the name or "(Untitled)".
+QString EditorCaption(const QString& title, const QString& fileName);
+
+} // namespace taviq::textfiles

@@ -1,0 +1,88 @@
+#include "search_dialog.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace taviq::textfiles {
+
+namespace {
+
+QLineEdit* makeTextEdit(QWidget* parent, int id, const QString& text) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QStringLiteral("control_%1").arg(id));
+    edit->setMaxLength(kSearchTextLength);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 36);
+    return edit;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, int id, const QString& text, bool checked) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QStringLiteral("control_%1").arg(id));
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings& settings)
+    : QDialog(owner), m_kind(kind), m_settings(settings) {
+    const bool replace = kind == SearchDialogKind::Replace;
+    setObjectName(replace ? QStringLiteral("32531") : QStringLiteral("32530"));
+    setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Search"));
+
+    auto* frame = new QGroupBox(this);
+    auto* form = new QFormLayout(frame);
+    m_findEdit = makeTextEdit(frame, 100, settings.FindText);
+    form->addRow(QStringLiteral("Search for:"), m_findEdit);
+    if (replace) {
+        m_newTextEdit = makeTextEdit(frame, 102, settings.NewText);
+        form->addRow(QStringLiteral("Replace with:"), m_newTextEdit);
+    }
+    m_matchCaseBox = makeCheckBox(frame, 101, replace ? QStringLiteral("Case sensitive") : QStringLiteral("Case Sensitive"),
+                                  settings.MatchCase);
+    form->addRow(m_matchCaseBox);
+    if (replace) {
+        m_replaceEveryBox = makeCheckBox(frame, 103, QStringLiteral("All occurrences"), settings.ReplaceEvery);
+        m_askEachBox = makeCheckBox(frame, 104, QStringLiteral("Prompt on replace"), settings.AskEach);
+        form->addRow(m_replaceEveryBox);
+        form->addRow(m_askEachBox);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("button_1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("button_2"));
+    connect(ok, &QPushButton::clicked, this, &SearchDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    m_findEdit->selectAll();
+    m_findEdit->setFocus();
+}
+
+void SearchDialog::accept() {
+    m_settings.FindText = m_findEdit->text();
+    m_settings.MatchCase = m_matchCaseBox->isChecked();
+    if (m_kind == SearchDialogKind::Replace) {
+        m_settings.NewText = m_newTextEdit->text();
+        m_settings.ReplaceEvery = m_replaceEveryBox->isChecked();
+        m_settings.AskEach = m_askEachBox->isChecked();
+    }
+    done(1);
+}
+
+void SearchDialog::reject() { done(2); }
+
+} // namespace taviq::textfiles

@@ -1,0 +1,88 @@
+#include "text_file_bytes.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+constexpr char16_t kCrSign = u'\u240D';
+constexpr char16_t kLfSign = u'\u240A';
+constexpr char16_t kParagraph = u'\u2029';
+
+LineEnd usualLineEnd(const QByteArray& bytes) {
+    qsizetype crlf = 0;
+    qsizetype lf = 0;
+    qsizetype cr = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++crlf;
+                ++i;
+            } else {
+                ++cr;
+            }
+        } else if (bytes[i] == '\n') {
+            ++lf;
+        }
+    }
+    if (lf > crlf && lf >= cr) {
+        return LineEnd::Lf;
+    }
+    if (cr > crlf && cr > lf) {
+        return LineEnd::Cr;
+    }
+    return LineEnd::CrLf;
+}
+
+} // namespace
+
+DecodedText DecodeTextFile(const QByteArray& bytes) {
+    DecodedText decoded;
+    decoded.lineEnd = usualLineEnd(bytes);
+    QString& text = decoded.text;
+    text.resize(bytes.size());
+    QChar* out = text.data();
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r') {
+            const bool pairedWithLf = i + 1 < size && bytes[i + 1] == '\n';
+            if (decoded.lineEnd == LineEnd::CrLf && pairedWithLf) {
+                *out++ = u'\n';
+                ++i;
+            } else {
+                *out++ = decoded.lineEnd == LineEnd::Cr ? u'\n' : kCrSign;
+            }
+        } else if (byte == '\n') {
+            *out++ = decoded.lineEnd == LineEnd::Lf ? u'\n' : kLfSign;
+        } else {
+            *out++ = QChar(byte);
+        }
+    }
+    text.truncate(out - text.constData());
+    return decoded;
+}
+
+QByteArray EncodeTextFile(QStringView text, LineEnd lineEnd) {
+    QByteArray bytes;
+    bytes.reserve(text.size() + text.size() / 16);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == kParagraph) {
+            if (lineEnd != LineEnd::Lf) {
+                bytes.append('\r');
+            }
+            if (lineEnd != LineEnd::Cr) {
+                bytes.append('\n');
+            }
+        } else if (u == kCrSign) {
+            bytes.append('\r');
+        } else if (u == kLfSign) {
+            bytes.append('\n');
+        } else {
+            bytes.append(u <= 0xFF ? static_cast<char>(u) : '?');
+        }
+    }
+    return bytes;
+}
+
+} // namespace taviq::textfiles
