@@ -1,0 +1,118 @@
+#include "check_command.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "cli/generation_options.h"
+#include "cli/option_parser.h"
+#include "cli/terminal_ui.h"
+#include "common/file_ops.h"
+#include "script/script_check.h"
+
+namespace taviq::cli {
+
+namespace {
+
+constexpr int kClean = 0;
+constexpr int kErrorFound = 1;
+constexpr int kCannotCheck = 2;
+
+struct ScriptKind {
+    std::string_view command;
+    std::string_view what;
+    std::string_view settingKey;
+    std::string shell::ProgramSettings::*setting;
+    script::ScriptCheck (*check)(const std::filesystem::path&);
+    std::string (*errorText)(int);
+    std::string_view openFailure;
+};
+
+const ScriptKind kTopics{"check-topics", "topics", "Topics", &shell::ProgramSettings::Topics,
+                         script::CheckTopicsFile, script::TopicErrorText, script::kTopicsOpenFailure};
+const ScriptKind kPhrases{"check-phrases", "phrase", "Phrases", &shell::ProgramSettings::Phrases,
+                          script::CheckPhraseFile, script::PhraseErrorText, script::kPhraseOpenFailure};
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void printUsage(const ScriptKind& kind, const OptionParser& parser) {
+    const std::string command(kind.command);
+    std::printf("Usage: taviq %s [options] [FILE]\n"
+                "Checks a %.*s file (default: the %.*s setting) and reports its first error as\n"
+                "  FILE:LINE: error N: MESSAGE\n"
+                "followed by the faulty line.\n\nOptions:\n%s"
+                "\nExit status: 0 when the file has no error, 1 when it has one, 2 for a usage error\n"
+                "or a file that cannot be opened.\n",
+                command.c_str(), static_cast<int>(kind.what.size()), kind.what.data(),
+                static_cast<int>(kind.settingKey.size()), kind.settingKey.data(), parser.helpText().c_str());
+}
+
+int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) {
+    GenerationOptions options;
+    std::optional<std::string> file;
+    bool help = false;
+
+    OptionParser parser;
+    parser.addOption("--settings", "FILE", "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI",
+                     [&options](const std::string& value) {
+                         options.settingsFile = value;
+                         return std::string();
+                     });
+    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.setArguments("FILE", 1, [&file](const std::string& value) {
+        if (value.empty()) {
+            return std::string("the file to check needs a name");
+        }
+        file = value;
+        return std::string();
+    });
+
+    if (const std::string error = parser.parse(arguments); !error.empty()) {
+        printError(error + "\nTry 'taviq " + std::string(kind.command) + " --help'.");
+        return kCannotCheck;
+    }
+    if (help) {
+        printUsage(kind, parser);
+        return kClean;
+    }
+    if (!file) {
+        shell::ProgramSettings settings;
+        if (const std::string error = readSettings(options, settings); !error.empty()) {
+            printError(error);
+            return kCannotCheck;
+        }
+        file = settings.*kind.setting;
+    }
+
+    const script::ScriptCheck check = kind.check(*file);
+    const script::ScriptCheckResult& result = check.Result;
+    if (result.ErrorCode == -1) {
+        std::string message(kind.openFailure);
+        if (!message.ends_with(' ')) {
+            message += ' ';
+        }
+        std::fprintf(stderr, "%s%s\n", message.c_str(), file->c_str());
+        return kCannotCheck;
+    }
+    if (result.ErrorCode == 0) {
+        std::printf("%.*s\n", static_cast<int>(script::kNoErrorsDetected.size()), script::kNoErrorsDetected.data());
+        return kClean;
+    }
+    // The name as found on disk, so that an editor opens the file that was checked.
+    const std::string checked = common::FindFileAnyCase(*file).string();
+    std::printf("%s:%d: error %d: %s\n  %s\n", checked.c_str(), static_cast<int>(check.LineNumber),
+                static_cast<int>(result.ErrorCode), withoutTrailingBlanks(kind.errorText(result.ErrorCode)).c_str(),
+                withoutTrailingBlanks(result.ErrorLine).c_str());
+    return kErrorFound;
+}
+
+} // namespace
+
+int RunCheckTopics(const std::vector<std::string>& arguments) { return runCheck(kTopics, arguments); }
+
+int RunCheckPhrases(const std::vector<std::string>& arguments) { return runCheck(kPhrases, arguments); }
+
+} // namespace taviq::cli

@@ -1,0 +1,210 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "support/test_paths.h"
+
+using taviq::test::binPath;
+using taviq::test::fixturePath;
+
+namespace {
+
+// The expected text with the file's name in place of %1.
+QString withName(const QString& text, const QString& name) { return QString(text).replace("%1", name); }
+
+struct Result {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestCheckCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    Result taviq(const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(m_dir.path());
+        process.start(binPath("taviq"), arguments);
+        if (!process.waitForFinished(20000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+                process.readAllStandardError()};
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+    }
+
+    // stdout holds %1 where the checked file's name goes.
+    void checkedFile_isReported_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addRow("clean topics file") << "check-topics" << QByteArray("[CALL]\r\nG4ABC") << 0
+                                           << "No errors detected\n";
+        QTest::addRow("clean phrase file") << "check-phrases" << QByteArray("[1:1 CQ]\r\nCQ DE >CALL") << 0
+                                           << "No errors detected\n";
+        QTest::addRow("topics error") << "check-topics" << QByteArray("[CALL]\r\nG4ABC\r\n[rig>xyz]\r\nIC") << 1
+                                      << "%1:3: error 9: Invalid cross reference.\n  [RIG>XYZ]\n";
+        QTest::addRow("phrase error, bare LF lines")
+            << "check-phrases" << QByteArray("[1:1 CQ]\ncq de >call\n[2:1 RST]\nur rst is #rst.\n") << 1
+            << "%1:4: error 13: Bad character in topic reference.\n  UR RST IS #RST.\n";
+        QTest::addRow("empty topics file: line 0 and the initial error line")
+            << "check-topics" << QByteArray() << 1 << "%1:0: error 10: No section headers found.\n  Error line\n";
+        QTest::addRow("comments only: the number of lines")
+            << "check-topics" << QByteArray(";A\r\n;B\r\n;C  \r\n") << 1
+            << "%1:3: error 10: No section headers found.\n  ;C\n";
+        QTest::addRow("long line: its first 39 characters")
+            << "check-phrases" << "[1:1 CQ]\r\n" + QByteArray(100, 'x') << 1
+            << "%1:2: error 1: Maximum line length is 80 characters.\n  " + QString(39, 'X') + "\n";
+    }
+    void checkedFile_isReported() {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, script);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        writeAll(file("MY.SCR"), script);
+        const Result result = taviq({command, file("MY.SCR")});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(QString::fromLatin1(result.out), withName(out, file("MY.SCR")));
+        QCOMPARE(result.exitCode, exitCode);
+    }
+
+    void fixtureScripts_areReported_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addRow("practice topics") << "check-topics" << "check/qso.top" << 0 << "No errors detected\n";
+        QTest::addRow("practice phrases") << "check-phrases" << "check/qso.phr" << 0 << "No errors detected\n";
+        QTest::addRow("faulty phrases") << "check-phrases" << "check/bad_reference.phr" << 1
+                                        << "%1:5: error 13: Bad character in topic reference.\n  UR RST IS #RST.\n";
+    }
+    void fixtureScripts_areReported() {
+        QFETCH(QString, command);
+        QFETCH(QString, fixture);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        const Result result = taviq({command, fixturePath(fixture)});
+        QCOMPARE(QString::fromLatin1(result.out), withName(out, fixturePath(fixture)));
+        QCOMPARE(result.exitCode, exitCode);
+    }
+
+    void fileThatCannotBeOpened_givesTheMessageOnStderr_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("err");
+        QTest::addRow("topics, missing") << "check-topics" << false << "Could not open script file %1\n";
+        QTest::addRow("phrases, missing") << "check-phrases" << false << "Could not open file script file %1\n";
+        QTest::addRow("topics, a folder") << "check-topics" << true << "Could not open script file %1\n";
+    }
+    void fileThatCannotBeOpened_givesTheMessageOnStderr() {
+        QFETCH(QString, command);
+        QFETCH(bool, folder);
+        QFETCH(QString, err);
+        const QString name = file(folder ? "FOLDER.TOP" : "NONE.TOP");
+        if (folder) {
+            QDir().mkpath(name);
+        }
+        const Result result = taviq({command, name});
+        QCOMPARE(QString::fromLatin1(result.err), withName(err, name));
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.exitCode, 2);
+    }
+
+    // Without FILE the command checks the file of the Topics or Phrases setting.
+    void withoutFile_checksTheFileOfTheSetting_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("key");
+        QTest::addRow("topics") << "check-topics" << "Topics";
+        QTest::addRow("phrases") << "check-phrases" << "Phrases";
+    }
+    void withoutFile_checksTheFileOfTheSetting() {
+        QFETCH(QString, command);
+        QFETCH(QString, key);
+        writeAll(file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
+        writeAll(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GOOD.SCR")).toLatin1());
+        Result result = taviq({command, "--settings", file("SET.INI")});
+        QCOMPARE(result.out, QByteArray("No errors detected\n"));
+        QCOMPARE(result.exitCode, 0);
+
+        writeAll(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GONE.SCR")).toLatin1());
+        result = taviq({command, "--settings=" + file("SET.INI")});
+        QVERIFY2(result.err.endsWith(file("GONE.SCR").toLatin1() + "\n"), result.err);
+        QCOMPARE(result.exitCode, 2);
+    }
+
+    // With no settings file, the default names TAVIQ.TOP and TAVIQ.PHR in the working
+    // folder are used, found whatever the case of their names.
+    void withoutSettings_checksTheDefaultScriptsAnyCase_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QString>("out");
+        QTest::addRow("topics") << "check-topics" << "taviq.top" << QByteArray("[AB]\r\nX\r\n[AB]")
+                                << "%1:3: error 13: Duplicate section header.\n  [AB]\n";
+        QTest::addRow("phrases") << "check-phrases" << "Taviq.Phr" << QByteArray("[1:1 A]\r\n[2:1 B]")
+                                 << "%1:2: error 11: No phrases in previous section.\n  [2:1 B]\n";
+    }
+    void withoutSettings_checksTheDefaultScriptsAnyCase() {
+        QFETCH(QString, command);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, script);
+        QFETCH(QString, out);
+        writeAll(file(name), script);
+        const Result result = taviq({command});
+        QCOMPARE(QString::fromLatin1(result.out), withName(out, name));
+        QCOMPARE(result.exitCode, 1);
+    }
+
+    void usageErrors_exitWith2_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addRow("two files") << QStringList{"check-topics", "A.TOP", "B.TOP"};
+        QTest::addRow("unknown option") << QStringList{"check-phrases", "--class", "3"};
+        QTest::addRow("settings without a file") << QStringList{"check-topics", "--settings"};
+        QTest::addRow("settings file missing") << QStringList{"check-phrases", "--settings", "/nonexistent/T.INI"};
+    }
+    void usageErrors_exitWith2() {
+        QFETCH(QStringList, arguments);
+        const Result result = taviq(arguments);
+        QVERIFY(!result.err.isEmpty());
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.exitCode, 2);
+    }
+
+    void help_describesTheCommand_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addRow("topics") << "check-topics";
+        QTest::addRow("phrases") << "check-phrases";
+    }
+    void help_describesTheCommand() {
+        QFETCH(QString, command);
+        const Result result = taviq({command, "--help"});
+        QVERIFY(result.out.startsWith(("Usage: taviq " + command + " [options] [FILE]").toLatin1()));
+        QVERIFY(result.out.contains("--settings"));
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(taviq({"--help"}).out.contains(command.toLatin1()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "test_check_command.moc"
