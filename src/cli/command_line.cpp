@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/check_command.h"
 #include "cli/generate_qso_command.h"
 #include "cli/generate_tests_command.h"
 #include "cli/terminal_ui.h"
@@ -23,6 +24,8 @@ struct Subcommand {
 // Every subcommand; without one, taviq is the desktop program.
 constexpr Subcommand kSubcommands[] = {
     {"generate-qso", "write a QSO file, as QSO > Generate with GO! does", RunGenerateQso},
+    {"check-topics", "check a topics file (default: the Topics setting)", RunCheckTopics},
+    {"check-phrases", "check a phrase file (default: the Phrases setting)", RunCheckPhrases},
     {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
 };
 
