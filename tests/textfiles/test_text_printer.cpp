@@ -1,0 +1,414 @@
+// Printing: the page layout rendered on images with known metrics, the abort dialog, the
+// failures, and a real print into a PDF file read back with pdftotext.
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/help_edit.h"
+#include "textfiles/print_abort_dialog.h"
+#include "textfiles/text_printer.h"
+
+using namespace taviq::textfiles;
+namespace mb = taviq::shell::message_box_testing;
+using taviq::shell::IdOk;
+
+namespace {
+
+struct DrawnLine {
+    int page;
+    int x;
+    int y;
+    QString text;
+};
+
+// What a job did to its device.
+struct PrintRecord {
+    bool started = false;
+    QString documentName;
+    bool ended = false;
+    QList<DrawnLine> drawn;
+    QList<QImage> pages; // ejected pages
+};
+
+// Pages as images of the printable area, with a font height and page height chosen by the test.
+class ImageTarget final : public PrintTarget {
+public:
+    ImageTarget(PrintRecord& record, int fontHeight, int printableHeight, bool startOk = true)
+        : m_record(record), m_fontHeight(fontHeight), m_height(printableHeight), m_startOk(startOk) {
+        m_font.setFamily("DejaVu Sans Mono");
+        m_font.setPixelSize(8);
+        m_page = blankPage();
+    }
+
+    bool startDocument(const QString& documentName) override {
+        m_record.started = true;
+        m_record.documentName = documentName;
+        return m_startOk;
+    }
+    int fontHeight() const override { return m_fontHeight; }
+    int printableHeight() const override { return m_height; }
+    int textWidth(const QString& text) const override { return QFontMetrics(m_font).horizontalAdvance(text); }
+    void drawText(int x, int y, const QString& text) override {
+        m_record.drawn.append({int(m_record.pages.size()), x, y, text});
+        QPainter painter(&m_page);
+        painter.setFont(m_font);
+        painter.drawText(QRect(x, y, m_page.width(), m_fontHeight), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+    bool newPage() override {
+        m_record.pages.append(m_page);
+        m_page = blankPage();
+        return true;
+    }
+    bool endDocument() override {
+        m_record.ended = true;
+        return true;
+    }
+
+private:
+    QImage blankPage() const {
+        QImage page(2000, std::max(m_height, 1), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        return page;
+    }
+
+    PrintRecord& m_record;
+    int m_fontHeight;
+    int m_height;
+    bool m_startOk;
+    QFont m_font;
+    QImage m_page;
+};
+
+// Rows of the image that hold ink.
+QList<int> inkedRows(const QImage& page) {
+    QList<int> rows;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                rows.append(y);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+int firstInkedColumn(const QImage& page) {
+    for (int x = 0; x < page.width(); ++x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+QString pdfTool(const QString& name) { return QStandardPaths::findExecutable(name); }
+
+QString runTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestTextPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pageLayout_placesLinesAsThePrinterPagesThem_data();
+    void pageLayout_placesLinesAsThePrinterPagesThem();
+    void pageImage_showsLinesFromTheTopMarginOn();
+    void tabs_continueAtTheNextTabPosition_data();
+    void tabs_continueAtTheNextTabPosition();
+    void cancelDuringFirstPage_printsNothing_data();
+    void cancelDuringFirstPage_printsNothing();
+    void failedStart_showsMessage_data();
+    void failedStart_showsMessage();
+    void secondJob_isRefusedWhileOneRuns();
+    void editorPrint_printsEveryLineOfTheWindow();
+    void realPrint_toPdf_holdsTheTextOnItsPages();
+    void realPrint_cancelled_writesNoFile();
+
+private:
+    void useImages(int fontHeight, int printableHeight, bool startOk = true) {
+        text_printer_testing::setTargetFactory([=, this] {
+            return std::make_unique<ImageTarget>(m_record, fontHeight, printableHeight, startOk);
+        });
+    }
+    void printLines(int count, const QString& prefix = QStringLiteral("LINE ")) {
+        for (int i = 1; i <= count; ++i) {
+            PrintLine(prefix + QString::number(i));
+        }
+    }
+
+    PrintRecord m_record;
+    QWidget* m_mainWindow = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTextPrinter::init() {
+    m_record = PrintRecord();
+    m_mainWindow = new QWidget;
+    m_mainWindow->show();
+    m_dir = std::make_unique<QTemporaryDir>();
+    mb::clear();
+    SetPrintTabSpacing(900);
+    useImages(10, 600);
+}
+
+void TestTextPrinter::cleanup() {
+    EndPrintJob();
+    text_printer_testing::setTargetFactory({});
+    delete m_mainWindow;
+    m_dir.reset();
+}
+
+void TestTextPrinter::pageLayout_placesLinesAsThePrinterPagesThem_data() {
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<int>("printableHeight");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QList<int>>("firstPageY"); // y of the first and the last line of page 1
+    QTest::addRow("font 10, height 600: 34 lines a page") << 10 << 600 << 35 << 2 << QList<int>{60, 555};
+    QTest::addRow("one page's capacity ejects one page") << 10 << 600 << 34 << 1 << QList<int>{60, 555};
+    QTest::addRow("no lines: no page") << 10 << 600 << 0 << 0 << QList<int>{};
+    QTest::addRow("at least 7 lines a page: a line a page") << 10 << 50 << 3 << 3 << QList<int>{60, 60};
+    QTest::addRow("font height 0: line height 10") << 0 << 600 << 60 << 2 << QList<int>{40, 570};
+}
+
+void TestTextPrinter::pageLayout_placesLinesAsThePrinterPagesThem() {
+    QFETCH(int, fontHeight);
+    QFETCH(int, printableHeight);
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    QFETCH(QList<int>, firstPageY);
+    useImages(fontHeight, printableHeight);
+
+    QVERIFY(BeginPrintJob(m_mainWindow, "/tmp/TAVIQ.QSO"));
+    QVERIFY(taviq::shell::PrintingActive());
+    printLines(lines);
+    EndPrintJob();
+
+    QVERIFY(!taviq::shell::PrintingActive());
+    QVERIFY(m_record.ended);
+    QCOMPARE(m_record.documentName, QStringLiteral("/tmp/TAVIQ.QSO"));
+    QCOMPARE(m_record.pages.size(), pages);
+    QCOMPARE(m_record.drawn.size(), lines);
+    QList<int> firstPage;
+    for (const DrawnLine& line : m_record.drawn) {
+        QCOMPARE(line.x, 10);
+        if (line.page == 0) {
+            firstPage.append(line.y);
+        }
+    }
+    if (!firstPage.isEmpty()) {
+        QCOMPARE((QList<int>{firstPage.first(), firstPage.last()}), firstPageY);
+    }
+}
+
+void TestTextPrinter::pageImage_showsLinesFromTheTopMarginOn() {
+    QVERIFY(BeginPrintJob(m_mainWindow, "x.qso"));
+    printLines(34, "MMMM ");
+    EndPrintJob();
+    QCOMPARE(m_record.pages.size(), 1);
+    const QList<int> rows = inkedRows(m_record.pages[0]);
+    QVERIFY(!rows.isEmpty());
+    // The ink of line k lies within its cell, [60 + 15 k, 70 + 15 k).
+    QVERIFY2(rows.first() >= 60, qPrintable(QString::number(rows.first())));
+    QVERIFY2(rows.last() < 565, qPrintable(QString::number(rows.last())));
+    for (int row : rows) {
+        QVERIFY2((row - 60) % 15 < 10, qPrintable(QString::number(row)));
+    }
+    QVERIFY(firstInkedColumn(m_record.pages[0]) >= 10);
+    QVERIFY(firstInkedColumn(m_record.pages[0]) < 14);
+}
+
+void TestTextPrinter::tabs_continueAtTheNextTabPosition_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<int>>("xs");
+    QTest::addRow("short text before a tab") << "ab\tcd" << QList<int>{10, 901};
+    QTest::addRow("tab first") << "\tcd" << QList<int>{901};
+    QTest::addRow("two tabs") << "a\t\tb" << QList<int>{10, 1801};
+    QTest::addRow("text past the first tab position") << QString(200, u'M') + "\tx" << QList<int>{10, 1801};
+}
+
+void TestTextPrinter::tabs_continueAtTheNextTabPosition() {
+    QFETCH(QString, line);
+    QFETCH(QList<int>, xs);
+    QVERIFY(BeginPrintJob(m_mainWindow, "x.qso"));
+    PrintLine(line);
+    EndPrintJob();
+    QList<int> drawnAt;
+    for (const DrawnLine& drawn : m_record.drawn) {
+        drawnAt.append(drawn.x);
+        QVERIFY(!drawn.text.contains(u'\t'));
+    }
+    QCOMPARE(drawnAt, xs);
+}
+
+void TestTextPrinter::cancelDuringFirstPage_printsNothing_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("Cancel button") << false;
+    QTest::addRow("Esc") << true;
+}
+
+void TestTextPrinter::cancelDuringFirstPage_printsNothing() {
+    QFETCH(bool, byEscape);
+    QVERIFY(BeginPrintJob(m_mainWindow, "x.qso"));
+    QPointer<PrintAbortDialog> dialog = text_printer_testing::abortDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Printing"));
+    QCOMPARE(dialog->parentWidget(), m_mainWindow);
+    // The user's press arrives while the first page goes out.
+    QTimer::singleShot(0, dialog, [dialog, byEscape] {
+        if (byEscape) {
+            QTest::keyClick(dialog.data(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton);
+        }
+    });
+    printLines(100);
+    QVERIFY(dialog); // stays until the job ends
+    QVERIFY(dialog->userAborted());
+    EndPrintJob();
+    QVERIFY(dialog.isNull());
+    QVERIFY(m_record.pages.isEmpty());
+    QVERIFY(!m_record.ended);
+    QCOMPARE(m_record.drawn.size(), 34); // only the first page was drawn, then thrown away
+    QVERIFY(!taviq::shell::PrintingActive());
+}
+
+void TestTextPrinter::failedStart_showsMessage_data() {
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<bool>("startOk");
+    QTest::addColumn<QString>("documentName");
+    QTest::addRow("no default printer") << false << true << "x.qso";
+    QTest::addRow("untitled text") << true << true << "";
+    QTest::addRow("printer cannot start") << true << false << "x.qso";
+}
+
+void TestTextPrinter::failedStart_showsMessage() {
+    QFETCH(bool, printer);
+    QFETCH(bool, startOk);
+    QFETCH(QString, documentName);
+    if (printer) {
+        useImages(10, 600, startOk);
+    } else {
+        text_printer_testing::setTargetFactory([] { return nullptr; });
+    }
+    mb::queueAnswer(IdOk);
+    QVERIFY(!BeginPrintJob(m_mainWindow, documentName));
+    QVERIFY(!taviq::shell::PrintingActive());
+    QVERIFY(!text_printer_testing::abortDialog());
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown()[0].text, QStringLiteral("Printer initialization failed or current file not saved"));
+    QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
+    QCOMPARE(mb::shown()[0].flags, unsigned(taviq::shell::MbOk | taviq::shell::MbIconExclamation));
+    PrintLine("ignored");
+    EndPrintJob();
+    QVERIFY(m_record.drawn.isEmpty());
+    QVERIFY(!m_record.ended);
+}
+
+void TestTextPrinter::secondJob_isRefusedWhileOneRuns() {
+    QVERIFY(BeginPrintJob(m_mainWindow, "first.qso"));
+    PrintLine("FIRST");
+    mb::queueAnswer(IdOk);
+    QVERIFY(!BeginPrintJob(m_mainWindow, "second.qso"));
+    QCOMPARE(mb::shown().size(), 1);
+    QVERIFY(taviq::shell::PrintingActive());
+    PrintLine("STILL FIRST");
+    EndPrintJob();
+    QCOMPARE(m_record.documentName, QStringLiteral("first.qso"));
+    QCOMPARE(m_record.drawn.size(), 2);
+    QVERIFY(m_record.ended);
+}
+
+void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
+    const QString file = m_dir->filePath("TEMPLATA.TST");
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("NAME:\r\n\r\n1. ____\tK\r\n");
+    out.close();
+    SetPrintTabSpacing(1); // creating the window sets it back to 900
+    FileEditorWindow* window = OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", 50);
+    QTest::keyClicks(window->editArea(), "UNSAVED ");
+    window->runCommand(EdPrint);
+    QCOMPARE(m_record.documentName, file);
+    QStringList texts;
+    QList<int> ys;
+    for (const DrawnLine& line : m_record.drawn) {
+        texts.append(line.text);
+        ys.append(line.y);
+    }
+    QCOMPARE(texts, QStringList({"UNSAVED NAME:", "1. ____", "K"}));
+    QCOMPARE(ys, QList<int>({60, 90, 90})); // the empty line takes its place; nothing after the last line end
+    QCOMPARE(m_record.drawn[2].x, 901);
+    QVERIFY(m_record.ended);
+    QVERIFY(!taviq::shell::PrintingActive());
+}
+
+void TestTextPrinter::realPrint_toPdf_holdsTheTextOnItsPages() {
+    const QString pdftotext = pdfTool("pdftotext");
+    const QString pdfinfo = pdfTool("pdfinfo");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty()) {
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed");
+    }
+    const QString pdf = m_dir->filePath("printed.pdf");
+    PrinterTarget metrics(pdf);
+    const int lineHeight = metrics.fontHeight() + metrics.fontHeight() / 2;
+    const int linesOnPage = std::max(metrics.printableHeight() / lineHeight, 7) - 6;
+    QVERIFY(linesOnPage > 20);
+    text_printer_testing::setTargetFactory([pdf] { return std::make_unique<PrinterTarget>(pdf); });
+
+    QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
+    printLines(100, "CQ CQ DE DL1ABC ");
+    EndPrintJob();
+
+    const QString text = runTool(pdftotext, {"-layout", pdf, "-"});
+    QVERIFY(text.contains("CQ CQ DE DL1ABC 1\n"));
+    QVERIFY(text.contains("CQ CQ DE DL1ABC 100\n"));
+    const QString info = runTool(pdfinfo, {pdf});
+    const int expectedPages = (100 + linesOnPage - 1) / linesOnPage;
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(expectedPages))),
+             qPrintable(info));
+    // Each page starts with the line that follows the last one of the page before.
+    const QStringList pageTexts = runTool(pdftotext, {pdf, "-"}).split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(pageTexts[1].trimmed().startsWith(QStringLiteral("CQ CQ DE DL1ABC %1").arg(linesOnPage + 1)));
+}
+
+void TestTextPrinter::realPrint_cancelled_writesNoFile() {
+    const QString pdf = m_dir->filePath("cancelled.pdf");
+    text_printer_testing::setTargetFactory([pdf] { return std::make_unique<PrinterTarget>(pdf); });
+    QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
+    QPointer<PrintAbortDialog> dialog = text_printer_testing::abortDialog();
+    QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
+    printLines(200);
+    EndPrintJob();
+    QVERIFY(!QFile::exists(pdf));
+}
+
+QTEST_MAIN(TestTextPrinter)
+#include "test_text_printer.moc"
