@@ -47,7 +47,8 @@ bool SingleInstance::becomePrimary() {
         // Taken by a live instance; a lock whose process has died is taken over by tryLock.
         return m_lock.error() != QLockFile::LockFailedError;
     }
-    // Holding the lock, any socket under the name was left by an instance that died.
+    // Holding the lock, any socket under the name was left by an instance that died. (With
+    // UserAccessOption listen() would also replace it; removing it does not depend on that.)
     QLocalServer::removeServer(m_serverName);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.listen(m_serverName);
