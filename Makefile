@@ -33,6 +33,14 @@ build-fuzz: deps
 fuzz-short: build-fuzz
 	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz-short
 
+# build/dist/taviq-0.00 (and .tar.gz): the folder to unpack anywhere and run tinstall in.
+dist: build
+	@cmake --build build --target dist
+
+# build/taviq_0.00_<arch>.deb: the same files in /usr/lib/taviq, with /usr/bin/taviq and menu entries.
+deb: build
+	@cd build && cpack -G DEB
+
 build-asan: deps
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	@cmake --build --preset asan -j $(JOBS)

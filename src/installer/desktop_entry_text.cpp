@@ -51,8 +51,11 @@ QString QuoteExecArgument(const QString& argument) {
     return EscapeDesktopString(quoted);
 }
 
-QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder) {
-    return EntryHeader(QStringLiteral("Application"), name) + QStringLiteral("Exec=") + QuoteExecArgument(program) +
+QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder,
+                         const QString& icon) {
+    const QString iconLine = icon.isEmpty() ? QString() : QStringLiteral("Icon=") + EscapeDesktopString(icon) + u'\n';
+    return EntryHeader(QStringLiteral("Application"), name) + iconLine + QStringLiteral("Exec=") +
+           QuoteExecArgument(program) +
            QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) + QStringLiteral("\nTerminal=false\n");
 }
 

@@ -14,8 +14,9 @@ QString EscapeDesktopString(const QString& text);
 // escaped as a string.
 QString QuoteExecArgument(const QString& argument);
 
-// A menu item that runs `program` in `workingFolder`.
-QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder);
+// A menu item that runs `program` in `workingFolder`, shown with the picture `icon` if any.
+QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder,
+                         const QString& icon = {});
 // A menu item that opens `document` with the desktop's default program for it.
 QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder);
 // The folder of a submenu, shown as `name`.

@@ -144,8 +144,14 @@ bool XdgMenuService::addItem(const QString& commandLine, const QString& title) {
     }
     const QString file = ExistingFile(commandLine);
     const QFileInfo info(file);
-    const QString text = info.isFile() && info.isExecutable() ? ProgramEntryText(title, file, info.path())
-                                                              : DocumentEntryText(title, file, info.path());
+    QString text;
+    if (info.isFile() && info.isExecutable()) {
+        // A program's picture, as a program file once carried its icon, stands beside it.
+        const QString icon = ExistingFile(file + QStringLiteral(".png"));
+        text = ProgramEntryText(title, file, info.path(), QFileInfo(icon).isFile() ? icon : QString());
+    } else {
+        text = DocumentEntryText(title, file, info.path());
+    }
     return WriteTextFile(itemFile(title), text) && writeGroupMenu();
 }
 

@@ -7,7 +7,8 @@
 //   [ShowGroup(G,n)]          makes G, which must exist, the group that items go into
 //   [ReplaceItem(T)]          removes item T of that group; refused when there is none
 //   [AddItem(PATH,T)]         <data>/applications/taviq-g-t.desktop: runs PATH when it is a
-//                             program, else opens it with the desktop's default program
+//                             program (with PATH.png as its icon, if there), else opens it
+//                             with the desktop's default program
 //
 // The service answers an opening only when those folders can be written.
 

@@ -231,6 +231,14 @@ private slots:
         QCOMPARE(lineOf(desktop.read(ProgramEntry), "Exec"), "Exec=\"" + desktop.destination().toUtf8() + "/taviq\"");
     }
 
+    void programIcon_isThePictureBesideTheProgram() {
+        Desktop desktop;
+        desktop.write("Taviq/taviq.png", "\x89PNG", false);
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QCOMPARE(lineOf(desktop.read(ProgramEntry), "Icon"), "Icon=" + desktop.destination().toUtf8() + "/taviq.png");
+    }
+
     void opening_isAnsweredOnlyWhenTheMenuFoldersCanBeWritten_data() {
         QTest::addColumn<QString>("blocked");
         QTest::addColumn<bool>("answered");
