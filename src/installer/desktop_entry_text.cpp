@@ -4,7 +4,9 @@ namespace taviq::installer {
 
 namespace {
 
-QString EscapeXml(const QString& text) { return text.toHtmlEscaped(); }
+QString EscapeXml(const QString& text) {
+    return text.toHtmlEscaped();
+}
 
 QString EntryHeader(const QString& type, const QString& name) {
     return QStringLiteral("[Desktop Entry]\nType=") + type + QStringLiteral("\nName=") + EscapeDesktopString(name) +
@@ -55,8 +57,8 @@ QString ProgramEntryText(const QString& name, const QString& program, const QStr
                          const QString& icon) {
     const QString iconLine = icon.isEmpty() ? QString() : QStringLiteral("Icon=") + EscapeDesktopString(icon) + u'\n';
     return EntryHeader(QStringLiteral("Application"), name) + iconLine + QStringLiteral("Exec=") +
-           QuoteExecArgument(program) +
-           QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) + QStringLiteral("\nTerminal=false\n");
+           QuoteExecArgument(program) + QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) +
+           QStringLiteral("\nTerminal=false\n");
 }
 
 QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder) {
@@ -65,7 +67,9 @@ QString DocumentEntryText(const QString& name, const QString& document, const QS
            QStringLiteral("\nTerminal=false\n");
 }
 
-QString DirectoryEntryText(const QString& name) { return EntryHeader(QStringLiteral("Directory"), name); }
+QString DirectoryEntryText(const QString& name) {
+    return EntryHeader(QStringLiteral("Directory"), name);
+}
 
 QString MergedMenuText(const QString& name, const QString& directoryFile, const QStringList& entryFiles) {
     QString text = QStringLiteral("<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"

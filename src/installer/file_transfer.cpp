@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,8 +51,7 @@ bool IsPlainFileName(const QString& name) {
     return true;
 }
 
-bool FileTransfer::run(const QString& sourceText, const QString& destinationText,
-                       const QList<InstallEntry>& entries) {
+bool FileTransfer::run(const QString& sourceText, const QString& destinationText, const QList<InstallEntry>& entries) {
     m_source = InstallDirectory(sourceText);
     m_destination = InstallDirectory(destinationText);
     m_transferFailed = false;

@@ -16,7 +16,9 @@ namespace taviq::installer {
 
 namespace {
 
-QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
+QString ControlName(int id) {
+    return QStringLiteral("control%1").arg(id);
+}
 
 } // namespace
 
@@ -78,8 +80,7 @@ bool InstallWindow::setUp() {
         }
     }
     m_copyFrom->setText(folder);
-    const std::optional<InstallControl> control =
-        controlFile.isEmpty() ? std::nullopt : ReadControlFile(controlFile);
+    const std::optional<InstallControl> control = controlFile.isEmpty() ? std::nullopt : ReadControlFile(controlFile);
     if (!control) {
         QMessageBox::critical(nullptr, QStringLiteral("Taviq Install"),
                               QStringLiteral("Install Control File is missing or currupted"));
@@ -90,7 +91,9 @@ bool InstallWindow::setUp() {
     return true;
 }
 
-void InstallWindow::reject() { done(IdCancel); }
+void InstallWindow::reject() {
+    done(IdCancel);
+}
 
 void InstallWindow::install() {
     FileTransfer transfer(*this);

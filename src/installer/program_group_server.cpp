@@ -4,7 +4,9 @@
 
 namespace taviq::installer {
 
-void ProgramGroupServer::answerInitiate(ProgramGroupConversation& client) { client.acknowledge(this, true); }
+void ProgramGroupServer::answerInitiate(ProgramGroupConversation& client) {
+    client.acknowledge(this, true);
+}
 
 // Queued on the client: dropped, not delivered, if the client is gone by then.
 void ProgramGroupServer::postAcknowledgement(ProgramGroupConversation& client, bool positive) {

@@ -4,7 +4,6 @@
 #include "installer/program_group_server.h"
 
 #include <QStringList>
-
 #include <functional>
 
 namespace taviq::installer::test {
@@ -33,6 +32,8 @@ private:
 };
 
 // A service that refuses ReplaceItem, as one does for an item that does not exist yet.
-inline bool AcceptsAllButReplaceItem(const QString& command) { return !command.startsWith(u"[ReplaceItem("); }
+inline bool AcceptsAllButReplaceItem(const QString& command) {
+    return !command.startsWith(u"[ReplaceItem(");
+}
 
 } // namespace taviq::installer::test

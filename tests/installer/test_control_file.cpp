@@ -1,5 +1,4 @@
 #include "installer/control_file.h"
-
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -53,9 +52,8 @@ private slots:
         const QByteArray name100 = QByteArray("N").repeated(100);
         const QByteArray path100 = "+/" + QByteArray("p").repeated(99);
 
-        QTest::addRow("a plus line gives the destination")
-            << QByteArray("+/home/ham/Taviq\r\ntaviq\r\nTAVIQ.WRI\r\n") << "/home/ham/Taviq"
-            << entries({"taviq", "TAVIQ.WRI"});
+        QTest::addRow("a plus line gives the destination") << QByteArray("+/home/ham/Taviq\r\ntaviq\r\nTAVIQ.WRI\r\n")
+                                                           << "/home/ham/Taviq" << entries({"taviq", "TAVIQ.WRI"});
         QTest::addRow("without a plus line the destination is empty")
             << QByteArray("taviq\r\n") << "" << entries({"taviq"});
         QTest::addRow("the last plus line counts")
@@ -65,17 +63,14 @@ private slots:
         QTest::addRow("blank, tab and control-character lines are ignored")
             << QByteArray(" +/blank\r\n\t+/tab\r\n\x01X\r\n\x1f Y\r\n taviq\r\nTAVIQ.PHR\r\n") << ""
             << entries({"TAVIQ.PHR"});
-        QTest::addRow("empty lines are ignored")
-            << QByteArray("\r\n\r\nA\r\n\r\n\nB\r\n") << "" << entries({"A", "B"});
+        QTest::addRow("empty lines are ignored") << QByteArray("\r\n\r\nA\r\n\r\n\nB\r\n") << "" << entries({"A", "B"});
         QTest::addRow("a 100-character line gives its first 80 characters")
             << QByteArray(name100 + "\r\n") << "" << entries({QString(80, u'N')});
         QTest::addRow("a long plus line is cut too")
-            << QByteArray(path100 + "\r\nA\r\n") << QString(QStringLiteral("/") + QString(78, u'p'))
-            << entries({"A"});
+            << QByteArray(path100 + "\r\nA\r\n") << QString(QStringLiteral("/") + QString(78, u'p')) << entries({"A"});
         QTest::addRow("80 characters are counted, not bytes")
             << QByteArray(QString(90, QChar(0xe9)).toUtf8() + "\r\n") << "" << entries({QString(80, QChar(0xe9))});
-        QTest::addRow("bare line feeds end lines")
-            << QByteArray("+/dest\nA\nB\n") << "/dest" << entries({"A", "B"});
+        QTest::addRow("bare line feeds end lines") << QByteArray("+/dest\nA\nB\n") << "/dest" << entries({"A", "B"});
         QTest::addRow("a carriage return alone ends a line")
             << QByteArray("A\rB\r\nC") << "" << entries({"A", "B", "C"});
         QTest::addRow("the last line needs no line end") << QByteArray("A\r\nB") << "" << entries({"A", "B"});
@@ -97,7 +92,8 @@ private slots:
     }
 
     void readControlFile_aFileAsShipped() {
-        const std::optional<InstallControl> control = ReadControlFile(taviq::test::fixturePath("installer/TCONTROL.TXT"));
+        const std::optional<InstallControl> control =
+            ReadControlFile(taviq::test::fixturePath("installer/TCONTROL.TXT"));
         QVERIFY(control);
         QCOMPARE(control->defaultDestination, QStringLiteral("~/Taviq"));
         QCOMPARE(control->entries, entries({"taviq", "libtaviq_gui.so", "Taviq.qch", "TAVIQ.WRI", "TAVIQ.PHR",

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -103,12 +102,14 @@ private slots:
         QCOMPARE(s.read("Taviq/TAVIQ.TOP"), QByteArray("[NAME]\r\nJOHN\r\n"));
         QCOMPARE(prompts.asked, QStringList());
         QCOMPARE(prompts.shown, QStringList({"TAVIQ.PHR", TransferringBlank, "TAVIQ.TOP", TransferringBlank}));
-        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({"TAVIQ.PHR", "TAVIQ.TOP"}));
+        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({"TAVIQ.PHR", "TAVIQ.TOP"}));
     }
 
     void copiesCarryTheirSourcesTimeAndPermissions() {
         Setting s;
-        s.write("dist/taviq", "\x7f" "ELF");
+        s.write("dist/taviq", "\x7f"
+                              "ELF");
         s.write("dist/TAVIQ.WRI", "{\\rtf1}");
         QVERIFY(QFile::setPermissions(s.path("dist/taviq"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                                 QFile::ReadGroup | QFile::ExeGroup));
@@ -157,8 +158,8 @@ private slots:
         s.write("dist/TAVIQ.PHR", "phrases");
         ScriptedPrompts prompts;
         FileTransfer transfer(prompts);
-        QVERIFY(transfer.run(s.dist(), destination.isEmpty() ? QString() : s.path(destination),
-                             entries({"TAVIQ.PHR"})));
+        QVERIFY(
+            transfer.run(s.dist(), destination.isEmpty() ? QString() : s.path(destination), entries({"TAVIQ.PHR"})));
         QVERIFY(transfer.transferFailed());
         QCOMPARE(prompts.asked, QStringList());
         QCOMPARE(prompts.shown, QStringList());
@@ -200,10 +201,14 @@ private slots:
     void trailingSlashOnEitherFolder_makesNoDifference_data() {
         QTest::addColumn<QString>("sourceEnd");
         QTest::addColumn<QString>("destinationEnd");
-        QTest::addRow("neither") << "" << "";
-        QTest::addRow("source") << "/" << "";
-        QTest::addRow("destination") << "" << "/";
-        QTest::addRow("both") << "/" << "/";
+        QTest::addRow("neither") << ""
+                                 << "";
+        QTest::addRow("source") << "/"
+                                << "";
+        QTest::addRow("destination") << ""
+                                     << "/";
+        QTest::addRow("both") << "/"
+                              << "/";
     }
     void trailingSlashOnEitherFolder_makesNoDifference() {
         QFETCH(QString, sourceEnd);
@@ -307,7 +312,8 @@ private slots:
         FileTransfer transfer(prompts);
         QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"TAVIQ.QCH", ".HIDDEN"})));
         QVERIFY(!transfer.transferFailed());
-        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList({".hidden", "Taviq.qch"}));
+        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 QStringList({".hidden", "Taviq.qch"}));
     }
 
     void entryThatIsNoPlainFile_failsAndTheRestIsCopied() {
@@ -319,7 +325,8 @@ private slots:
         FileTransfer transfer(prompts);
         QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"SAMPLES", "PIPE", "TAVIQ.PHR"})));
         QVERIFY(transfer.transferFailed());
-        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), QStringList({"TAVIQ.PHR"}));
+        QCOMPARE(QDir(s.path("Taviq")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+                 QStringList({"TAVIQ.PHR"}));
     }
 
     void failedCopy_keepsTheFileItWouldHaveReplaced() {
@@ -341,15 +348,21 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("folder");
         const QString home = QDir::homePath();
-        QTest::addRow("an absolute folder stays") << "/opt/Ham Radio/Taviq" << "/opt/Ham Radio/Taviq";
-        QTest::addRow("one trailing slash goes") << "/opt/Taviq/" << "/opt/Taviq";
-        QTest::addRow("the root stays") << "/" << "/";
-        QTest::addRow("case is kept") << "/home/Ham/TaViQ" << "/home/Ham/TaViQ";
+        QTest::addRow("an absolute folder stays") << "/opt/Ham Radio/Taviq"
+                                                  << "/opt/Ham Radio/Taviq";
+        QTest::addRow("one trailing slash goes") << "/opt/Taviq/"
+                                                 << "/opt/Taviq";
+        QTest::addRow("the root stays") << "/"
+                                        << "/";
+        QTest::addRow("case is kept") << "/home/Ham/TaViQ"
+                                      << "/home/Ham/TaViQ";
         QTest::addRow("home folder") << "~/Taviq" << home + "/Taviq";
         QTest::addRow("home folder alone") << "~" << home;
-        QTest::addRow("a tilde inside stays") << "/tmp/~x" << "/tmp/~x";
+        QTest::addRow("a tilde inside stays") << "/tmp/~x"
+                                              << "/tmp/~x";
         QTest::addRow("relative to the working folder") << "Taviq" << QDir::current().filePath("Taviq");
-        QTest::addRow("nothing typed") << "" << "";
+        QTest::addRow("nothing typed") << ""
+                                       << "";
     }
     void installDirectory() {
         QFETCH(QString, typed);

@@ -1,7 +1,6 @@
 #include "installer/install_dialogs.h"
 #include "installer/install_window.h"
 #include "installer/xdg_menu_service.h"
-
 #include "scripted_server.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 using namespace taviq::installer;
@@ -110,7 +108,8 @@ public:
         if (!control.isNull()) {
             write("dist/TCONTROL.TXT", QByteArray(control).replace("@", m_root.path().toUtf8()));
         }
-        write("dist/taviq", "\x7f" "ELF");
+        write("dist/taviq", "\x7f"
+                            "ELF");
         QFile::setPermissions(path("dist/taviq"), QFile::permissions(path("dist/taviq")) | QFile::ExeOwner);
         write("dist/TAVIQ.WRI", "{\\rtf1 Taviq}");
         write("dist/TAVIQ.PHR", "[10:1 CQ]\r\nCQ CQ DE >CALL\r\n");
@@ -139,7 +138,9 @@ template <typename T> T* control(const InstallWindow& window, int id) {
     return widget;
 }
 
-void pressInstall(InstallWindow& window) { control<QPushButton>(window, IdInstall)->click(); }
+void pressInstall(InstallWindow& window) {
+    control<QPushButton>(window, IdInstall)->click();
+}
 
 } // namespace
 
@@ -170,7 +171,8 @@ private slots:
         answers.add(DialogAnswers::press("OK"));
         InstallWindow window(nullptr);
         QVERIFY(!window.setUp());
-        QCOMPARE(answers.shown(), QStringList({"QMessageBox|Taviq Install|Install Control File is missing or currupted|[OK*]"}));
+        QCOMPARE(answers.shown(),
+                 QStringList({"QMessageBox|Taviq Install|Install Control File is missing or currupted|[OK*]"}));
     }
 
     void install_withAnAnsweringService_closesAfterGoodTransfer() {
@@ -306,7 +308,8 @@ private slots:
         QTest::addColumn<QByteArray>("kept");
         QTest::addRow("No keeps it") << DialogAnswers::press("No") << QByteArray("my own phrases");
         QTest::addRow("Esc keeps it") << DialogAnswers::key(Qt::Key_Escape) << QByteArray("my own phrases");
-        QTest::addRow("Yes replaces it") << DialogAnswers::press("Yes") << QByteArray("[10:1 CQ]\r\nCQ CQ DE >CALL\r\n");
+        QTest::addRow("Yes replaces it") << DialogAnswers::press("Yes")
+                                         << QByteArray("[10:1 CQ]\r\nCQ CQ DE >CALL\r\n");
     }
     void install_overANewerFile_asksWithBadDate() {
         QFETCH(DialogAnswers::Answer, answer);

@@ -1,10 +1,8 @@
 #include "installer/program_group_conversation.h"
-
 #include "scripted_server.h"
 
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 using namespace taviq::installer;
@@ -85,8 +83,8 @@ private slots:
         QVERIFY(conversation.terminatePending());
         deliverPostedMessages();
         // The first positive acknowledgement, with the end still pending, ends it once more.
-        QCOMPARE(server.received,
-                 QStringList({"initiate PROGMAN PROGMAN"}) + executes(Destination) + QStringList({"terminate", "terminate"}));
+        QCOMPARE(server.received, QStringList({"initiate PROGMAN PROGMAN"}) + executes(Destination) +
+                                      QStringList({"terminate", "terminate"}));
         QVERIFY(!conversation.terminatePending());
         QVERIFY(!conversation.conversationOpen());
         QVERIFY(!conversation.groupFailed());
@@ -112,8 +110,8 @@ private slots:
         ProgramGroupConversation conversation(&server);
         conversation.CreateProgramGroup(Destination);
         deliverPostedMessages();
-        QCOMPARE(server.received, QStringList({"initiate PROGMAN PROGMAN"}) + executes(Destination) +
-                                      QStringList({"terminate"}));
+        QCOMPARE(server.received,
+                 QStringList({"initiate PROGMAN PROGMAN"}) + executes(Destination) + QStringList({"terminate"}));
         QVERIFY(conversation.terminatePending());
         QVERIFY(!conversation.conversationOpen());
         QVERIFY(conversation.groupFailed());

@@ -1,6 +1,5 @@
-#include "installer/xdg_menu_service.h"
-
 #include "installer/program_group_conversation.h"
+#include "installer/xdg_menu_service.h"
 #include "support/test_paths.h"
 
 #include <QDirIterator>
@@ -19,7 +18,10 @@ class Desktop {
 public:
     Desktop() {
         QDir(m_root.path()).mkpath("Taviq");
-        write("Taviq/taviq", "\x7f" "ELF", true);
+        write("Taviq/taviq",
+              "\x7f"
+              "ELF",
+              true);
         write("Taviq/TAVIQ.WRI", "{\\rtf1 Taviq}", false);
     }
 
@@ -192,16 +194,16 @@ private slots:
         QTest::addColumn<QByteArray>("path");
         QTest::addRow("blanks") << "My Radio" << QByteArray("Exec=\"@/My Radio/taviq\"")
                                 << QByteArray("Path=@/My Radio");
-        QTest::addRow("dollar and backtick") << "a$b`c" << QByteArray("Exec=\"@/a\\\\$b\\\\`c/taviq\"")
-                                             << QByteArray("Path=@/a$b`c");
-        QTest::addRow("double quote") << "a\"b" << QByteArray("Exec=\"@/a\\\\\"b/taviq\"")
-                                      << QByteArray("Path=@/a\"b");
+        QTest::addRow("dollar and backtick")
+            << "a$b`c" << QByteArray("Exec=\"@/a\\\\$b\\\\`c/taviq\"") << QByteArray("Path=@/a$b`c");
+        QTest::addRow("double quote") << "a\"b" << QByteArray("Exec=\"@/a\\\\\"b/taviq\"") << QByteArray("Path=@/a\"b");
         QTest::addRow("backslash") << "a\\b" << QByteArray("Exec=\"@/a\\\\\\\\b/taviq\"")
                                    << QByteArray("Path=@/a\\\\b");
         QTest::addRow("percent sign") << "50%" << QByteArray("Exec=\"@/50%%/taviq\"") << QByteArray("Path=@/50%");
-        QTest::addRow("comma and brackets") << "a,b (c)" << QByteArray("Exec=\"@/a,b (c)/taviq\"")
-                                            << QByteArray("Path=@/a,b (c)");
-        QTest::addRow("70 characters") << QString(70, u'x') << QByteArray("Exec=\"@/" + QByteArray(70, 'x') + "/taviq\"")
+        QTest::addRow("comma and brackets")
+            << "a,b (c)" << QByteArray("Exec=\"@/a,b (c)/taviq\"") << QByteArray("Path=@/a,b (c)");
+        QTest::addRow("70 characters") << QString(70, u'x')
+                                       << QByteArray("Exec=\"@/" + QByteArray(70, 'x') + "/taviq\"")
                                        << QByteArray("Path=@/" + QByteArray(70, 'x'));
     }
     void folderNames_reachTheMenuEntryUnchanged() {
@@ -210,7 +212,10 @@ private slots:
         QFETCH(QByteArray, path);
         Desktop desktop;
         QVERIFY(QDir(desktop.path("")).mkdir(folder));
-        desktop.write(folder + "/taviq", "\x7f" "ELF", true);
+        desktop.write(folder + "/taviq",
+                      "\x7f"
+                      "ELF",
+                      true);
         XdgMenuService service(desktop.dataHome(), desktop.configHome());
         const QString destination = desktop.path(folder);
         QVERIFY(service.carryOut("[CreateGroup(Morse)]"));
