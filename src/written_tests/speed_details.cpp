@@ -1,7 +1,5 @@
 #include "speed_details.h"
 
-#include "common/dos_text.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -22,17 +20,12 @@ int CodeCharacterWeight(unsigned char c) {
     return 0;
 }
 
-std::uint64_t CodeTextWeight(std::string_view bytes) {
+std::uint64_t CountCodeCharacters(std::string_view codeText) {
     std::uint64_t count = 0;
-    for (const char c : bytes) {
+    for (const char c : codeText) {
         count += static_cast<std::uint64_t>(CodeCharacterWeight(static_cast<unsigned char>(c)));
     }
     return count;
-}
-
-std::uint64_t CountCodeCharacters(const std::filesystem::path& file) {
-    const auto bytes = common::readFileBytes(file);
-    return bytes ? CodeTextWeight(*bytes) : 0;
 }
 
 std::string EstimatedTransmissionTime(std::uint64_t count, int codeSpeed) {
@@ -49,9 +42,8 @@ std::string EstimatedTransmissionTime(std::uint64_t count, int codeSpeed) {
     return std::to_string(minutes) + (minutes == 1 ? " minute " : " minutes ") + secondsText + " seconds";
 }
 
-void WriteSpeedDetails(std::string& answerSheet, const std::filesystem::path& codeText, int codeSpeed,
-                       int characterSpeed) {
-    const std::uint64_t count = CountCodeCharacters(codeText);
+void WriteSpeedDetails(std::string& answerSheet, const std::string* codeText, int codeSpeed, int characterSpeed) {
+    const std::uint64_t count = codeText ? CountCodeCharacters(*codeText) : 0;
     auto line = [&answerSheet](std::string_view a, std::string_view b = {}) {
         answerSheet.append(a);
         answerSheet.append(b);

@@ -4,7 +4,6 @@
 // to send, plus the coupling of the two speeds that the Speed dialog keeps.
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,20 +13,17 @@ namespace taviq::written_tests {
 // " ' ( ) * + , - . / : ; = ?, and 0 for everything else (blanks, lower case, line ends...).
 int CodeCharacterWeight(unsigned char c);
 
-// The sum of the weights of every byte.
-std::uint64_t CodeTextWeight(std::string_view bytes);
-
-// The weight of a file's bytes, read to its end; 0 when the file cannot be opened.
-std::uint64_t CountCodeCharacters(const std::filesystem::path& file);
+// The sum of the weights of every byte of the code text, read as bytes to its end.
+std::uint64_t CountCodeCharacters(std::string_view codeText);
 
 // The time to send `count` weighted characters at `codeSpeed` words per minute, five
 // weighted characters to the word: whole minutes, then the rest rounded to seconds,
 // for example "2 minutes 30 seconds", "1 minute  6 seconds", "1 minute 60 seconds".
 std::string EstimatedTransmissionTime(std::uint64_t count, int codeSpeed);
 
-// Appends the speed details block, CR LF line ends, for the code text `codeText`.
-void WriteSpeedDetails(std::string& answerSheet, const std::filesystem::path& codeText, int codeSpeed,
-                       int characterSpeed);
+// Appends the speed details block, CR LF line ends, for the bytes of the code text (none
+// when it could not be opened: the count is then 0).
+void WriteSpeedDetails(std::string& answerSheet, const std::string* codeText, int codeSpeed, int characterSpeed);
 
 // The two speeds of the Speed dialog, in words per minute. The code speed is the overall
 // speed and never exceeds the character speed.

@@ -4,11 +4,9 @@
 #include "written_tests/speed_details.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,13 +21,13 @@ using MarkerBlocks = std::function<std::string(std::string&)>;
 
 // Copies the template into the sheet, the blocks in place of each marker line. Returns an
 // error text; the sheet holds what was merged up to a failure.
-std::string mergeTemplate(std::string& sheet, const fs::path& templatePath, const MarkerBlocks& blocks) {
-    auto text = common::DosText::open(templatePath);
-    if (!text) {
-        return "Could not open the template " + templatePath.string();
+std::string mergeTemplate(std::string& sheet, const SheetTemplate& sheetTemplate, const MarkerBlocks& blocks) {
+    if (!sheetTemplate.Bytes) {
+        return "Could not open the template " + sheetTemplate.Path.string();
     }
-    while (!text->atEnd()) {
-        const std::string line = text->readLine(kSheetLineLength);
+    common::DosText text(*sheetTemplate.Bytes);
+    while (!text.atEnd()) {
+        const std::string line = text.readLine(kSheetLineLength);
         if (line.empty() || line.front() != kMarker) {
             sheet += line;
             sheet += kLineEnd;
@@ -44,6 +42,23 @@ std::string errnoText(const char* what, const fs::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
+// Sheets are written in place, as the run makes them anew each time; a write that fails
+// is reported, so a cut-short sheet never passes for a complete one.
+std::string writeSheet(const fs::path& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return errnoText("Could not create", path);
+    }
+    std::string error;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
+        error = errnoText("Could not write", path);
+    }
+    if (std::fclose(file) != 0 && error.empty()) {
+        error = errnoText("Could not write", path);
+    }
+    return error;
+}
+
 } // namespace
 
 TestFormat TestFormatOf(const shell::ProgramSettings& settings) {
@@ -51,18 +66,22 @@ TestFormat TestFormatOf(const shell::ProgramSettings& settings) {
             settings.QsoOnAnswerSheets != 0};
 }
 
-std::string MergeTestSet(const fs::path& testTemplate, const fs::path& answerTemplate, std::string_view testBaseName,
-                         char letter, const shell::ProgramSettings& settings, const fs::path& directory,
-                         common::Random& random) {
+SheetTemplate SheetTemplate::read(const fs::path& path) {
+    return {path, common::readFileBytes(path)};
+}
+
+std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
+                         std::string_view testBaseName, char letter, const shell::ProgramSettings& settings,
+                         const TestDirectory& directory, common::Random& random) {
     const TestFormat format = TestFormatOf(settings);
-    const WorkFilePaths files = WorkFilesOf(directory, letter);
+    TestWorkTexts files(directory.workFiles(letter));
     ChoicePositions positions;
 
     std::string testSheet;
     const std::string testFailure = mergeTemplate(testSheet, testTemplate, [&](std::string& sheet) {
         return WriteTestSheetBlocks(sheet, format, files, positions, random);
     });
-    if (std::string error = WriteGeneratedFile(TestSetFile(directory, testBaseName, letter, ".TST"), testSheet);
+    if (std::string error = writeSheet(directory.testSetFile(testBaseName, letter, ".TST"), testSheet);
         !error.empty()) {
         return error;
     }
@@ -75,44 +94,13 @@ std::string MergeTestSet(const fs::path& testTemplate, const fs::path& answerTem
         return WriteAnswerSheetBlocks(sheet, format, files, positions, random);
     });
     if (answerFailure.empty() && settings.EmbedSpeedCodes != 0) {
-        WriteSpeedDetails(answerSheet, files.CodeText, settings.CodeSpeed.Position, settings.CharacterSpeed.Position);
+        WriteSpeedDetails(answerSheet, files.codeText(), settings.CodeSpeed.Position, settings.CharacterSpeed.Position);
     }
-    if (std::string error = WriteGeneratedFile(TestSetFile(directory, testBaseName, letter, ".ANS"), answerSheet);
+    if (std::string error = writeSheet(directory.testSetFile(testBaseName, letter, ".ANS"), answerSheet);
         !error.empty()) {
         return error;
     }
     return answerFailure;
-}
-
-std::string WriteGeneratedFile(const fs::path& path, std::string_view bytes) {
-    const fs::path dir = path.parent_path();
-    std::string temporary = (dir.empty() ? fs::path(".") : dir) / ("." + path.filename().string() + ".XXXXXX");
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        return errnoText("Could not create", path);
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::string error;
-    for (std::size_t done = 0; done < bytes.size() && error.empty();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (errno != EINTR) {
-            error = errnoText("Could not write", path);
-        }
-    }
-    if (::close(fd) != 0 && error.empty()) {
-        error = errnoText("Could not write", path);
-    }
-    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errnoText("Could not replace", path);
-    }
-    if (!error.empty()) {
-        ::unlink(temporary.c_str());
-    }
-    return error;
 }
 
 } // namespace taviq::written_tests

@@ -7,8 +7,10 @@
 #include "common/random.h"
 #include "shell/settings.h"
 #include "written_tests/test_sheet_blocks.h"
+#include "written_tests/test_work_files.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,17 +19,20 @@ namespace taviq::written_tests {
 // The format flags of the settings.
 TestFormat TestFormatOf(const shell::ProgramSettings& settings);
 
-// Writes BASE+L.TST and BASE+L.ANS in the directory from the work files of the letter.
+// A template as read at the start of a run: its path, and its bytes unless it could not be opened.
+struct SheetTemplate {
+    std::filesystem::path Path;
+    std::optional<std::string> Bytes;
+
+    static SheetTemplate read(const std::filesystem::path& path);
+};
+
+// Writes BASE+L.TST and BASE+L.ANS in the run's directory from the work files of the letter.
 // Returns an error text, empty when both sheets were written completely. A sheet cut short
 // by a missing template or work file keeps what was written before the failure, so it
 // never passes for a complete one; the answer sheet is not written after a failed test sheet.
-std::string MergeTestSet(const std::filesystem::path& testTemplate, const std::filesystem::path& answerTemplate,
+std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
                          std::string_view testBaseName, char letter, const shell::ProgramSettings& settings,
-                         const std::filesystem::path& directory, common::Random& random);
-
-// Replaces the file with the bytes: they go to a temporary file beside it, which is renamed
-// over it once complete, so a failed write leaves the old file as it was. The data is not
-// forced to disk: a run writes dozens of small files that it can make again.
-std::string WriteGeneratedFile(const std::filesystem::path& path, std::string_view bytes);
+                         const TestDirectory& directory, common::Random& random);
 
 } // namespace taviq::written_tests

@@ -22,14 +22,15 @@ int testCount(int count) {
 
 // Renames the code text over the code source file in one step, so that the old file stays
 // whole when the rename fails (the code text is then kept). No sync to disk per file: the
-// run renames up to 26 files and can always be made again.
+// run renames up to 26 files and can always be made again. A code text that is not there
+// (removed by hand since the first phase) leaves the code source as it was.
 std::string putCodeSourceInPlace(const fs::path& codeText, const fs::path& codeSource) {
-    if (!common::FileExists(codeText)) {
-        return {};
-    }
     std::error_code ec;
     fs::rename(codeText, codeSource, ec);
-    return ec ? "Could not replace " + codeSource.string() + ": " + ec.message() : std::string();
+    if (!ec || ec == std::errc::no_such_file_or_directory) {
+        return {};
+    }
+    return "Could not replace " + codeSource.string() + ": " + ec.message();
 }
 
 } // namespace
@@ -39,9 +40,10 @@ TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int co
                                   common::Random& random) {
     TestCodesResult result;
     qso::QsoState state;
+    const TestDirectory names(directory);
     for (int k = 1; k <= testCount(count); ++k) {
         const char letter = TestLetter(k);
-        const WorkFilePaths paths = WorkFilesOf(directory, letter);
+        const WorkFilePaths paths = names.workFiles(letter);
         result.TestsAttempted = k;
 
         qso::FileWriter codeText;
@@ -89,12 +91,15 @@ TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const
     TestMergeResult result;
     count = testCount(count);
     const std::string baseName = MakeTestBaseName(DeriveTemplatePaths(settings, fs::absolute(directory)));
+    const TestDirectory names(directory);
+    // Read once for the whole run: every set is merged into the same two templates.
+    const SheetTemplate testTemplate = SheetTemplate::read(settings.TestSheetTemplate);
+    const SheetTemplate answerTemplate = SheetTemplate::read(settings.AnswerSheetTemplate);
 
     progress.Start(1, count);
     for (int k = 1; k <= count; ++k) {
         progress.Step(k);
-        result.Error = MergeTestSet(settings.TestSheetTemplate, settings.AnswerSheetTemplate, baseName, TestLetter(k),
-                                    settings, directory, random);
+        result.Error = MergeTestSet(testTemplate, answerTemplate, baseName, TestLetter(k), settings, names, random);
         if (!result.Error.empty()) {
             owner.showError(kCouldNotGenerateTest);
             result.Failed = true;
@@ -112,8 +117,8 @@ TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const
     std::string renameError;
     for (int k = 1; k <= count; ++k) {
         const char letter = TestLetter(k);
-        const WorkFilePaths paths = WorkFilesOf(directory, letter);
-        std::string error = putCodeSourceInPlace(paths.CodeText, TestSetFile(directory, baseName, letter, ".QST"));
+        const WorkFilePaths paths = names.workFiles(letter);
+        std::string error = putCodeSourceInPlace(paths.CodeText, names.testSetFile(baseName, letter, ".QST"));
         if (renameError.empty()) {
             renameError = std::move(error);
         }
@@ -128,8 +133,9 @@ TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const
 }
 
 void DeleteTestWorkFiles(const fs::path& directory, int testNum) {
+    const TestDirectory names(directory);
     for (int k = 1; k <= std::min(testNum + 1, kMaxTests); ++k) {
-        const WorkFilePaths paths = WorkFilesOf(directory, TestLetter(k));
+        const WorkFilePaths paths = names.workFiles(TestLetter(k));
         common::DeleteFile(paths.CodeText);
         common::DeleteFile(paths.QuestionList);
         common::DeleteFile(paths.BlankedText);

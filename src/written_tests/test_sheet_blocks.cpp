@@ -9,25 +9,13 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kFieldSeparator = '>';
 
-std::optional<std::vector<TestItem>> readQuestions(const std::filesystem::path& file) {
-    auto text = common::DosText::open(file);
-    if (!text) {
-        return std::nullopt;
-    }
-    return ReadQuestionList(*text);
-}
-
 std::string cannotOpen(const std::filesystem::path& file) {
     return "Could not open " + file.string();
 }
 
-std::string copyFile(std::string& sheet, const std::filesystem::path& file) {
-    auto text = common::DosText::open(file);
-    if (!text) {
-        return cannotOpen(file);
-    }
-    CopyTextLines(sheet, *text);
-    return {};
+void copyText(std::string& sheet, const std::string& bytes) {
+    common::DosText text(bytes);
+    CopyTextLines(sheet, text);
 }
 
 void questionLine(std::string& sheet, const TestItem& item) {
@@ -137,43 +125,72 @@ void CopyTextLines(std::string& sheet, common::DosText& text) {
     }
 }
 
-std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
+const std::string* TestWorkTexts::read(Bytes& bytes, const std::filesystem::path& path) {
+    if (!bytes) {
+        bytes = common::readFileBytes(path);
+    }
+    return *bytes ? &**bytes : nullptr;
+}
+
+const std::vector<TestItem>* TestWorkTexts::questions() {
+    if (!m_questions) {
+        const std::string* list = read(m_questionList, m_paths.QuestionList);
+        if (!list) {
+            return nullptr;
+        }
+        common::DosText text(*list);
+        m_questions = ReadQuestionList(text);
+    }
+    return &*m_questions;
+}
+
+const std::string* TestWorkTexts::blankedText() {
+    return read(m_blankedText, m_paths.BlankedText);
+}
+
+const std::string* TestWorkTexts::codeText() {
+    return read(m_codeText, m_paths.CodeText);
+}
+
+std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
                                  ChoicePositions& positions, common::Random& random) {
     if (format.QuestionAnswer) {
-        const auto items = readQuestions(files.QuestionList);
+        const auto* items = files.questions();
         if (!items) {
-            return cannotOpen(files.QuestionList);
+            return cannotOpen(files.paths().QuestionList);
         }
         WriteQuestionAnswerTest(sheet, *items);
     }
     if (format.FillBlanks) {
-        if (std::string error = copyFile(sheet, files.BlankedText); !error.empty()) {
-            return error;
+        const std::string* blanked = files.blankedText();
+        if (!blanked) {
+            return cannotOpen(files.paths().BlankedText);
         }
+        copyText(sheet, *blanked);
     }
     if (format.MultipleChoice) {
-        const auto items = readQuestions(files.QuestionList);
+        const auto* items = files.questions();
         if (!items) {
-            return cannotOpen(files.QuestionList);
+            return cannotOpen(files.paths().QuestionList);
         }
         WriteMultipleChoiceTest(sheet, *items, positions, random);
     }
     return {};
 }
 
-std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
+std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
                                    ChoicePositions& positions, common::Random& random) {
     if (format.QuestionAnswer) {
-        const auto items = readQuestions(files.QuestionList);
+        const auto* items = files.questions();
         if (!items) {
-            return cannotOpen(files.QuestionList);
+            return cannotOpen(files.paths().QuestionList);
         }
         WriteQuestionAnswerKey(sheet, *items);
     }
     if (format.MultipleChoice) {
-        const auto items = readQuestions(files.QuestionList);
+        const auto* items = files.questions();
         if (!items) {
-            return cannotOpen(files.QuestionList);
+            return cannotOpen(files.paths().QuestionList);
         }
         WriteMultipleChoiceKey(sheet, *items, positions, random);
     }
@@ -182,7 +199,11 @@ std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format,
         sheet += kLineEnd;
     }
     if (format.FillBlanks || format.QsoOnAnswerSheets) {
-        return copyFile(sheet, files.CodeText);
+        const std::string* code = files.codeText();
+        if (!code) {
+            return cannotOpen(files.paths().CodeText);
+        }
+        copyText(sheet, *code);
     }
     return {};
 }

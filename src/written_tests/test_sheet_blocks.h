@@ -63,16 +63,37 @@ void WriteMultipleChoiceKey(std::string& sheet, const std::vector<TestItem>& ite
 // Every line of the text, each ended by CR LF.
 void CopyTextLines(std::string& sheet, common::DosText& text);
 
+// The work files of one test set, each read from disk at most once while its two sheets
+// are merged, and only when a block needs it. Each getter gives nothing when the file
+// cannot be opened.
+class TestWorkTexts {
+public:
+    explicit TestWorkTexts(WorkFilePaths paths) : m_paths(std::move(paths)) {}
+
+    const WorkFilePaths& paths() const { return m_paths; }
+    const std::vector<TestItem>* questions();
+    const std::string* blankedText();
+    const std::string* codeText();
+
+private:
+    using Bytes = std::optional<std::optional<std::string>>; // not read yet / could not be opened / bytes
+    static const std::string* read(Bytes& bytes, const std::filesystem::path& path);
+
+    WorkFilePaths m_paths;
+    Bytes m_questionList, m_blankedText, m_codeText;
+    std::optional<std::vector<TestItem>> m_questions;
+};
+
 // The test sheet blocks for one marker line: Question and Answer, Fill in the Blanks,
 // Multiple Choice, each when chosen. Returns an error text, empty on success: a work file
 // that a block needs could not be opened, and the sheet holds what was written before.
-std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
+std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
                                  ChoicePositions& positions, common::Random& random);
 
 // The answer sheet blocks for one marker line: Question and Answer, Multiple Choice, two
 // empty lines for QSO on answer sheets, and the code text for Fill in the Blanks or QSO on
 // answer sheets.
-std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, const WorkFilePaths& files,
+std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
                                    ChoicePositions& positions, common::Random& random);
 
 } // namespace taviq::written_tests

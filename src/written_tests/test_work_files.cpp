@@ -1,7 +1,6 @@
 #include "test_work_files.h"
 
 #include "common/dos_text.h"
-#include "common/file_ops.h"
 
 namespace taviq::written_tests {
 
@@ -12,8 +11,14 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::filesystem::path fileIn(const std::filesystem::path& directory, std::string name) {
-    return common::FindFileAnyCase(directory / name);
+std::string toLowerAscii(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
 }
 } // namespace
 
@@ -21,17 +26,37 @@ char TestLetter(int k) {
     return static_cast<char>('A' + k - 1);
 }
 
-WorkFilePaths WorkFilesOf(const std::filesystem::path& directory, char letter) {
-    const std::string l(1, letter);
-    return {fileIn(directory, l + ".TMP"), fileIn(directory, l + ".TML"), fileIn(directory, l + ".TMQ")};
+TestDirectory::TestDirectory(std::filesystem::path path) : m_path(std::move(path)) {
+    std::error_code ec;
+    const std::filesystem::path listed = m_path.empty() ? std::filesystem::path(".") : m_path;
+    for (std::filesystem::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        m_byLowerCase.try_emplace(toLowerAscii(name), name);
+        m_names.insert(std::move(name));
+    }
 }
 
-std::filesystem::path TestSetFile(const std::filesystem::path& directory, std::string_view testBaseName, char letter,
-                                  std::string_view extension) {
+std::filesystem::path TestDirectory::file(std::string_view name) const {
+    const std::string wanted(name);
+    if (!m_names.contains(wanted)) {
+        if (const auto found = m_byLowerCase.find(toLowerAscii(name)); found != m_byLowerCase.end()) {
+            return m_path / found->second;
+        }
+    }
+    return m_path / wanted;
+}
+
+WorkFilePaths TestDirectory::workFiles(char letter) const {
+    const std::string l(1, letter);
+    return {file(l + ".TMP"), file(l + ".TML"), file(l + ".TMQ")};
+}
+
+std::filesystem::path TestDirectory::testSetFile(std::string_view testBaseName, char letter,
+                                                 std::string_view extension) const {
     std::string name(testBaseName);
     name += letter;
     name += extension;
-    return fileIn(directory, name);
+    return file(name);
 }
 
 std::string MakeTestBaseName(std::string_view templateName) {

@@ -1,11 +1,14 @@
 #pragma once
-// The names of the files of one test: the work files that the first phase of a run writes
-// for the test letter (L.TMP the code text, L.TML the question list, L.TMQ the blanked
-// text) and the test set that the second phase makes of them (BASE+L .QST, .TST, .ANS).
+// The names of the files of one test run in its directory: the work files that the first
+// phase writes for each test letter (L.TMP the code text, L.TML the question list, L.TMQ
+// the blanked text) and the test sets that the second phase makes of them (BASE+L .QST,
+// .TST, .ANS).
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace taviq::written_tests {
 
@@ -20,14 +23,29 @@ struct WorkFilePaths {
     std::filesystem::path BlankedText;  // L.TMQ
 };
 
-// The work files of the letter in the directory; an existing file whose name differs only
-// in case is used under its own name.
-WorkFilePaths WorkFilesOf(const std::filesystem::path& directory, char letter);
+// The directory of a run, its file names read once: a file that the run names itself is
+// found whatever the case of its name on disk, without reading the directory again for
+// each of the up to 160 names a run uses. A file the run creates gets the name the run
+// gives it, so the names read at the start stay right for the whole run.
+class TestDirectory {
+public:
+    explicit TestDirectory(std::filesystem::path path);
 
-// BASE + letter + extension (".QST", ".TST", ".ANS") in the directory, found whatever the
-// case of its name on disk.
-std::filesystem::path TestSetFile(const std::filesystem::path& directory, std::string_view testBaseName, char letter,
-                                  std::string_view extension);
+    const std::filesystem::path& path() const { return m_path; }
+
+    // The file of that name, spelt as on disk when one was there.
+    std::filesystem::path file(std::string_view name) const;
+
+    WorkFilePaths workFiles(char letter) const;
+
+    // BASE + letter + extension (".QST", ".TST", ".ANS").
+    std::filesystem::path testSetFile(std::string_view testBaseName, char letter, std::string_view extension) const;
+
+private:
+    std::filesystem::path m_path;
+    std::unordered_set<std::string> m_names;
+    std::unordered_map<std::string, std::string> m_byLowerCase; // lower-case name -> a name on disk
+};
 
 // The base name of the test sets: the template's file name cut to 7 characters, so that
 // with the letter it forms an 8.3 name, in capitals like every name the run gives a file.

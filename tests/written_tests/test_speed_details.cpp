@@ -28,13 +28,8 @@ private slots:
     void countCodeCharacters_weighsEachByte() {
         QFETCH(QByteArray, text);
         QFETCH(int, count);
-        QCOMPARE(CodeTextWeight(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))),
+        QCOMPARE(CountCodeCharacters(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))),
                  std::uint64_t(count));
-    }
-
-    void countCodeCharacters_ofAMissingFileIsZero() {
-        QTemporaryDir dir;
-        QCOMPARE(CountCodeCharacters(taviq::test::toPath(dir.filePath("A.TMP"))), std::uint64_t(0));
     }
 
     void estimatedTransmissionTime_cutsMinutesThenRoundsSeconds_data() {
@@ -63,12 +58,10 @@ private slots:
     }
 
     void writeSpeedDetails_appendsTheBlock() {
-        QTemporaryDir dir;
-        const auto code = taviq::test::toPath(dir.filePath("A.TMP"));
         // 150 weighted characters: 80 capitals and 35 digits.
-        taviq::test::writeBytes(code, QByteArray(80, 'E') + " " + QByteArray(35, '5') + "\r\n\r\n");
+        const std::string code = std::string(80, 'E') + " " + std::string(35, '5') + "\r\n\r\n";
         std::string sheet = "Answers\r\n";
-        WriteSpeedDetails(sheet, code, 12, 18);
+        WriteSpeedDetails(sheet, &code, 12, 18);
         QCOMPARE(bytesOf(sheet), QByteArray("Answers\r\n"
                                             "\r\n"
                                             "Zembrit speed details:\r\n"
@@ -80,9 +73,8 @@ private slots:
     }
 
     void writeSpeedDetails_withoutCodeText_countsZero() {
-        QTemporaryDir dir;
         std::string sheet;
-        WriteSpeedDetails(sheet, taviq::test::toPath(dir.filePath("A.TMP")), 5, 5);
+        WriteSpeedDetails(sheet, nullptr, 5, 5);
         QVERIFY(sheet.ends_with("Characters in code file\t0\r\nEstimated transmission time\t0 minutes  0 seconds\r\n"));
     }
 

@@ -35,7 +35,8 @@ struct MergeFolder {
     MergeFolder() { taviq::test::copyFixtures(dir, {"A.TML", "A.TMQ", "A.TMP", "SHEET.TPL", "SHEET.TPA"}); }
     fs::path file(const char* name) const { return path / name; }
     std::string merge(const shell::ProgramSettings& settings, common::Random& random) const {
-        return MergeTestSet(file("SHEET.TPL"), file("SHEET.TPA"), "SHEET", 'A', settings, path, random);
+        return MergeTestSet(SheetTemplate::read(file("SHEET.TPL")), SheetTemplate::read(file("SHEET.TPA")), "SHEET",
+                            'A', settings, TestDirectory(path), random);
     }
 };
 

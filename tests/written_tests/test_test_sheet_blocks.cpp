@@ -142,7 +142,8 @@ private slots:
         QFETCH(TestFormat, format);
         QFETCH(QByteArray, testBlock);
         QFETCH(QByteArray, answerBlock);
-        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(taviq::test::fixturePath("written_tests")), 'A');
+        TestWorkTexts files =
+            TestWorkTexts(TestDirectory(taviq::test::toPath(taviq::test::fixturePath("written_tests"))).workFiles('A'));
         common::Random random = taviq::test::randomDrawing({2, 0, 3});
         ChoicePositions positions;
         std::string test, answer;
@@ -169,7 +170,7 @@ private slots:
         QFETCH(bool, answerFails);
         QTemporaryDir dir;
         taviq::test::copyFixtures(dir, {"A.TML"});
-        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
+        TestWorkTexts files = TestWorkTexts(TestDirectory(taviq::test::toPath(dir.path())).workFiles('A'));
         common::Random random(1u);
         ChoicePositions positions;
         std::string sheet;
@@ -182,7 +183,7 @@ private slots:
         QTemporaryDir dir;
         taviq::test::copyFixtures(dir, {"A.TMQ", "A.TMP"});
         taviq::test::writeBytes(taviq::test::toPath(dir.filePath("A.TML")), QByteArray());
-        const WorkFilePaths files = WorkFilesOf(taviq::test::toPath(dir.path()), 'A');
+        TestWorkTexts files = TestWorkTexts(TestDirectory(taviq::test::toPath(dir.path())).workFiles('A'));
         common::Random random(1u);
         ChoicePositions positions;
         std::string test, answer;
