@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "help.h"
 #include "main_window.h"
+#include "textfiles/text_file_commands.h"
 
 namespace taviq::shell {
 
@@ -15,6 +16,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(CmHelpKeyboard, [&window] { Help::showKeyword(&window, QStringLiteral("keys")); });
     window.setCommandHandler(CmHelpProcedures, [&window] { Help::showContext(&window, kProceduresContext); });
     window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
+    textfiles::WireTextFileCommands(window);
 }
 
 } // namespace taviq::shell

@@ -1,0 +1,21 @@
+#pragma once
+// The dialog that shows a script checker's first error: the faulty line, the error number
+// and its message. Its Editor button (60) ends it so that the command can open the file at
+// that line; the caption and the help context say which checker asked.
+
+#include "script/script_check.h"
+#include "shell/help_dialog.h"
+
+namespace taviq::textfiles {
+
+inline constexpr int kEditorButtonId = 60;
+
+class ErrorDialog final : public shell::HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ErrorDialog)
+
+public:
+    ErrorDialog(QWidget* owner, const QString& caption, int helpContext, const script::ScriptCheckResult& result);
+};
+
+} // namespace taviq::textfiles

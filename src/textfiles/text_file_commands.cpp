@@ -1,0 +1,132 @@
+#include "text_file_commands.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include "common/file_ops.h"
+#include "editor_window.h"
+#include "error_dialog.h"
+#include "file_dialog.h"
+#include "script/script_check.h"
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+using shell::MainWindow;
+
+// A current file of the settings, found whatever the case of its name on disk.
+QString currentFile(const std::string& setting) {
+    const std::filesystem::path found = common::FindFileAnyCase(setting);
+    return QFile::decodeName(QByteArray::fromStdString(found.string()));
+}
+
+std::filesystem::path toPath(const QString& file) { return QFile::encodeName(file).toStdString(); }
+
+struct EditorOfFile {
+    const char* title;
+    const char* pattern;
+    int helpContext;
+};
+
+constexpr EditorOfFile kQsoEditor{"View/Edit QSO", "*.QSO", 10};
+constexpr EditorOfFile kTopicsEditor{"View/Edit current topics file.", "*.TOP", 20};
+constexpr EditorOfFile kPhraseEditor{"View/Edit current phrase file", "*.PHR", 15};
+constexpr EditorOfFile kTestSheetTemplateEditor{"View/Edit Test Sheet Template", "*.TPL", 80};
+constexpr EditorOfFile kAnswerSheetTemplateEditor{"View/Edit Answer Sheet Template", "*.TPA", 85};
+
+void openText(MainWindow& window, const EditorOfFile& editor, const QString& file) {
+    OpenTextFileWindow(&window, QString::fromLatin1(editor.title), file, QString::fromLatin1(editor.pattern),
+                       editor.helpContext);
+}
+
+void openScript(MainWindow& window, const EditorOfFile& editor, const QString& file, int lineNumber) {
+    OpenScriptFileWindow(&window, QString::fromLatin1(editor.title), file, lineNumber,
+                         QString::fromLatin1(editor.pattern), editor.helpContext);
+}
+
+// The test set files are chosen first; the dialog's caption and help are the editor's.
+void chooseAndOpen(MainWindow& window, const char* caption, const EditorOfFile& editor) {
+    const std::optional<QString> file =
+        FileNameDialog::getFileName(&window, FileDialogForm::Open, QString::fromLatin1(caption),
+                                    editor.helpContext, QString::fromLatin1(editor.pattern));
+    if (file) {
+        openText(window, editor, *file);
+    }
+}
+
+struct Checker {
+    script::ScriptCheck (*check)(const std::filesystem::path&);
+    std::string (*errorText)(int);
+    const char* openFailure;
+    const char* openFailureCaption;
+    const char* noErrorCaption;
+    const char* dialogCaption;
+    int dialogHelpContext;
+    EditorOfFile editor;
+};
+
+void runCheck(MainWindow& window, const Checker& checker, const std::string& setting) {
+    const QString file = currentFile(setting);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    script::ScriptCheck check = checker.check(toPath(file));
+    QApplication::restoreOverrideCursor();
+    script::ScriptCheckResult& result = check.Result;
+    if (result.ErrorCode == -1) {
+        shell::ShowMessageBox(&window, QString::fromLatin1(checker.openFailure),
+                              QString::fromLatin1(checker.openFailureCaption), shell::MbOk | shell::MbIconStop);
+        return;
+    }
+    if (result.ErrorCode == 0) {
+        shell::ShowMessageBox(&window, QString::fromLatin1(script::kNoErrorsDetected.data(), qsizetype(script::kNoErrorsDetected.size())),
+                              QString::fromLatin1(checker.noErrorCaption), shell::MbOk | shell::MbIconInformation);
+        return;
+    }
+    result.ErrorText = checker.errorText(result.ErrorCode);
+    ErrorDialog dialog(&window, QString::fromLatin1(checker.dialogCaption), checker.dialogHelpContext, result);
+    if (dialog.exec() == kEditorButtonId) {
+        openScript(window, checker.editor, file, check.LineNumber);
+    }
+}
+
+const Checker kTopicsChecker{
+    script::CheckTopicsFile,     script::TopicErrorText, "Could not open script file ", "Check *.TOP File",
+    "Check Topics File",         "Error in Topics File", 25,                            kTopicsEditor};
+const Checker kPhraseChecker{
+    script::CheckPhraseFile,     script::PhraseErrorText, "Could not open file script file", "Check *.PHR File",
+    "Check Phrase File",         "Error in Phrase File",  30,                                kPhraseEditor};
+
+} // namespace
+
+void WireTextFileCommands(MainWindow& window) {
+    auto settings = [&window]() -> const shell::ProgramSettings& { return window.settingsStore().settings(); };
+    window.setCommandHandler(shell::CmViewQso,
+                             [&window, settings] { openText(window, kQsoEditor, currentFile(settings().QSOFilename)); });
+    window.setCommandHandler(shell::CmEditTopics,
+                             [&window, settings] { openScript(window, kTopicsEditor, currentFile(settings().Topics), 0); });
+    window.setCommandHandler(shell::CmEditPhrases,
+                             [&window, settings] { openScript(window, kPhraseEditor, currentFile(settings().Phrases), 0); });
+    window.setCommandHandler(shell::CmViewCode, [&window] {
+        chooseAndOpen(window, "QST files", {"View/Edit code for test", "*.QST", 45});
+    });
+    window.setCommandHandler(shell::CmViewTestSheet, [&window] {
+        chooseAndOpen(window, "Test sheets", {"View/Edit written test sheet", "*.TST", 50});
+    });
+    window.setCommandHandler(shell::CmViewAnswerSheet, [&window] {
+        chooseAndOpen(window, "Test Answer sheets", {"View/Edit Test Answer sheet", "*.ANS", 55});
+    });
+    window.setCommandHandler(shell::CmEditTestTemplate, [&window, settings] {
+        openText(window, kTestSheetTemplateEditor, currentFile(settings().TestSheetTemplate));
+    });
+    window.setCommandHandler(shell::CmEditAnswerTemplate, [&window, settings] {
+        openText(window, kAnswerSheetTemplateEditor, currentFile(settings().AnswerSheetTemplate));
+    });
+    window.setCommandHandler(shell::CmCheckTopics, [&window, settings] { runCheck(window, kTopicsChecker, settings().Topics); });
+    window.setCommandHandler(shell::CmCheckPhrases,
+                             [&window, settings] { runCheck(window, kPhraseChecker, settings().Phrases); });
+}
+
+} // namespace taviq::textfiles

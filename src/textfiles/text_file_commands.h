@@ -1,0 +1,14 @@
+#pragma once
+// The main window's commands for the program's text files: the View/Edit commands, which
+// open editor windows on the current files or on a chosen one, and Check Topics and Check
+// Phrases, which show a script's first error and open the script at the faulty line.
+
+namespace taviq::shell {
+class MainWindow;
+}
+
+namespace taviq::textfiles {
+
+void WireTextFileCommands(shell::MainWindow& window);
+
+} // namespace taviq::textfiles
