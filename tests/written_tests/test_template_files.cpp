@@ -117,6 +117,28 @@ private slots:
         QCOMPARE(QString::fromStdString(MakeTestBaseName(name.toStdString())), base);
     }
 
+    void testDirectory_findsDerivedNamesWhateverTheirCase_data() {
+        QTest::addColumn<QStringList>("onDisk");
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("found");
+        QTest::addRow("missing: the name as the run gives it") << QStringList{} << "A.TMP" << "A.TMP";
+        QTest::addRow("lower case on disk") << QStringList{"a.tmp"} << "A.TMP" << "a.tmp";
+        QTest::addRow("mixed case on disk") << QStringList{"Templata.Qst"} << "TEMPLATA.QST" << "Templata.Qst";
+        QTest::addRow("exact spelling wins") << QStringList{"a.tmp", "A.TMP"} << "A.TMP" << "A.TMP";
+        QTest::addRow("other names do not match") << QStringList{"A.TM", "AA.TMP"} << "A.TMP" << "A.TMP";
+    }
+    void testDirectory_findsDerivedNamesWhateverTheirCase() {
+        QFETCH(QStringList, onDisk);
+        QFETCH(QString, wanted);
+        QFETCH(QString, found);
+        Folder folder;
+        for (const QString& name : onDisk) {
+            writeBytes(folder.path / name.toStdString(), "x");
+        }
+        const TestDirectory directory(folder.path);
+        QCOMPARE(directory.file(wanted.toStdString()), folder.path / found.toStdString());
+    }
+
     void defaultTemplates_haveTheirFourLines() {
         Folder folder;
         QCOMPARE(WriteDefaultTestTemplate(folder.path / "NEW.TPL"), std::string());
