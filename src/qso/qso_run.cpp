@@ -9,10 +9,6 @@ namespace taviq::qso {
 
 namespace {
 
-std::optional<common::DosText> openScript(const std::string& name) {
-    return common::DosText::open(common::FindFileAnyCase(name));
-}
-
 void writeQsoWithEnd(const QsoJob& job, const script::PhraseList& sections, OutputWriter& out) {
     WriteQso(sections, out, job.testFiles);
     WriteQsoEnd(out);
@@ -37,6 +33,8 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
     const bool insertWarning = s.MissingInsertWarning != 0;
     const bool noAction = s.MissingNoAction != 0 || !(replace || showMessage || insertWarning);
 
+    ScriptFiles ownScripts;
+    ScriptFiles& scripts = job.scripts ? *job.scripts : ownScripts;
     std::string numberText = job.number;
     bool written = false;
     for (;;) {
@@ -45,12 +43,12 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         state.AbortRun = false;
         random.seed();
 
-        auto phraseFile = openScript(s.Phrases);
+        auto phraseFile = scripts.open(s.Phrases);
         if (!phraseFile) {
             ui.owner.showError(kCouldNotOpenPhrases);
             return QsoOutcome::ScriptNotOpened;
         }
-        auto topicsFile = openScript(s.Topics);
+        auto topicsFile = scripts.open(s.Topics);
         if (!topicsFile) {
             ui.owner.showError(kCouldNotOpenTopics);
             return QsoOutcome::ScriptNotOpened;
@@ -126,9 +124,10 @@ QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count,
         WriteSpeedLine(out, settings);
     }
     QsoState state;
+    ScriptFiles scripts;
     for (int i = 1; i <= count; ++i) {
         counter.moveTo(i);
-        const QsoJob job{settings, phraseClass, std::to_string(i), std::nullopt, nullptr};
+        const QsoJob job{settings, phraseClass, std::to_string(i), std::nullopt, nullptr, &scripts};
         ui.display.showNumber(job.number);
         state.FailedAttempts = 0;
         switch (ProduceQso(job, state, out, ui, random)) {

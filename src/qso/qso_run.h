@@ -11,6 +11,7 @@
 
 #include "common/random.h"
 #include "qso/output_writer.h"
+#include "qso/qso_run_scripts.h"
 #include "qso/qso_run_ui.h"
 #include "qso/qso_writer.h"
 #include "shell/settings.h"
@@ -37,6 +38,7 @@ struct QsoJob {
     std::string number;                 // as the number display shows it: "3"
     std::optional<char> testLetter;     // test mode, with the work files below
     TestWorkFiles* testFiles = nullptr; // for test mode
+    ScriptFiles* scripts = nullptr;     // kept across the QSOs of a run; none: read afresh
 };
 
 enum class QsoOutcome {

@@ -238,6 +238,34 @@ private slots:
         QCOMPARE(run(settings, 1, ui).written, 1);
     }
 
+    void scriptEditedBetweenQsos_isReadAgain() {
+        const fs::path folder = fs::path(m_dir.path().toStdString()) / "edited";
+        fs::create_directories(folder);
+        fs::copy_file(fixture("qso/fixed.phr"), folder / "TAVIQ.PHR");
+        writeText(folder / "TAVIQ.TOP", "[CALL]\r\nG4ABC\r\n[RST]\r\n599\r\n");
+        shell::ProgramSettings settings = settingsFor("fixed", NoAction, "");
+        settings.Phrases = (folder / "TAVIQ.PHR").string();
+        settings.Topics = (folder / "TAVIQ.TOP").string();
+        ScriptFiles scripts;
+        FakeUi ui;
+        common::Random random(1);
+        auto produce = [&] {
+            StringWriter out;
+            QsoState state;
+            ProduceQso(QsoJob{settings, 1, "1", std::nullopt, nullptr, &scripts}, state, out, ui.ui(), random);
+            return out.bytes();
+        };
+        QCOMPARE(bytes(produce()), bytes(kFixedQso + "\r\n\r\n"));
+        // The same size and a new time, as an editor leaves a one-character change.
+        const auto written = fs::last_write_time(folder / "TAVIQ.TOP");
+        writeText(folder / "TAVIQ.TOP", "[CALL]\r\nG4XYZ\r\n[RST]\r\n599\r\n");
+        fs::last_write_time(folder / "TAVIQ.TOP", written + std::chrono::seconds(1));
+        QCOMPARE(bytes(produce()), bytes("CQ CQ DE G4XYZ UR RST 599\r\n\r\n"));
+        fs::remove(folder / "TAVIQ.TOP");
+        QCOMPARE(bytes(produce()), QByteArray());
+        QCOMPARE(ui.errors, QStringList({"Could not open file *.TOP script file"}));
+    }
+
     void temporaryFileThatCannotBeMade_isReported() {
         FakeUi ui;
         common::Random random(1);
