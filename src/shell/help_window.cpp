@@ -49,7 +49,7 @@ HelpWindow::HelpWindow(const QString& helpFileName)
     setWindowTitle(kCaption);
     // Open help must not keep the program running once the main window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(900, 620);
+    resize(980, 660);
     if (!openHelpFile()) {
         m_fileError = tr("The help file %1 cannot be opened. %2").arg(m_helpFileName, m_engine->error());
     }
@@ -90,8 +90,18 @@ void HelpWindow::buildWindow() {
     QHelpContentWidget* contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("helpContents"));
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showTopic);
-    // The tree opens fully once the engine has read it; it is small.
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents, &QTreeView::expandAll);
+    // The tree, read by the engine in the background, opens fully (it is small) and marks the
+    // topic shown.
+    const auto markTopic = [this, contents] {
+        if (const QModelIndex entry = contents->indexOf(m_browser->source()); entry.isValid()) {
+            contents->setCurrentIndex(entry);
+        }
+    };
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [contents, markTopic] {
+        contents->expandAll();
+        markTopic();
+    });
+    connect(m_browser, &QTextBrowser::sourceChanged, contents, markTopic);
 
     QHelpIndexWidget* index = m_engine->indexWidget();
     index->setObjectName(QStringLiteral("helpIndex"));
@@ -131,7 +141,7 @@ void HelpWindow::buildWindow() {
     splitter->addWidget(m_navigation);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 640});
+    splitter->setSizes({300, 680});
     setCentralWidget(splitter);
 
     QToolBar* bar = addToolBar(tr("Navigation"));

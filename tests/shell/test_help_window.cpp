@@ -174,6 +174,14 @@ private slots:
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(904));
     }
 
+    void contentsTree_marksTheTopicShown() {
+        Help::showContext(nullptr, 75);
+        auto* contents = helpWindow()->findChild<QHelpContentWidget*>(QStringLiteral("helpContents"));
+        QTRY_COMPARE(contents->currentIndex().data().toString(), QStringLiteral("Speed..."));
+        Help::showContext(nullptr, 60);
+        QCOMPARE(contents->currentIndex().data().toString(), QStringLiteral("Print/Delete..."));
+    }
+
     void indexEntry_typedAndEntered_showsItsTopic() {
         Help::showIndex(nullptr);
         auto* index = helpWindow()->findChild<QHelpIndexWidget*>(QStringLiteral("helpIndex"));
