@@ -124,7 +124,12 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
 
     // The desktop program would report a missing file once per test and then fail the merge;
     // here nothing is written, so that a mistyped name costs no test set.
-    const std::filesystem::path directory = std::filesystem::current_path();
+    std::error_code ec;
+    const std::filesystem::path directory = std::filesystem::current_path(ec);
+    if (ec) {
+        printError("Could not read the current directory: " + ec.message());
+        return kUsageError;
+    }
     if (!fileOpens(settings.Phrases)) {
         printError(qso::kCouldNotOpenPhrases + " (" + settings.Phrases + ")");
         return kUsageError;

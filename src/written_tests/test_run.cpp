@@ -90,7 +90,9 @@ TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random) {
     TestMergeResult result;
     count = testCount(count);
-    const std::string baseName = MakeTestBaseName(DeriveTemplatePaths(settings, fs::absolute(directory)));
+    std::error_code ec;
+    const fs::path fullDirectory = fs::absolute(directory, ec);
+    const std::string baseName = MakeTestBaseName(DeriveTemplatePaths(settings, ec ? directory : fullDirectory));
     const TestDirectory names(directory);
     // Read once for the whole run: every set is merged into the same two templates.
     const SheetTemplate testTemplate = SheetTemplate::read(settings.TestSheetTemplate);
