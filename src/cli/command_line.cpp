@@ -67,8 +67,14 @@ int run(int argc, char** argv) {
             return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         }
     }
-    printError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
-               "'\nTry 'taviq --help'.");
+    if (first.starts_with("--settings")) {
+        // Commands take --settings among their own options, after the command's name.
+        printError("the desktop program takes --settings FILE and nothing else; a command takes it after its "
+                   "name, as in: taviq generate-qso --settings FILE\nTry 'taviq --help'.");
+    } else {
+        printError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
+                   "'\nTry 'taviq --help'.");
+    }
     return 2;
 }
 

@@ -110,6 +110,10 @@ private slots:
                                          << QByteArray("unknown command 'generate-qsos'");
         QTest::addRow("unknown option") << QStringList{"--verbose"} << 2 << QByteArray()
                                         << QByteArray("unknown option '--verbose'");
+        QTest::addRow("--settings without its file") << QStringList{"--settings"} << 2 << QByteArray()
+                                                     << QByteArray("taviq generate-qso --settings FILE");
+        QTest::addRow("--settings before a command") << QStringList{"--settings", "a.ini", "generate-qso"} << 2
+                                                     << QByteArray() << QByteArray("after its name");
     }
 
     void topLevel() {
