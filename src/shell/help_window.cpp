@@ -92,14 +92,14 @@ void HelpWindow::buildWindow() {
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showTopic);
     // The tree, read by the engine in the background, opens fully (it is small) and marks the
     // topic shown.
-    const auto markTopic = [this, contents] {
-        if (const QModelIndex entry = contents->indexOf(m_browser->source()); entry.isValid()) {
+    const auto markTopic = [contents](const QUrl& url) {
+        if (const QModelIndex entry = contents->indexOf(url); entry.isValid()) {
             contents->setCurrentIndex(entry);
         }
     };
-    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [contents, markTopic] {
+    connect(m_engine->contentModel(), &QHelpContentModel::contentsCreated, contents, [this, contents, markTopic] {
         contents->expandAll();
-        markTopic();
+        markTopic(m_browser->source());
     });
     connect(m_browser, &QTextBrowser::sourceChanged, contents, markTopic);
 

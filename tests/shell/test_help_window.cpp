@@ -3,6 +3,7 @@
 // index and search; it closes with the main window and never keeps the program running.
 #include <QDir>
 #include <QFile>
+#include <QHelpLink>
 #include <QHelpContentWidget>
 #include <QHelpIndexWidget>
 #include <QLineEdit>
@@ -62,7 +63,8 @@ private slots:
         Help::showContext(nullptr, context);
         QVERIFY(helpWindow() && helpWindow()->isVisible());
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(context));
-        QVERIFY(helpWindow()->windowTitle().startsWith(QStringLiteral("Taviq Help - ")));
+        const QString title = m_lookup.engine().documentsForIdentifier(QStringLiteral("ctx-%1").arg(context)).first().title;
+        QCOMPARE(helpWindow()->windowTitle(), QStringLiteral("Taviq Help - ") + title);
     }
 
     void namedRequests_showTheirPages_data() {
