@@ -63,23 +63,30 @@ DecodedText DecodeTextFile(const QByteArray& bytes) {
 }
 
 QByteArray EncodeTextFile(QStringView text, LineEnd lineEnd) {
-    QByteArray bytes;
-    bytes.reserve(text.size() + text.size() / 16);
+    const bool twoByteBreak = lineEnd == LineEnd::CrLf;
+    qsizetype breaks = 0;
+    if (twoByteBreak) {
+        for (const QChar c : text) {
+            breaks += (c.unicode() == u'\n' || c.unicode() == kParagraph) ? 1 : 0;
+        }
+    }
+    QByteArray bytes(text.size() + breaks, Qt::Uninitialized);
+    char* out = bytes.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\n' || u == kParagraph) {
             if (lineEnd != LineEnd::Lf) {
-                bytes.append('\r');
+                *out++ = '\r';
             }
             if (lineEnd != LineEnd::Cr) {
-                bytes.append('\n');
+                *out++ = '\n';
             }
         } else if (u == kCrSign) {
-            bytes.append('\r');
+            *out++ = '\r';
         } else if (u == kLfSign) {
-            bytes.append('\n');
+            *out++ = '\n';
         } else {
-            bytes.append(u <= 0xFF ? static_cast<char>(u) : '?');
+            *out++ = u <= 0xFF ? static_cast<char>(u) : '?';
         }
     }
     return bytes;
