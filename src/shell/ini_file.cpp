@@ -34,7 +34,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 } // namespace
 
 IniFile::IniFile(std::string_view bytes) {
-    std::size_t start = 0;
+    // Editors that save UTF-8 may put a byte order mark in front of the first section.
+    std::size_t start = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     while (start < bytes.size()) {
         const std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {

@@ -130,6 +130,14 @@ private slots:
         QTest::addRow("key of another section not used") << "[Other]\nQSONum=5" << "QSONum" << 1;
     }
 
+    void byteOrderMark_beforeTheSection_isPassedOver() {
+        const fs::path file = path("bom.ini");
+        writeText(file, "\xEF\xBB\xBF[Taviq]\r\nCheckFlags=8\r\nQSONum=4\r\n");
+        bool isNewFile = true;
+        QCOMPARE(ReadSettings(file, &isNewFile).QSONum.Position, std::int16_t(4));
+        QVERIFY(!isNewFile);
+    }
+
     void handEditedValues() {
         QFETCH(QString, lines);
         QFETCH(QString, field);
