@@ -17,24 +17,27 @@ constexpr int kCancelId = 2;
 const QString kHelpButtonName = QStringLiteral("button_%1").arg(kHelpButtonId);
 
 // While help dialogs are shown, F1 in any of them, or in a window opened over one (a message
-// box, a nested dialog that has no help), asks the dialog that answers F1 for its topic. The
-// last dialog shown answers; when it goes, the one before it answers again. Keys reach the
-// focused control first, so the filter watches the whole application, as long as one help
-// dialog is shown.
+// box, a nested dialog that has no help), asks the innermost of them for its topic: a nested
+// help dialog answers while it is shown, and when it goes the one beneath answers again. Keys
+// reach the focused control first, so the filter watches the whole application, as long as a
+// help dialog is shown.
 class F1Filter final : public QObject {
 public:
-    static void takeOver(HelpDialog* dialog) {
-        F1Filter& filter = instance();
-        filter.m_answering.removeAll(dialog);
-        filter.m_answering.append(dialog);
+    static void dialogShown(HelpDialog* dialog) {
+        if (!s_instance) {
+            s_instance = new F1Filter;
+        }
+        if (!s_instance->m_shown.contains(dialog)) {
+            s_instance->m_shown.append(dialog);
+        }
     }
 
-    static void giveBack(HelpDialog* dialog) {
+    static void dialogGone(HelpDialog* dialog) {
         if (!s_instance) {
             return;
         }
-        s_instance->m_answering.removeAll(dialog);
-        if (s_instance->m_answering.isEmpty()) {
+        s_instance->m_shown.removeAll(dialog);
+        if (s_instance->m_shown.isEmpty()) {
             delete s_instance;
         }
     }
@@ -44,9 +47,8 @@ protected:
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1) {
             return false;
         }
-        auto* target = qobject_cast<QWidget*>(watched);
-        HelpDialog* answering = m_answering.last();
-        if (!target || !isOver(target->window(), answering)) {
+        HelpDialog* answering = answeringFor(qobject_cast<QWidget*>(watched));
+        if (!answering) {
             return false;
         }
         if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
@@ -59,25 +61,19 @@ private:
     F1Filter() { qApp->installEventFilter(this); }
     ~F1Filter() override { s_instance = nullptr; }
 
-    static F1Filter& instance() {
-        if (!s_instance) {
-            s_instance = new F1Filter;
-        }
-        return *s_instance;
-    }
-
-    // The dialog itself, or a window owned by it at any depth.
-    static bool isOver(const QWidget* window, const HelpDialog* dialog) {
-        for (const QWidget* w = window; w; w = w->parentWidget()) {
-            if (w == dialog) {
-                return true;
+    // The innermost shown help dialog that holds the widget, or that the widget's window is
+    // owned by at any depth.
+    HelpDialog* answeringFor(QWidget* widget) const {
+        for (QWidget* w = widget; w; w = w->parentWidget()) {
+            if (auto* dialog = qobject_cast<HelpDialog*>(w); dialog && m_shown.contains(dialog)) {
+                return dialog;
             }
         }
-        return false;
+        return nullptr;
     }
 
     inline static F1Filter* s_instance = nullptr;
-    QList<HelpDialog*> m_answering;
+    QList<HelpDialog*> m_shown;
 };
 
 } // namespace
@@ -88,7 +84,7 @@ HelpDialog::HelpDialog(QWidget* owner, const QString& resourceName, int helpCont
     setWindowModality(Qt::WindowModal);
 }
 
-HelpDialog::~HelpDialog() { F1Filter::giveBack(this); }
+HelpDialog::~HelpDialog() { F1Filter::dialogGone(this); }
 
 void HelpDialog::showHelp() { Help::showContext(this, m_helpContext); }
 
@@ -105,14 +101,14 @@ void HelpDialog::reject() { done(kCancelId); }
 void HelpDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     connectHelpButtons();
-    F1Filter::takeOver(this);
+    F1Filter::dialogShown(this);
 }
 
 void HelpDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     // Minimising hides the window too, but the dialog is still there and answers F1.
     if (!event->spontaneous()) {
-        F1Filter::giveBack(this);
+        F1Filter::dialogGone(this);
     }
 }
 

@@ -155,6 +155,18 @@ private slots:
         QCOMPARE(topics, (QList<QUrl>{m_lookup.context(5), m_lookup.context(71), m_lookup.context(5)}));
     }
 
+    // Help dialogs of two editor windows are open side by side: each answers for itself.
+    void dialogsSideBySide_eachAnswerWithTheirOwnTopic() {
+        SampleDialog first(nullptr, 206);
+        SampleDialog second(nullptr, 207);
+        first.show();
+        second.show();
+        QTest::keyClick(first.edit, Qt::Key_F1);
+        QCOMPARE(shownTopic(), m_lookup.context(206));
+        QTest::keyClick(second.list, Qt::Key_F1);
+        QCOMPARE(shownTopic(), m_lookup.context(207));
+    }
+
     void messageOverADialog_answersWithTheDialogsTopic() {
         SampleDialog dialog(nullptr, 40);
         dialog.show();
