@@ -51,7 +51,9 @@ HelpWindow::HelpWindow(const QString& helpFileName)
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(980, 660);
     if (!openHelpFile()) {
-        m_fileError = tr("The help file %1 cannot be opened. %2").arg(m_helpFileName, m_engine->error());
+        m_fileError = QFileInfo::exists(m_helpFileName)
+                          ? tr("The help file %1 cannot be read. %2").arg(m_helpFileName, m_engine->error())
+                          : tr("The help file %1 cannot be found.").arg(m_helpFileName);
     }
     buildWindow();
 }

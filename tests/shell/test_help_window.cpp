@@ -104,14 +104,30 @@ private slots:
         QCOMPARE(windows, 1);
     }
 
-    void missingHelpFile_isReportedInTheWindow() {
-        const QString missing = m_dir.filePath(QStringLiteral("nowhere/Taviq.qch"));
-        Help::setHelpFileName(missing);
+    void missingOrBrokenHelpFile_isReportedInTheWindow_data() {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QString>("report");
+        QTest::addRow("missing") << QByteArray() << QStringLiteral("cannot be found");
+        QTest::addRow("not a help file") << QByteArray("[Taviq]\r\nCheckFlags=1\r\n") << QStringLiteral("cannot be read");
+    }
+    void missingOrBrokenHelpFile_isReportedInTheWindow() {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, report);
+        const QString file = m_dir.filePath(QStringLiteral("%1/Taviq.qch").arg(QTest::currentDataTag()));
+        if (!contents.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(contents);
+        }
+        Help::setHelpFileName(file);
         Help::showContext(nullptr, 5);
         QVERIFY(helpWindow()->isVisible());
         QVERIFY(helpWindow()->currentTopic().isEmpty());
-        QVERIFY(topicPane()->toPlainText().contains(missing));
-        QVERIFY(topicPane()->toPlainText().contains(QStringLiteral("cannot be opened")));
+        QVERIFY(topicPane()->toPlainText().contains(file));
+        QVERIFY(topicPane()->toPlainText().contains(report));
+        Help::showKeyword(nullptr, QStringLiteral("keys")); // every request gets the report
+        QVERIFY(topicPane()->toPlainText().contains(report));
     }
 
     void missingTopic_isReportedInTheWindow_andTheNextTopicShows() {
