@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.h"
 #include "shell/bitmap_button.h"
 #include "shell/dialog_units.h"
 
@@ -44,12 +45,11 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, int helpContext
     auto* editor = new shell::BitmapButton(kEditorButtonId, QStringLiteral("Editor"), this);
     editor->setDefault(true);
     connect(editor, &QPushButton::clicked, this, [this] { done(kEditorButtonId); });
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("button_2"));
+    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ErrorDialog::reject);
     QPushButton* help = createHelpButton();
-    help->setAutoDefault(false);
+    setGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

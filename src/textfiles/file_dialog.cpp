@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.h"
 #include "file_name_rules.h"
 
 namespace taviq::textfiles {
@@ -106,13 +107,11 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     lists->addLayout(directoryColumn);
     fields->addLayout(lists, 1);
 
-    m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("button_1"));
+    m_okButton = makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     m_okButton->setDefault(true);
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    cancelButton->setObjectName(QStringLiteral("button_2"));
+    QPushButton* cancelButton = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     QPushButton* helpButton = createHelpButton();
-    helpButton->setAutoDefault(false);
+    setGlyph(helpButton, QStyle::SP_DialogHelpButton);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_okButton);
     buttons->addWidget(cancelButton);

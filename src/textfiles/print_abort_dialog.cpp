@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.h"
+
 namespace taviq::textfiles {
 
 PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
@@ -18,8 +20,7 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(new QLabel(QStringLiteral("Press Esc or select Cancel to stop"), frame));
 
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("button_2"));
+    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialog_buttons.h"
+
 namespace taviq::textfiles {
 
 namespace {
@@ -53,11 +55,9 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
         form->addRow(m_askEachBox);
     }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("button_1"));
+    QPushButton* ok = makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("button_2"));
+    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(ok, &QPushButton::clicked, this, &SearchDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -1,0 +1,16 @@
+#include "dialog_buttons.h"
+
+#include <QPushButton>
+
+namespace taviq::textfiles {
+
+QPushButton* makeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
+    auto* button = new QPushButton(text, dialog);
+    button->setObjectName(QStringLiteral("button_%1").arg(id));
+    setGlyph(button, glyph);
+    return button;
+}
+
+void setGlyph(QPushButton* button, QStyle::StandardPixmap glyph) { button->setIcon(button->style()->standardIcon(glyph)); }
+
+} // namespace taviq::textfiles

@@ -1,0 +1,17 @@
+#pragma once
+// The standard buttons of the text file dialogs, with the program's glyphs: named
+// "button_<id>" after the id they end the dialog with.
+
+#include <QStyle>
+
+class QPushButton;
+class QWidget;
+
+namespace taviq::textfiles {
+
+QPushButton* makeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph);
+
+// Gives a button made elsewhere (a help dialog's Help button) its glyph.
+void setGlyph(QPushButton* button, QStyle::StandardPixmap glyph);
+
+} // namespace taviq::textfiles
