@@ -65,10 +65,10 @@ bool HelpMode::takeCommand(int id) {
 }
 
 bool HelpMode::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget) {
+    if (!watched->isWidgetType()) {
         return false;
     }
+    auto* widget = static_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::KeyPress:
         return keyPressed(widget, *static_cast<QKeyEvent*>(event));
