@@ -17,8 +17,6 @@ class BitmapControl final : public QWidget {
 public:
     BitmapControl(QWidget* owner, int id, const QString& bitmapName);
 
-    const QString& bitmapName() const { return m_bitmapName; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -9,6 +9,11 @@
 
 namespace taviq::shell {
 
+namespace {
+// Screens lower than this many pixels get the small faces.
+constexpr int kSmallScreenHeight = 480;
+} // namespace
+
 BitmapButton::BitmapButton(int id, const QString& text, QWidget* parent) : QPushButton(text, parent), m_id(id) {
     setObjectName(QStringLiteral("button_%1").arg(id));
     setFixedSize(sizeHint());

@@ -15,12 +15,8 @@ public:
     // text: the caption with its "&" mnemonic, as drawn on the faces ("&GO!").
     BitmapButton(int id, const QString& text, QWidget* parent);
 
-    int id() const { return m_id; }
     // The resource number of the face shown now.
     int faceNumber() const;
-
-    // Screens lower than this many pixels get the small faces.
-    static constexpr int kSmallScreenHeight = 480;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -16,9 +16,6 @@ public:
     int y(int units) const { return units * m_baseHeight / 8; }
     QRect rect(int x, int y, int width, int height) const;
 
-    int baseWidth() const { return m_baseWidth; }
-    int baseHeight() const { return m_baseHeight; }
-
 private:
     int m_baseWidth;  // average width of the letters A-Z and a-z, rounded
     int m_baseHeight; // character height

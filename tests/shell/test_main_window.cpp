@@ -325,8 +325,16 @@ private slots:
         QCOMPARE(file->activeAction(), window.commandAction(CmExit));
         QCOMPARE(window.statusWindow()->statusText(),
                  QStringLiteral("Exit from this application, with optional save of program settings."));
-        QTest::keyClick(file, Qt::Key_Escape);
+        // Over to the next popup: its first item is highlighted, and its hint shows.
+        QTest::keyClick(file, Qt::Key_Right);
+        auto* qso = menuOf(window.commandAction(CmGenerateQso));
+        QTRY_VERIFY(qso->isVisible());
         QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(qso->activeAction(), window.commandAction(CmGenerateQso));
+        QCOMPARE(window.statusWindow()->statusText(),
+                 QStringLiteral("Generate one or more QSO's, write them to selected QSO file."));
+        QTest::keyClick(qso, Qt::Key_Escape);
+        QTRY_VERIFY(!qso->isVisible());
         QCOMPARE(window.statusWindow()->statusText(), QString());
     }
 
