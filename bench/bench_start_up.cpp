@@ -40,9 +40,9 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
 std::string windowName(xcb_connection_t* c, xcb_window_t window) {
     static const xcb_atom_t netName = internAtom(c, "_NET_WM_NAME");
     static const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
-    for (auto [property, type] : {std::pair{netName, utf8}, {xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
-        auto* reply =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 256), nullptr);
+    for (auto [property, type] :
+         {std::pair{netName, utf8}, {xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
+        auto* reply = xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 256), nullptr);
         if (reply != nullptr) {
             std::string name(static_cast<const char*>(xcb_get_property_value(reply)),
                              xcb_get_property_value_length(reply));
@@ -77,7 +77,8 @@ std::optional<xcb_window_t> waitForMappedWindow(xcb_connection_t* c, pid_t pid, 
             std::optional<xcb_window_t> found;
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (map->window != other && windowPid(c, map->window) == pid && windowName(c, map->window) == kCaption) {
+                if (map->window != other && windowPid(c, map->window) == pid &&
+                    windowName(c, map->window) == kCaption) {
                     found = map->window;
                 }
             }
@@ -219,8 +220,7 @@ int main(int argc, char** argv) {
         idle.push_back(run.idleKb / 1024.0);
     }
     std::printf("About box shown: median %.1f ms, min %.1f, max %.1f (%d runs)\n", median(about),
-                *std::min_element(about.begin(), about.end()), *std::max_element(about.begin(), about.end()),
-                runs);
+                *std::min_element(about.begin(), about.end()), *std::max_element(about.begin(), about.end()), runs);
     std::printf("Idle resident memory: median %.1f MB, max %.1f\n", median(idle),
                 *std::max_element(idle.begin(), idle.end()));
     xcb_disconnect(c);

@@ -189,8 +189,8 @@ void drawHelpCursor() {
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    const QPolygon arrow({QPoint(0, 0), QPoint(0, 16), QPoint(4, 12), QPoint(7, 19), QPoint(9, 18), QPoint(6, 11),
-                          QPoint(11, 11)});
+    const QPolygon arrow(
+        {QPoint(0, 0), QPoint(0, 16), QPoint(4, 12), QPoint(7, 19), QPoint(9, 18), QPoint(6, 11), QPoint(11, 11)});
     p.setPen(kWhite);
     p.setBrush(kBlack);
     p.drawPolygon(arrow);
@@ -279,7 +279,8 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
         }
         p.setPen(QPen(kBlack, 0.8));
         p.setBrush(kYellow);
-        p.drawPolygon(QPolygonF({QPointF(14, 2), QPointF(15.8, 3.8), QPointF(8, 12.5), QPointF(6, 13), QPointF(6.5, 11)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(14, 2), QPointF(15.8, 3.8), QPointF(8, 12.5), QPointF(6, 13), QPointF(6.5, 11)}));
         break;
     case Glyph::Go:
         p.setPen(QPen(kGreen.darker(150), 1));
@@ -367,8 +368,8 @@ QImage drawFace(Glyph glyph, const QString& caption, const QFont& font, Face fac
     p.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
     if (face == Face::Focused) {
         const int textWidth = metrics.horizontalAdvance(plain);
-        const QRect focus(textBox.center().x() - textWidth / 2 - 2, (height - metrics.height()) / 2 - 1,
-                          textWidth + 4, metrics.height() + 2);
+        const QRect focus(textBox.center().x() - textWidth / 2 - 2, (height - metrics.height()) / 2 - 1, textWidth + 4,
+                          metrics.height() + 2);
         p.setPen(QPen(kBlack, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
         p.drawRect(focus);

@@ -1,5 +1,9 @@
 #include "about_dialog.h"
 
+#include "dialog_units.h"
+#include "message_box.h"
+#include "resources.h"
+
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -8,12 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-
 #include <algorithm>
-
-#include "dialog_units.h"
-#include "message_box.h"
-#include "resources.h"
 
 namespace taviq::shell {
 

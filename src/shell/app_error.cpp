@@ -1,10 +1,10 @@
 #include "app_error.h"
 
+#include "message_box.h"
+
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
-
-#include "message_box.h"
 
 namespace taviq::shell {
 

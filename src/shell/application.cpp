@@ -1,15 +1,15 @@
 #include "application.h"
 
-#include <QApplication>
-#include <QScreen>
-#include <QSessionManager>
-
 #include "command_wiring.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "qt_version.h"
 #include "single_instance.h"
 #include "taviq_style.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSessionManager>
 
 namespace taviq::shell {
 
@@ -32,7 +32,8 @@ int runApplication(int argc, char** argv) {
     ApplyTaviqLook(app);
 
     if (!QtVersionSufficient(qVersion())) {
-        ShowMessageBox(nullptr, QStringLiteral("This application requires Qt %1.%2").arg(kRequiredQtMajor).arg(kRequiredQtMinor),
+        ShowMessageBox(nullptr,
+                       QStringLiteral("This application requires Qt %1.%2").arg(kRequiredQtMajor).arg(kRequiredQtMinor),
                        QString::fromLatin1(kProgramTitle), MbOk | MbIconStop);
         return 0;
     }

@@ -1,11 +1,11 @@
 #include "bitmap_button.h"
 
+#include "resources.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleOption>
-
-#include "resources.h"
 
 namespace taviq::shell {
 
@@ -34,7 +34,9 @@ int BitmapButton::faceNumber() const {
     return base + (smallFaces() ? 1000 : 0) + m_id;
 }
 
-QSize BitmapButton::sizeHint() const { return QSize(63, smallFaces() ? 29 : 39); }
+QSize BitmapButton::sizeHint() const {
+    return QSize(63, smallFaces() ? 29 : 39);
+}
 
 void BitmapButton::paintEvent(QPaintEvent*) {
     QPixmap face(ButtonFacePath(faceNumber()));

@@ -1,8 +1,8 @@
 #include "main_menu.h"
 
-#include <array>
-
 #include "command_ids.h"
+
+#include <array>
 
 namespace taviq::shell {
 
@@ -52,6 +52,8 @@ constexpr std::array kMainMenu{
 
 } // namespace
 
-std::span<const MenuEntry> MainMenuEntries() { return kMainMenu; }
+std::span<const MenuEntry> MainMenuEntries() {
+    return kMainMenu;
+}
 
 } // namespace taviq::shell

@@ -1,12 +1,5 @@
 #include "main_window.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScreen>
-
 #include "about_dialog.h"
 #include "command_ids.h"
 #include "help.h"
@@ -15,6 +8,13 @@
 #include "message_box.h"
 #include "printing_state.h"
 #include "status_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 
 namespace taviq::shell {
 
@@ -34,7 +34,9 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
 }
 
 // The help window is told that the program no longer needs it.
-MainWindow::~MainWindow() { Help::quit(); }
+MainWindow::~MainWindow() {
+    Help::quit();
+}
 
 void MainWindow::SetupWindow() {
     setWindowTitle(QString::fromLatin1(kProgramTitle));
@@ -81,9 +83,13 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& text, int id, QActio
     return action;
 }
 
-void MainWindow::showMenuHint(QAction* action) { m_status->SetStatusText(MenuHint(action)); }
+void MainWindow::showMenuHint(QAction* action) {
+    m_status->SetStatusText(MenuHint(action));
+}
 
-void MainWindow::setCommandHandler(int id, std::function<void()> handler) { m_commands.insert(id, std::move(handler)); }
+void MainWindow::setCommandHandler(int id, std::function<void()> handler) {
+    m_commands.insert(id, std::move(handler));
+}
 
 void MainWindow::dispatchCommand(int id) {
     if (m_helpMode->takeCommand(id)) {
@@ -95,13 +101,16 @@ void MainWindow::dispatchCommand(int id) {
     }
 }
 
-QAction* MainWindow::commandAction(int id) const { return m_actions.value(id); }
+QAction* MainWindow::commandAction(int id) const {
+    return m_actions.value(id);
+}
 
 void MainWindow::InsertRunItems() {
     QAction* path = commandAction(CmRunPath);
     auto* runMenu = qobject_cast<QMenu*>(path->parent());
     const ProgramSettings& settings = m_settings.settings();
-    for (const auto& [name, id] : {std::pair{&settings.ItemName1, int(CmRunItem1)}, {&settings.ItemName2, int(CmRunItem2)}}) {
+    for (const auto& [name, id] :
+         {std::pair{&settings.ItemName1, int(CmRunItem1)}, {&settings.ItemName2, int(CmRunItem2)}}) {
         if (!name->empty()) {
             addCommand(runMenu, QString::fromStdString(*name), id, path);
         }
@@ -123,8 +132,9 @@ bool MainWindow::CanClose() {
                                   QString::fromLatin1(kProgramTitle), MbYesNoCancel | MbIconQuestion);
         },
         [this](const std::string& error) {
-            ShowMessageBox(this, QStringLiteral("Program settings could not be saved.\n%1").arg(QString::fromStdString(error)),
-                           QStringLiteral("Error"), MbOk | MbIconStop);
+            ShowMessageBox(
+                this, QStringLiteral("Program settings could not be saved.\n%1").arg(QString::fromStdString(error)),
+                QStringLiteral("Error"), MbOk | MbIconStop);
         });
 }
 

@@ -3,12 +3,12 @@
 // command goes through dispatchCommand(id), which runs the handler registered for the id;
 // an id without a handler does nothing. The window decides when the program may close.
 
+#include "shell/settings.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
-
-#include "shell/settings.h"
 
 class QAction;
 class QMenu;

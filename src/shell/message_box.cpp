@@ -108,10 +108,9 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     for (QMessageBox::StandardButton button : set.buttons) {
         buttons |= button;
     }
-    std::unique_ptr<QMessageBox> box = set.escapeId == 0
-                                           ? std::make_unique<AnswerOnlyMessageBox>(icon(flags), caption, text,
-                                                                                    buttons, owner)
-                                           : std::make_unique<QMessageBox>(icon(flags), caption, text, buttons, owner);
+    std::unique_ptr<QMessageBox> box =
+        set.escapeId == 0 ? std::make_unique<AnswerOnlyMessageBox>(icon(flags), caption, text, buttons, owner)
+                          : std::make_unique<QMessageBox>(icon(flags), caption, text, buttons, owner);
     box->setDefaultButton(set.buttons.first());
     for (QMessageBox::StandardButton button : set.buttons) {
         if (buttonId(button) == set.escapeId) {
@@ -124,14 +123,18 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
 
 namespace message_box_testing {
 
-void queueAnswer(int buttonId) { g_queuedAnswers.append(buttonId); }
+void queueAnswer(int buttonId) {
+    g_queuedAnswers.append(buttonId);
+}
 
 void clear() {
     g_queuedAnswers.clear();
     g_shown.clear();
 }
 
-const QList<MessageBoxRecord>& shown() { return g_shown; }
+const QList<MessageBoxRecord>& shown() {
+    return g_shown;
+}
 
 } // namespace message_box_testing
 

@@ -7,7 +7,11 @@ namespace {
 bool g_printingActive = false;
 } // namespace
 
-bool PrintingActive() { return g_printingActive; }
-void SetPrintingActive(bool active) { g_printingActive = active; }
+bool PrintingActive() {
+    return g_printingActive;
+}
+void SetPrintingActive(bool active) {
+    g_printingActive = active;
+}
 
 } // namespace taviq::shell

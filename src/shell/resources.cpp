@@ -5,7 +5,9 @@
 #include <QPixmap>
 
 // The resource library is a static library: its pictures are linked in only when named.
-static void initTaviqResources() { Q_INIT_RESOURCE(taviq); }
+static void initTaviqResources() {
+    Q_INIT_RESOURCE(taviq);
+}
 
 namespace taviq::shell {
 

@@ -24,12 +24,15 @@ QString instanceFolder() {
     return QDir::tempPath();
 }
 
-QString baseName() { return QDir(instanceFolder()).filePath(QStringLiteral("taviq-%1").arg(::getuid())); }
+QString baseName() {
+    return QDir(instanceFolder()).filePath(QStringLiteral("taviq-%1").arg(::getuid()));
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(QObject* parent)
-    : QObject(parent), m_serverName(baseName() + QStringLiteral(".socket")), m_lock(baseName() + QStringLiteral(".lock")) {
+    : QObject(parent), m_serverName(baseName() + QStringLiteral(".socket")),
+      m_lock(baseName() + QStringLiteral(".lock")) {
     // A running instance holds the lock for as long as it runs, however long that is.
     m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);

@@ -1,13 +1,13 @@
 #include "status_window.h"
 
+#include "command_ids.h"
+#include "common/string_table.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
-
-#include "command_ids.h"
-#include "common/string_table.h"
 
 namespace taviq::shell {
 

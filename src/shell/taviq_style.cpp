@@ -1,13 +1,13 @@
 #include "taviq_style.h"
 
+#include "resources.h"
+
 #include <QApplication>
-#include <qdrawutil.h>
 #include <QIcon>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
-
-#include "resources.h"
+#include <qdrawutil.h>
 
 namespace taviq::shell {
 

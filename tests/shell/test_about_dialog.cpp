@@ -1,16 +1,16 @@
 // The About box: its texts, its layout in dialog units of its font, and the picture painted
 // at its own size inside its frame.
+#include "shell/about_dialog.h"
+#include "shell/dialog_units.h"
+#include "shell/resources.h"
+#include "shell/taviq_style.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include "shell/about_dialog.h"
-#include "shell/dialog_units.h"
-#include "shell/resources.h"
-#include "shell/taviq_style.h"
 
 using namespace taviq::shell;
 
@@ -20,7 +20,9 @@ QWidget* control(const QWidget& dialog, int id) {
     return dialog.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
 }
 
-QString text(const QWidget& dialog, int id) { return qobject_cast<QLabel*>(control(dialog, id))->text(); }
+QString text(const QWidget& dialog, int id) {
+    return qobject_cast<QLabel*>(control(dialog, id))->text();
+}
 
 } // namespace
 

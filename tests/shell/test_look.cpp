@@ -1,5 +1,9 @@
 // The program's look: the grey palette, chiselled group frames, glyphs on standard buttons,
 // the bitmap buttons and their faces, and the pictures every window relies on.
+#include "shell/bitmap_button.h"
+#include "shell/resources.h"
+#include "shell/taviq_style.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -8,17 +12,17 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "shell/bitmap_button.h"
-#include "shell/resources.h"
-#include "shell/taviq_style.h"
-
 using namespace taviq::shell;
 
 namespace {
 
-QImage faceImage(int number) { return QImage(ButtonFacePath(number)).convertToFormat(QImage::Format_RGB32); }
+QImage faceImage(int number) {
+    return QImage(ButtonFacePath(number)).convertToFormat(QImage::Format_RGB32);
+}
 
-QImage shown(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+QImage shown(QWidget& widget) {
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
 
 } // namespace
 

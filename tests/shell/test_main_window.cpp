@@ -1,16 +1,5 @@
 // The main window: its menu bar, the command table, the Run items, the menu hints in the
 // status line, the status line's place, and the close check.
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
-
-#include <fstream>
-
 #include "shell/about_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
@@ -19,6 +8,16 @@
 #include "shell/printing_state.h"
 #include "shell/status_window.h"
 #include "shell/taviq_style.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace taviq::shell;
@@ -45,7 +44,9 @@ void describe(const QList<QAction*>& actions, const QString& path, QStringList& 
     }
 }
 
-QMenu* menuOf(const QAction* action) { return qobject_cast<QMenu*>(action->parent()); }
+QMenu* menuOf(const QAction* action) {
+    return qobject_cast<QMenu*>(action->parent());
+}
 
 // Every command of the menu bar with its hint, in menu order.
 struct HintCase {
@@ -402,7 +403,8 @@ private slots:
         // The text runs far past the right edge, yet nothing is drawn over or beyond the frame.
         for (int y = 0; y < image.height(); ++y) {
             for (int x = right - 1; x < image.width(); ++x) {
-                QVERIFY2(QColor(image.pixel(x, y)) != QColor(Qt::black), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                QVERIFY2(QColor(image.pixel(x, y)) != QColor(Qt::black),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
             }
         }
     }
@@ -411,10 +413,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kept");
         const QString eighty = QString(79, QLatin1Char('x')) + QLatin1Char('y');
-        QTest::addRow("short") << "Hint." << "Hint.";
+        QTest::addRow("short") << "Hint."
+                               << "Hint.";
         QTest::addRow("exactly 80") << eighty << eighty;
         QTest::addRow("longer") << eighty + QStringLiteral("zzz") << eighty;
-        QTest::addRow("empty") << "" << "";
+        QTest::addRow("empty") << ""
+                               << "";
         QTest::addRow("never half a character")
             << QString(79, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9D\x84\x9E") << QString(79, QLatin1Char('x'));
     }

@@ -1,5 +1,9 @@
 // Message boxes: button sets, icons, the id of the button pressed, Escape, the answers a test
 // queues, and the application error report.
+#include "shell/app_error.h"
+#include "shell/message_box.h"
+#include "shell/taviq_style.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -9,10 +13,6 @@
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
-
-#include "shell/app_error.h"
-#include "shell/message_box.h"
-#include "shell/taviq_style.h"
 
 using namespace taviq::shell;
 
@@ -49,7 +49,9 @@ void answerSoon(Seen* seen, std::function<void(QMessageBox*)> press) {
     });
 }
 
-void click(QMessageBox* box, QMessageBox::StandardButton button) { box->button(button)->click(); }
+void click(QMessageBox* box, QMessageBox::StandardButton button) {
+    box->button(button)->click();
+}
 
 } // namespace
 
@@ -74,14 +76,15 @@ private slots:
         QTest::addRow("Abort Retry Ignore: Abort")
             << unsigned(MbAbortRetryIgnore | MbIconExclamation) << Buttons{B::Abort, B::Retry, B::Ignore}
             << int(B::Abort) << 3 << int(QMessageBox::Warning);
-        QTest::addRow("Abort Retry Ignore: Retry") << unsigned(MbAbortRetryIgnore) << Buttons{B::Abort, B::Retry, B::Ignore}
-                                                   << int(B::Retry) << 4 << int(QMessageBox::NoIcon);
+        QTest::addRow("Abort Retry Ignore: Retry")
+            << unsigned(MbAbortRetryIgnore) << Buttons{B::Abort, B::Retry, B::Ignore} << int(B::Retry) << 4
+            << int(QMessageBox::NoIcon);
         QTest::addRow("Abort Retry Ignore: Ignore")
             << unsigned(MbAbortRetryIgnore | MbIconInformation) << Buttons{B::Abort, B::Retry, B::Ignore}
             << int(B::Ignore) << 5 << int(QMessageBox::Information);
-        QTest::addRow("Yes No Cancel: Yes") << unsigned(MbYesNoCancel | MbIconQuestion)
-                                            << Buttons{B::Yes, B::No, B::Cancel} << int(B::Yes) << 6
-                                            << int(QMessageBox::Question);
+        QTest::addRow("Yes No Cancel: Yes")
+            << unsigned(MbYesNoCancel | MbIconQuestion) << Buttons{B::Yes, B::No, B::Cancel} << int(B::Yes) << 6
+            << int(QMessageBox::Question);
         QTest::addRow("Yes No Cancel: No") << unsigned(MbYesNoCancel) << Buttons{B::Yes, B::No, B::Cancel} << int(B::No)
                                            << 7 << int(QMessageBox::NoIcon);
         QTest::addRow("Yes No: No") << unsigned(MbYesNo | MbIconStop) << Buttons{B::Yes, B::No} << int(B::No) << 7
@@ -156,8 +159,10 @@ private slots:
     void queuedAnswers_areTakenInOrderAndRecorded() {
         message_box_testing::queueAnswer(IdNo);
         message_box_testing::queueAnswer(IdOk);
-        QCOMPARE(ShowMessageBox(nullptr, QStringLiteral("First"), QStringLiteral("Taviq 0.00"), MbYesNoCancel), int(IdNo));
-        QCOMPARE(ShowMessageBox(nullptr, QStringLiteral("Second"), QStringLiteral("Error"), MbOk | MbIconStop), int(IdOk));
+        QCOMPARE(ShowMessageBox(nullptr, QStringLiteral("First"), QStringLiteral("Taviq 0.00"), MbYesNoCancel),
+                 int(IdNo));
+        QCOMPARE(ShowMessageBox(nullptr, QStringLiteral("Second"), QStringLiteral("Error"), MbOk | MbIconStop),
+                 int(IdOk));
         const auto& shown = message_box_testing::shown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text, QStringLiteral("First"));

@@ -1,15 +1,15 @@
 // One Taviq per user: a later start brings the running one forward and ends with 0; a lock
 // and socket left by a program that was killed do not stop the next start.
+#include "shell/main_window.h"
+#include "shell/single_instance.h"
+#include "support/test_paths.h"
+
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "shell/main_window.h"
-#include "shell/single_instance.h"
-#include "support/test_paths.h"
 
 using namespace taviq::shell;
 

@@ -1,9 +1,9 @@
 // Start-up decisions: the Qt version test and the settings file named on the command line.
-#include <QTest>
-
 #include "shell/application.h"
 #include "shell/qt_version.h"
 #include "shell/settings.h"
+
+#include <QTest>
 
 using namespace taviq::shell;
 
@@ -36,7 +36,8 @@ private slots:
         QTest::addColumn<QString>("file");
         const QString fallback = QString::fromStdString(DefaultSettingsPath().string());
         QTest::addRow("none") << QStringList{"taviq"} << fallback;
-        QTest::addRow("separate value") << QStringList{"taviq", "--settings", "/tmp/My Taviq.ini"} << "/tmp/My Taviq.ini";
+        QTest::addRow("separate value") << QStringList{"taviq", "--settings", "/tmp/My Taviq.ini"}
+                                        << "/tmp/My Taviq.ini";
         QTest::addRow("joined value") << QStringList{"taviq", "--settings=rel/T.INI"} << "rel/T.INI";
         QTest::addRow("option without value") << QStringList{"taviq", "--settings"} << fallback;
         QTest::addRow("the program's own name is no option") << QStringList{"--settings", "x"} << fallback;
