@@ -37,20 +37,13 @@ HelpWindow& present(QWidget* asker) {
 
 } // namespace
 
-void Help::showIndex(QWidget* asker) {
-    present(asker).showIdentifier(QStringLiteral("index"), QCoreApplication::translate("Help", "the index"));
-}
+void Help::showIndex(QWidget* asker) { present(asker).showIndex(); }
 
 void Help::showKeyword(QWidget* asker, const QString& keyword) { present(asker).showKeyword(keyword); }
 
-void Help::showContext(QWidget* asker, int context) {
-    present(asker).showIdentifier(QStringLiteral("ctx-%1").arg(context),
-                                  QCoreApplication::translate("Help", "context %1").arg(context));
-}
+void Help::showContext(QWidget* asker, int context) { present(asker).showContext(context); }
 
-void Help::showUsingHelp(QWidget* asker) {
-    present(asker).showIdentifier(QStringLiteral("using-help"), QCoreApplication::translate("Help", "using help"));
-}
+void Help::showUsingHelp(QWidget* asker) { present(asker).showUsingHelp(); }
 
 void Help::quit() { delete g_window.data(); }
 

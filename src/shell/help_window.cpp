@@ -149,7 +149,7 @@ void HelpWindow::buildWindow() {
     QToolBar* bar = addToolBar(tr("Navigation"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* home = bar->addAction(tr("Contents"), this, [this] { showIdentifier(QStringLiteral("index"), tr("the contents")); });
+    QAction* home = bar->addAction(tr("Contents"), this, &HelpWindow::showIndex);
     home->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
     QAction* back = bar->addAction(tr("Back"), m_browser, &QTextBrowser::backward);
     back->setShortcut(QKeySequence::Back);
@@ -163,13 +163,21 @@ void HelpWindow::buildWindow() {
     // F1 here is help on the help window itself; Escape puts it away.
     QAction* usingHelp = new QAction(this);
     usingHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(usingHelp, &QAction::triggered, this, [this] { showIdentifier(QStringLiteral("using-help"), tr("using help")); });
+    connect(usingHelp, &QAction::triggered, this, &HelpWindow::showUsingHelp);
     addAction(usingHelp);
     QAction* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 }
+
+void HelpWindow::showContext(int context) {
+    showIdentifier(QStringLiteral("ctx-%1").arg(context), tr("context %1").arg(context));
+}
+
+void HelpWindow::showIndex() { showIdentifier(QStringLiteral("index"), tr("the index")); }
+
+void HelpWindow::showUsingHelp() { showIdentifier(QStringLiteral("using-help"), tr("using help")); }
 
 void HelpWindow::showIdentifier(const QString& identifier, const QString& what) {
     if (!m_fileError.isEmpty()) {

@@ -27,9 +27,11 @@ public:
 
     const QString& helpFileName() const { return m_helpFileName; }
 
-    // Shows the topic that carries the identifier; `what` names it in the report when the file
-    // has no such topic.
-    void showIdentifier(const QString& identifier, const QString& what);
+    // Topics are found by identifier ("ctx-" and the context number, "index", "using-help")
+    // or by keyword.
+    void showContext(int context);
+    void showIndex();
+    void showUsingHelp();
     void showKeyword(const QString& keyword);
 
     // The page shown, empty while a report is shown instead of a topic.
@@ -38,6 +40,8 @@ public:
 private:
     bool openHelpFile();
     void buildWindow();
+    // `what` names the topic in the report when the file has no such identifier.
+    void showIdentifier(const QString& identifier, const QString& what);
     void showTopic(const QUrl& url);
     void showReport(const QString& text);
     void runSearch();
