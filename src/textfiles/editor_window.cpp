@@ -307,6 +307,12 @@ void FileEditorWindow::find(bool replace) {
 }
 
 void FileEditorWindow::closeEvent(QCloseEvent* event) {
+    // The program is ending: the main window has asked its own question and is gone, and
+    // its editors go with it without one.
+    if (parentWidget() && !parentWidget()->isVisible()) {
+        event->accept();
+        return;
+    }
     if (shell::PrintingActive() || !confirmDiscard()) {
         event->ignore();
         return;

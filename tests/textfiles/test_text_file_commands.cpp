@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +73,7 @@ private slots:
     void check_errorDialogEditorOpensFaultyLine_data();
     void check_errorDialogEditorOpensFaultyLine();
     void check_errorDialogCancelOpensNothing();
+    void closingMainWindow_takesEditorsWithoutTheirQuestion();
 
 private:
     QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
@@ -287,6 +289,30 @@ void TestTextFileCommands::check_errorDialogCancelOpensNothing() {
     m_window->dispatchCommand(105);
     QCOMPARE(seen.errorCode, QStringLiteral("12"));
     QVERIFY(editors().isEmpty());
+}
+
+void TestTextFileCommands::closingMainWindow_takesEditorsWithoutTheirQuestion() {
+    writeBytes(path("TAVIQ.QSO"), "CQ\r\n");
+    m_window->show();
+    m_window->dispatchCommand(102);
+    QPointer<FileEditorWindow> editor = editors().first();
+    QTest::keyClicks(editor->editArea(), "UNSAVED");
+    mb::queueAnswer(taviq::shell::IdCancel); // an editor that asked would stay
+    QVERIFY(m_window->close());
+    QApplication::closeAllWindows(); // as the program does when its last window has closed
+    QTRY_VERIFY(editor.isNull());
+    QVERIFY(mb::shown().isEmpty());
+    QCOMPARE(QFile(path("TAVIQ.QSO")).size(), 4);
+    mb::clear();
+
+    // While the program runs, closing the editor asks.
+    m_window->show();
+    m_window->dispatchCommand(102);
+    editor = editors().last();
+    QTest::keyClicks(editor->editArea(), "UNSAVED");
+    mb::queueAnswer(taviq::shell::IdCancel);
+    QVERIFY(!editor->close());
+    QCOMPARE(mb::shown().size(), 1);
 }
 
 QTEST_MAIN(TestTextFileCommands)
