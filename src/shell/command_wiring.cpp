@@ -4,6 +4,7 @@
 #include "command_ids.h"
 #include "help.h"
 #include "main_window.h"
+#include "run_menu.h"
 #include "textfiles/text_file_commands.h"
 
 namespace taviq::shell {
@@ -17,6 +18,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(CmHelpProcedures, [&window] { Help::showContext(&window, kProceduresContext); });
     window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
+    WireRunMenu(window);
 }
 
 } // namespace taviq::shell

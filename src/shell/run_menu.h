@@ -1,0 +1,11 @@
+#pragma once
+// The Run menu's commands: "&Path..." (98) sets up the two programs in "Shell to program"
+// and rebuilds their items; the items 2001 and 2002 start them.
+
+namespace taviq::shell {
+
+class MainWindow;
+
+void WireRunMenu(MainWindow& window);
+
+} // namespace taviq::shell
