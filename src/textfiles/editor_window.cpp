@@ -288,7 +288,9 @@ void FileEditorWindow::print() {
         return;
     }
     // The lines as they are now: the text stays editable while pages go out.
-    const QStringList lines = m_edit->document()->toRawText().split(QChar::ParagraphSeparator);
+    QString text = m_edit->document()->toRawText();
+    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator); // a pasted line break ends a line too
+    const QStringList lines = text.split(QChar::ParagraphSeparator);
     for (const QString& line : lines) {
         PrintLine(line);
     }

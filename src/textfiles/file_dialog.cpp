@@ -52,6 +52,14 @@ QListWidget* makeList(QWidget* parent, int id) {
     return list;
 }
 
+// "~" stands for the user's home folder, as in a shell.
+QString withHomeFolder(const QString& text) {
+    if (text == u'~' || text.startsWith(QLatin1String("~/"))) {
+        return QDir::homePath() + text.mid(1);
+    }
+    return text;
+}
+
 } // namespace
 
 FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
@@ -169,7 +177,7 @@ void FileNameDialog::accept() {
         return;
     }
     const bool endsWithSlash = text.endsWith(u'/');
-    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(text));
+    QString full = QDir::cleanPath(QDir::current().absoluteFilePath(withHomeFolder(text)));
     if (endsWithSlash && !full.endsWith(u'/')) {
         full += u'/';
     }

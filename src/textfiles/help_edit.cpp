@@ -32,7 +32,9 @@ void HelpEdit::deleteSelection() {
 void HelpEdit::keyPressEvent(QKeyEvent* event) {
     const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const int key = event->key();
-    if (key == Qt::Key_Backspace && mods == Qt::AltModifier) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
+        textCursor().insertBlock(); // a line of its own, as in the file, not a break inside a line
+    } else if (key == Qt::Key_Backspace && mods == Qt::AltModifier) {
         undo();
     } else if (key == Qt::Key_Delete && mods == Qt::ShiftModifier) {
         cut();

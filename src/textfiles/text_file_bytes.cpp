@@ -7,6 +7,9 @@ namespace {
 constexpr char16_t kCrSign = u'\u240D';
 constexpr char16_t kLfSign = u'\u240A';
 constexpr char16_t kParagraph = u'\u2029';
+constexpr char16_t kLineSeparator = u'\u2028';
+
+inline bool isLineBreak(char16_t u) { return u == u'\n' || u == kParagraph || u == kLineSeparator; }
 
 LineEnd usualLineEnd(const QByteArray& bytes) {
     qsizetype crlf = 0;
@@ -67,14 +70,14 @@ QByteArray EncodeTextFile(QStringView text, LineEnd lineEnd) {
     qsizetype breaks = 0;
     if (twoByteBreak) {
         for (const QChar c : text) {
-            breaks += (c.unicode() == u'\n' || c.unicode() == kParagraph) ? 1 : 0;
+            breaks += isLineBreak(c.unicode()) ? 1 : 0;
         }
     }
     QByteArray bytes(text.size() + breaks, Qt::Uninitialized);
     char* out = bytes.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\n' || u == kParagraph) {
+        if (isLineBreak(u)) {
             if (lineEnd != LineEnd::Lf) {
                 *out++ = '\r';
             }

@@ -18,7 +18,8 @@ struct DecodedText {
 
 DecodedText DecodeTextFile(const QByteArray& bytes);
 
-// text: lines separated by '\n' or by the paragraph separator U+2029 of an editor document.
+// text: lines separated by '\n', or by the paragraph and line separators (U+2029, U+2028)
+// of an editor document.
 // A character that has no byte of its own (pasted from elsewhere) is written as '?'.
 QByteArray EncodeTextFile(QStringView text, LineEnd lineEnd);
 

@@ -501,6 +501,8 @@ void TestEditorWindow::editKeys_workAsTheMenuShows() {
     QCOMPARE(textOf(w), QStringLiteral("CQ DXCQ DX"));
     QTest::keyClick(edit, Qt::Key_Backspace, Qt::AltModifier); // undo
     QCOMPARE(textOf(w), QStringLiteral("CQ DX"));
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier); // a new line like Return
+    QCOMPARE(edit->document()->blockCount(), 2);
 }
 
 QTEST_MAIN(TestEditorWindow)

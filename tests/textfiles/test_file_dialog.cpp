@@ -41,6 +41,7 @@ private slots:
     void openForm_listsMatchingFilesAndFolders();
     void typedName_isChosenAsFullPath_data();
     void typedName_isChosenAsFullPath();
+    void tildeName_isInTheHomeFolder();
     void typedFolder_isShownAndDialogStaysOpen_data();
     void typedFolder_isShownAndDialogStaysOpen();
     void typedPattern_listsItsFilesAndDialogStaysOpen();
@@ -133,6 +134,12 @@ void TestFileDialog::typedName_isChosenAsFullPath() {
     QCOMPARE(d->result(), 1);
     QVERIFY(!d->isVisible());
     QCOMPARE(d->filePath(), QDir(m_dir->path()).canonicalPath() + u'/' + chosen);
+}
+
+void TestFileDialog::tildeName_isInTheHomeFolder() {
+    auto d = open(FileDialogForm::Open, "*.QST");
+    type(*d, "~/mine");
+    QCOMPARE(d->filePath(), QDir::homePath() + "/mine.qst");
 }
 
 void TestFileDialog::typedFolder_isShownAndDialogStaysOpen_data() {

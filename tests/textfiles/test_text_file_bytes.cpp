@@ -68,7 +68,7 @@ void TestTextFileBytes::decode_showsTheFilesLinesAsLines() {
 
 void TestTextFileBytes::encode_writesTheUsualLineEndForNewLines() {
     // An editor document separates its lines with U+2029.
-    QCOMPARE(EncodeTextFile(u"a\u2029b\nc", LineEnd::CrLf), QByteArray("a\r\nb\r\nc"));
+    QCOMPARE(EncodeTextFile(u"a\u2029b\nc\u2028d", LineEnd::CrLf), QByteArray("a\r\nb\r\nc\r\nd"));
     QCOMPARE(EncodeTextFile(u"a\u2029b", LineEnd::Lf), QByteArray("a\nb"));
     QCOMPARE(EncodeTextFile(u"a\u2029b", LineEnd::Cr), QByteArray("a\rb"));
 }

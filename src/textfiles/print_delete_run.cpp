@@ -1,0 +1,111 @@
+#include "print_delete_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "print_tests_dialog.h"
+#include "shell/main_window.h"
+#include "shell/settings.h"
+#include "text_printer.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+constexpr int kTestSetTabSpacing = 900;
+constexpr std::size_t kPrintedLineLength = 80;
+
+struct FileKind {
+    std::int16_t shell::ProgramSettings::*print;
+    std::int16_t shell::ProgramSettings::*remove;
+    const char* extension;
+};
+
+// In the order in which a set's files are printed and deleted.
+constexpr FileKind kKinds[3] = {
+    {&shell::ProgramSettings::PrintTestSheets, &shell::ProgramSettings::DeleteTestSheets, "TST"},
+    {&shell::ProgramSettings::PrintAnswerSheets, &shell::ProgramSettings::DeleteAnswerSheets, "ANS"},
+    {&shell::ProgramSettings::PrintCodeSources, &shell::ProgramSettings::DeleteCodeSources, "QST"},
+};
+
+// The set's file in the current directory, whatever the case of its name on disk.
+QString testSetFile(const QString& baseName, const char* extension) {
+    const QString name = QDir::current().absoluteFilePath(baseName + u'.' + QLatin1String(extension));
+    return QFile::decodeName(QByteArray::fromStdString(common::FindFileAnyCase(QFile::encodeName(name).toStdString())));
+}
+
+void printFile(QWidget* mainWindow, const QString& path) {
+    SetPrintTabSpacing(kTestSetTabSpacing);
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    std::optional<common::DosText> text = common::DosText::open(QFile::encodeName(path).toStdString());
+    if (!text) {
+        return;
+    }
+    if (!BeginPrintJob(mainWindow, QFileInfo(path).fileName())) {
+        return;
+    }
+    while (!text->atEnd()) {
+        const std::string line = text->readLine(kPrintedLineLength);
+        PrintLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    }
+    EndPrintJob();
+    if (mainWindow) {
+        mainWindow->activateWindow();
+        mainWindow->setFocus();
+    }
+}
+
+// A file marked read-only (no write permission for its owner or for this user) is one the
+// user protected: it stays, as it would have on the old system.
+void deleteFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner)) {
+        return;
+    }
+    QFile::remove(path);
+}
+
+} // namespace
+
+void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const shell::ProgramSettings& flags) {
+    for (const QString& set : sets) {
+        for (const FileKind& kind : kKinds) {
+            if (flags.*kind.print) {
+                printFile(mainWindow, testSetFile(set, kind.extension));
+            }
+        }
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (const QString& set : sets) {
+        for (const FileKind& kind : kKinds) {
+            if (flags.*kind.remove) {
+                deleteFile(testSetFile(set, kind.extension));
+            }
+        }
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void PrintDeleteCommand(shell::MainWindow& window) {
+    shell::ProgramSettings& settings = window.settingsStore().settings();
+    SelectedTestSets sets;
+    {
+        PrintTestsDialog dialog(&window);
+        dialog.loadFrom(settings);
+        if (dialog.exec() != 1) {
+            return;
+        }
+        dialog.storeTo(settings);
+        sets = dialog.selectedTestSets();
+    }
+    window.settingsStore().setChanged();
+    PrintDeleteRun(&window, sets, settings);
+}
+
+} // namespace taviq::textfiles

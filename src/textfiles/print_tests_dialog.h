@@ -1,0 +1,55 @@
+#pragma once
+// "Multiple file print/delete" (PRINTTESTS): the user walks to a directory in the directory
+// list (226), sees there the base names of the test sets (225) whose kinds of file the
+// "Test list includes:" boxes name, picks some of them, and ticks what to print and what to
+// delete. Walking the list makes the directory shown the program's current directory, where
+// the run then works.
+
+#include <QStringList>
+
+#include "print_delete_run.h"
+#include "shell/help_dialog.h"
+
+class QCheckBox;
+class QLabel;
+class QListWidget;
+
+namespace taviq::textfiles {
+
+class PrintTestsDialog final : public shell::HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PrintTestsDialog)
+
+public:
+    explicit PrintTestsDialog(QWidget* owner);
+
+    // The nine check boxes 216 to 224: ListFlags, PrintFlags, DeleteFlags.
+    void loadFrom(const shell::ProgramSettings& settings);
+    void storeTo(shell::ProgramSettings& settings) const;
+
+    // The names selected when OK was pressed.
+    const SelectedTestSets& selectedTestSets() const { return m_selected; }
+
+    void accept() override; // OK ends the dialog with 1
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool refreshDirectoryList();
+    void refillTestNames();
+    void directorySelected();
+    void enterDirectory();
+    void showDirectory();
+
+    QCheckBox* m_boxes[9] = {};
+    QListWidget* m_testNames = nullptr;  // 225
+    QListWidget* m_directories = nullptr; // 226
+    QLabel* m_pathText = nullptr;         // 213
+    QString m_path;                       // the directory list's selection, "*.*" at first
+    QString m_directory;                  // the directory shown, in full
+    SelectedTestSets m_selected;
+};
+
+} // namespace taviq::textfiles
