@@ -9,6 +9,7 @@ namespace {
 using script::kAnswerLength;
 using script::kSectionTextLength;
 using script::PhraseSection;
+using Marks = std::bitset<kSectionTextLength>;
 
 // References are replaced one at a time from the front of the line, and a topic value may
 // hold references itself. Topics that refer to each other in a ring would go on for ever;
@@ -17,6 +18,18 @@ constexpr int kMaxReplacements = 4096;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+bool isMarker(char c) { return c == '>' || c == '#'; }
+bool endsName(char c) { return c == ' ' || isMarker(c); }
+
+// A plain loop: find_first_of on a string calls memchr once per character.
+template <typename Predicate> std::size_t findFirst(std::string_view text, std::size_t from, Predicate matches) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (matches(text[i])) {
+            return i;
+        }
+    }
+    return text.size();
+}
 
 char placeholderFor(char x) { return static_cast<char>(static_cast<unsigned char>(x) + 128); }
 char patternCharacter(char placeholder) { return static_cast<char>(static_cast<unsigned char>(placeholder) - 128); }
@@ -85,13 +98,14 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
     std::string& text = section.Text;
     std::string& answer = section.Answers[0];
     std::size_t partner = 0;
+    bool steering = missesDigitOrCapital(missing);
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!isPlaceholder(text[i])) {
             continue;
         }
         const char x = patternCharacter(text[i]);
         std::optional<char> taken;
-        if (missesDigitOrCapital(missing)) {
+        if (steering) {
             taken = lowestMissing(missing, isDigit(x) ? '0' : 'A', x);
         }
         char c = taken ? *taken : DrawPlaceholder(x, random);
@@ -100,6 +114,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
         }
         if (taken) {
             missing.erase(c);
+            steering = missesDigitOrCapital(missing);
         }
         text[i] = c;
         if (i < section.TestText.size() && static_cast<unsigned char>(section.TestText[i]) >= 128) {
@@ -151,6 +166,39 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
     }
 }
 
+// GenerateSection on a reader that ExpandQso shares among all sections.
+void generateSection(PhraseSection& section, const script::TopicIndex& topics, script::ScriptReader& phraseFile,
+                     bool testMode, common::CharSet& missingSet, common::Random& random) {
+    section.AnswerPlaceholders.reset();
+    if (section.Link) {
+        section.Text = section.Link->Text;
+        section.TestText = section.Link->TestText;
+        return;
+    }
+    phraseFile.seek(static_cast<std::size_t>(std::max(section.FilePosition, 0)));
+    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
+    std::string_view picked; // past the end of the file every line reads as empty
+    for (std::int32_t counted = 0; counted < n && !phraseFile.atEnd();) {
+        const std::string_view line = phraseFile.readLine(kSectionTextLength);
+        if (!line.starts_with(';') && ++counted == n) {
+            picked = line;
+        }
+    }
+    section.Text.resize(picked.size());
+    std::transform(picked.begin(), picked.end(), section.Text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
+        section.Text = "[error]";
+        return;
+    }
+    ExpandReferences(section, topics, testMode);
+    for (char c : section.Text) {
+        if (missingSet.contains(c)) { // most characters are not missing: no store for them
+            missingSet.erase(c);
+        }
+    }
+}
+
 } // namespace
 
 char DrawPlaceholder(char x, common::Random& random) {
@@ -163,64 +211,54 @@ char DrawPlaceholder(char x, common::Random& random) {
     return x;
 }
 
-void ExpandReferences(PhraseSection& section, const script::TopicList& topics, bool testMode) {
+void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, bool testMode) {
     std::string& text = section.Text;
-    section.TestText = text;
+    std::string& testText = section.TestText;
+    testText = text;
     section.AnswerPlaceholders.reset();
-    std::string nextText;
-    std::string nextTestText;
-    std::string value;
-    nextText.reserve(kSectionTextLength + kAnswerLength);
-    nextTestText.reserve(kSectionTextLength + kAnswerLength);
+    std::string pattern;
+    std::size_t p = 0;
     for (int replacement = 0; replacement < kMaxReplacements; ++replacement) {
-        const std::size_t p = text.find_first_of(">#");
-        if (p == std::string::npos || p + 1 == kSectionTextLength || p + 1 == text.size()) {
+        // The text before the last marker replaced holds no marker, so the search for the
+        // first one may start there.
+        p = findFirst(text, p, isMarker);
+        if (p >= text.size() || p + 1 == kSectionTextLength || p + 1 == text.size()) {
             break;
         }
         const bool answer = text[p] == '#';
         const std::string_view rest = std::string_view(text).substr(p + 1);
-        const std::size_t nameLength = std::min(rest.find_first_of(" >#"), rest.size());
+        const std::size_t nameLength = findFirst(rest, 0, endsName);
         const std::string_view name = rest.substr(0, nameLength);
         const bool trailingBlank = nameLength + 1 < rest.size() && rest[nameLength] != '#';
         const std::string_view afterName = rest.substr(nameLength);
 
-        const script::Topic* topic = script::FindTopic(topics, name);
-        value.clear();
-        if (topic) {
-            value = topic->Value;
-        } else {
-            appendPattern(value, name);
+        const script::Topic* topic = topics.find(name);
+        if (!topic) {
+            pattern.clear();
+            appendPattern(pattern, name);
         }
-
+        const std::string_view value = topic ? std::string_view(topic->Value) : std::string_view(pattern);
         const bool marksAnswer = answer && !value.empty();
-        std::bitset<kSectionTextLength> marks;
-        for (std::size_t i = 0; i < p; ++i) {
-            marks[i] = section.AnswerPlaceholders[i];
-        }
-        for (std::size_t i = 0; i < value.size() && p + i < kSectionTextLength; ++i) {
-            marks[p + i] = testMode && marksAnswer && isPlaceholder(value[i]);
-        }
-        const std::size_t oldTail = p + 1 + nameLength;
-        for (std::size_t i = 0; i < afterName.size() && p + value.size() + i < kSectionTextLength; ++i) {
-            marks[p + value.size() + i] = section.AnswerPlaceholders[oldTail + i];
-        }
 
-        nextText.assign(text, 0, p);
-        appendLimited(nextText, value, kSectionTextLength);
-        appendLimited(nextText, afterName, kSectionTextLength);
+        if (testMode) {
+            // The marks move with the text: those before p stay, the value's own follow at
+            // p, and those of the rest shift to behind the value.
+            const Marks old = section.AnswerPlaceholders;
+            Marks marks = old & (Marks().set() >> (kSectionTextLength - p));
+            marks |= (old >> (p + 1 + nameLength)) << std::min(p + value.size(), kSectionTextLength);
+            if (marksAnswer) {
+                for (std::size_t i = 0; i < value.size() && p + i < kSectionTextLength; ++i) {
+                    marks[p + i] = isPlaceholder(value[i]);
+                }
+            }
+            section.AnswerPlaceholders = marks;
 
-        if (marksAnswer) {
-            if (testMode) {
+            if (marksAnswer) {
                 auto& answers = section.Answers;
                 appendLimited(answers[0], value, kAnswerLength);
                 for (std::size_t k = 1; k < answers.size(); ++k) {
-                    if (topic) {
-                        appendLimited(answers[k], topic->Distractors[k - 1], kAnswerLength);
-                    } else {
-                        std::string pattern;
-                        appendPattern(pattern, name);
-                        appendLimited(answers[k], pattern, kAnswerLength);
-                    }
+                    appendLimited(answers[k], topic ? std::string_view(topic->Distractors[k - 1]) : value,
+                                  kAnswerLength);
                 }
                 if (trailingBlank) {
                     for (std::string& a : answers) {
@@ -228,44 +266,29 @@ void ExpandReferences(PhraseSection& section, const script::TopicList& topics, b
                     }
                 }
             }
-            std::fill(value.begin(), value.end(), '_');
         }
 
-        nextTestText.assign(section.TestText, 0, p);
-        appendLimited(nextTestText, value, kSectionTextLength);
-        appendLimited(nextTestText, afterName, kSectionTextLength);
+        // The test text takes the rest from the text, so it goes first, while the rest is
+        // still there.
+        testText.resize(p);
+        if (marksAnswer) {
+            testText.append(std::min(value.size(), kSectionTextLength - p), '_');
+        } else {
+            appendLimited(testText, value, kSectionTextLength);
+        }
+        appendLimited(testText, afterName, kSectionTextLength);
 
-        text.swap(nextText);
-        section.TestText.swap(nextTestText);
-        section.AnswerPlaceholders = marks;
+        text.replace(p, 1 + nameLength, value);
+        if (text.size() > kSectionTextLength) {
+            text.resize(kSectionTextLength);
+        }
     }
 }
 
-void GenerateSection(PhraseSection& section, const script::TopicList& topics, common::DosText& phraseFile,
+void GenerateSection(PhraseSection& section, const script::TopicIndex& topics, common::DosText& phraseFile,
                      bool testMode, common::CharSet& missingSet, common::Random& random) {
-    section.AnswerPlaceholders.reset();
-    if (section.Link) {
-        section.Text = section.Link->Text;
-        section.TestText = section.Link->TestText;
-        return;
-    }
-    phraseFile.seek(static_cast<std::size_t>(std::max(section.FilePosition, 0)));
-    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
-    std::string_view picked; // past the end of the file every line reads as empty
-    for (std::int32_t counted = 0; counted < n && !phraseFile.atEnd();) {
-        const std::string_view line = script::readLineView(phraseFile, kSectionTextLength);
-        if (!line.starts_with(';') && ++counted == n) {
-            picked = line;
-        }
-    }
-    section.Text.assign(picked);
-    common::toUpperAscii(section.Text);
-    if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
-        section.Text = "[error]";
-        return;
-    }
-    ExpandReferences(section, topics, testMode);
-    missingSet.eraseAll(section.Text);
+    script::ScriptReader reader(phraseFile);
+    generateSection(section, topics, reader, testMode, missingSet, random);
 }
 
 void ResolveSection(PhraseSection& section, bool testMode, common::CharSet& missingSet, common::Random& random) {
@@ -280,8 +303,12 @@ void ResolveSection(PhraseSection& section, bool testMode, common::CharSet& miss
 void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
                std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random) {
     const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
-    for (auto& section : sections) {
-        GenerateSection(*section, topics, phraseFile, testMode, missingSet, random);
+    const script::TopicIndex index(topics);
+    {
+        script::ScriptReader reader(phraseFile);
+        for (auto& section : sections) {
+            generateSection(*section, index, reader, testMode, missingSet, random);
+        }
     }
     for (auto& section : sections) {
         ResolveSection(*section, testMode, missingSet, random);

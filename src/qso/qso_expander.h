@@ -24,10 +24,10 @@ constexpr bool isPlaceholder(char c) {
 void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
                std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random);
 
-void GenerateSection(script::PhraseSection& section, const script::TopicList& topics, common::DosText& phraseFile,
+void GenerateSection(script::PhraseSection& section, const script::TopicIndex& topics, common::DosText& phraseFile,
                      bool testMode, common::CharSet& missingSet, common::Random& random);
 
-void ExpandReferences(script::PhraseSection& section, const script::TopicList& topics, bool testMode);
+void ExpandReferences(script::PhraseSection& section, const script::TopicIndex& topics, bool testMode);
 
 void ResolveSection(script::PhraseSection& section, bool testMode, common::CharSet& missingSet,
                     common::Random& random);

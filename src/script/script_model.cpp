@@ -1,6 +1,7 @@
 #include "script_model.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace taviq::script {
@@ -10,12 +11,38 @@ namespace {
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A loader's line: at most 80 characters, upper-cased, held in the caller's buffer.
-class LoaderLine {
+// Names and titles are short: comparing them in place beats a call to memcmp, and the
+// lookups compare many of them.
+bool beginsWith(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (text[i] != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool nameLess(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) {
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+    }
+    return a.size() < b.size();
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A header line upper-cased. Upper-casing leaves ";" and "[" alone, so the loaders look at
+// the first character of the raw line and upper-case only what they keep.
+class HeaderLine {
 public:
-    std::string_view read(common::DosText& file) {
-        const std::string_view raw = readLineView(file, kScriptLineLength);
-        std::transform(raw.begin(), raw.end(), m_buffer.begin(), [](char c) { return common::toUpperAscii(c); });
+    std::string_view upperCased(std::string_view raw) {
+        std::transform(raw.begin(), raw.end(), m_buffer.begin(), upper);
         return {m_buffer.data(), raw.size()};
     }
 
@@ -33,34 +60,37 @@ std::string_view headerText(std::string_view line) {
     return line.substr(from, close - from);
 }
 
-// The lines of the topic section being loaded. Index 0 is the section's last line, so the
-// lines are counted from the end of the section. The texts share one buffer that is kept
-// from section to section.
+// The lines of the topic section being loaded, as views of the file's bytes. Index 0 is
+// the section's last line, so the lines are counted from the end of the section. At most
+// four lines are taken, so a taken line is not erased but skipped in the counting; only
+// the lines taken are copied and upper-cased.
 class TopicLines {
 public:
     void clear() {
-        m_text.clear();
         m_lines.clear();
+        m_taken.clear();
     }
-    void add(std::string_view line) {
-        m_lines.push_back({static_cast<std::uint32_t>(m_text.size()), static_cast<std::uint32_t>(line.size())});
-        m_text.append(line);
-    }
-    std::int32_t count() const { return static_cast<std::int32_t>(m_lines.size()); }
+    void add(std::string_view rawLine) { m_lines.push_back(rawLine); }
+    std::int32_t count() const { return static_cast<std::int32_t>(m_lines.size() - m_taken.size()); }
     std::string take(std::int32_t index) {
-        const auto at = m_lines.end() - 1 - index;
-        std::string line = m_text.substr(at->offset, at->length);
-        m_lines.erase(at);
+        // From the index among the lines left to the index among all lines.
+        auto slot = static_cast<std::size_t>(index);
+        auto at = m_taken.begin();
+        for (; at != m_taken.end() && *at <= slot; ++at) {
+            ++slot;
+        }
+        m_taken.insert(at, slot);
+        const std::string_view raw = m_lines[m_lines.size() - 1 - slot];
+        std::string line(raw);
+        for (char& c : line) {
+            c = upper(c);
+        }
         return line;
     }
 
 private:
-    struct Span {
-        std::uint32_t offset;
-        std::uint32_t length;
-    };
-    std::string m_text;
-    std::vector<Span> m_lines; // in file order
+    std::vector<std::string_view> m_lines; // in file order
+    std::vector<std::size_t> m_taken;      // indices taken, ascending
 };
 
 void setTopicError(Topic& topic) {
@@ -170,7 +200,7 @@ int readClass(std::string_view header) {
 
 const PhraseSection* findLink(const PhraseList& sections, std::string_view title) {
     for (const auto& section : sections) {
-        if (std::string_view(section->Title).starts_with(title)) {
+        if (beginsWith(section->Title, title)) {
             return section.get();
         }
     }
@@ -179,14 +209,38 @@ const PhraseSection* findLink(const PhraseList& sections, std::string_view title
 
 } // namespace
 
-std::string_view readLineView(common::DosText& file, std::size_t maxLength) {
-    const std::size_t start = file.position();
-    std::size_t length = 0;
-    file.readLine(0, &length);
-    if (length == 0) {
+ScriptReader::ScriptReader(common::DosText& file)
+    : m_file(file), m_bytes(file.bytes()), m_end(std::min(m_bytes.find(common::kEndOfFileMark), m_bytes.size())),
+      m_position(file.position()) {}
+
+ScriptReader::~ScriptReader() { m_file.seek(m_position); }
+
+void ScriptReader::seek(std::size_t position) { m_position = std::min(position, m_bytes.size()); }
+
+std::size_t ScriptReader::next(char c, Next& cache) {
+    if (m_position < cache.from || m_position > cache.at) {
+        cache.from = m_position;
+        const void* found = std::memchr(m_bytes.data() + m_position, c, m_end - m_position);
+        cache.at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_bytes.data()) : m_end;
+    }
+    return cache.at;
+}
+
+std::string_view ScriptReader::readLine(std::size_t maxLength) {
+    if (atEnd()) {
         return {};
     }
-    return file.bytes().substr(start, std::min(length, maxLength));
+    const std::size_t start = m_position;
+    const std::size_t stop = std::min(next('\r', m_cr), next('\n', m_lf));
+    m_position = stop;
+    if (m_position < m_end) {
+        const bool cr = m_bytes[m_position] == '\r';
+        ++m_position;
+        if (cr && m_position < m_end && m_bytes[m_position] == '\n') {
+            ++m_position;
+        }
+    }
+    return m_bytes.substr(start, std::min(stop - start, maxLength));
 }
 
 std::int32_t drawBelow(common::Random& random, std::int32_t n) {
@@ -196,11 +250,33 @@ std::int32_t drawBelow(common::Random& random, std::int32_t n) {
 
 const Topic* FindTopic(const TopicList& topics, std::string_view reference) {
     for (const Topic& topic : topics) {
-        if (std::string_view(topic.Name).starts_with(reference)) {
+        if (beginsWith(topic.Name, reference)) {
             return &topic;
         }
     }
     return nullptr;
+}
+
+TopicIndex::TopicIndex(const TopicList& topics) : m_topics(topics) {
+    m_sorted.reserve(topics.size());
+    for (std::size_t i = 0; i < topics.size(); ++i) {
+        m_sorted.emplace_back(topics[i].Name, i);
+    }
+    std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) {
+        return nameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+}
+
+const Topic* TopicIndex::find(std::string_view reference) const {
+    // The names that begin with the reference stand together from the first name not
+    // below it; of these the one earliest in the list is the one FindTopic gives.
+    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
+                               [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
+    std::size_t first = m_topics.size();
+    for (; it != m_sorted.end() && beginsWith(it->first, reference); ++it) {
+        first = std::min(first, it->second);
+    }
+    return first < m_topics.size() ? &m_topics[first] : nullptr;
 }
 
 TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
@@ -208,9 +284,10 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
     TopicList topics;
     std::optional<std::size_t> current;
     TopicLines lines;
-    LoaderLine reader;
+    HeaderLine header;
+    ScriptReader reader(topicsFile);
     do {
-        const std::string_view line = reader.read(topicsFile);
+        const std::string_view line = reader.readLine(kScriptLineLength);
         if (line.starts_with(';')) {
             continue;
         }
@@ -219,12 +296,12 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
                 finishTopic(topics, *current, lines, random);
             }
             lines.clear();
-            topics.push_back(topicFromHeader(line));
+            topics.push_back(topicFromHeader(header.upperCased(line)));
             current = topics.size() - 1;
         } else {
             lines.add(line);
         }
-    } while (!topicsFile.atEnd());
+    } while (!reader.atEnd());
     if (current) {
         finishTopic(topics, *current, lines, random);
     }
@@ -239,16 +316,18 @@ PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, comm
     // is glued behind it.
     std::size_t lastPosition = 0;
     std::int16_t lastSequence = 0;
-    LoaderLine reader;
+    HeaderLine header;
+    ScriptReader reader(phraseFile);
     do {
-        const std::string_view line = reader.read(phraseFile);
-        if (line.starts_with(';')) {
+        const std::string_view raw = reader.readLine(kScriptLineLength);
+        if (raw.starts_with(';')) {
             continue;
         }
-        if (!line.starts_with('[') || line.size() < 2) {
+        if (!raw.starts_with('[') || raw.size() < 2) {
             ++lineCount;
             continue;
         }
+        const std::string_view line = header.upperCased(raw);
         if (current) {
             current->LineCount = lineCount;
         }
@@ -260,7 +339,7 @@ PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, comm
         auto section = std::make_unique<PhraseSection>();
         section->Title = headerText(line);
         section->Link = findLink(sections, section->Title);
-        section->FilePosition = static_cast<std::int32_t>(phraseFile.position());
+        section->FilePosition = static_cast<std::int32_t>(reader.position());
         const std::int16_t s = readSequence(line);
         std::size_t position = 0;
         if (s == 0 && !sections.empty()) {
@@ -280,7 +359,7 @@ PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, comm
         lastPosition = position;
         lastSequence = section->Sequence;
         sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(position), std::move(section));
-    } while (!phraseFile.atEnd());
+    } while (!reader.atEnd());
     if (current) {
         current->LineCount = lineCount;
     }

@@ -62,9 +62,53 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random);
 // The first topic whose name begins with the reference, or none.
 const Topic* FindTopic(const TopicList& topics, std::string_view reference);
 
-// The next line of a script file as it stands in the file bytes, at most maxLength
-// characters of it; the rest of a longer line is skipped. Not upper-cased.
-std::string_view readLineView(common::DosText& file, std::size_t maxLength);
+// FindTopic for the many lookups of one expansion: the names sorted once, so that a
+// lookup does a binary search instead of comparing with every name. The list must
+// outlive the index and stay unchanged.
+class TopicIndex {
+public:
+    explicit TopicIndex(const TopicList& topics);
+    const Topic* find(std::string_view reference) const;
+
+private:
+    const TopicList& m_topics;
+    std::vector<std::pair<std::string_view, std::size_t>> m_sorted; // name, index in the list
+};
+
+// Reads the lines of a script file by DosText's rules, in place: a line is a view of the
+// file's bytes, not upper-cased, so that the loaders, which look at every byte of both
+// files and keep few of them, copy nothing. Starts at the file's position and leaves the
+// file where it stopped reading.
+class ScriptReader {
+public:
+    explicit ScriptReader(common::DosText& file);
+    ~ScriptReader();
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    bool atEnd() const { return m_position >= m_end; }
+    std::size_t position() const { return m_position; }
+    void seek(std::size_t position);
+
+    // The next line, at most maxLength characters of it; the rest of a longer line is skipped.
+    std::string_view readLine(std::size_t maxLength);
+
+private:
+    // The first c at or after the position, found by memchr and kept until the reading
+    // passes it, so that every byte is searched once however the lines end.
+    struct Next {
+        std::size_t from = 1;
+        std::size_t at = 0;
+    };
+    std::size_t next(char c, Next& cache);
+
+    common::DosText& m_file;
+    std::string_view m_bytes;
+    std::size_t m_end;
+    std::size_t m_position;
+    Next m_cr;
+    Next m_lf;
+};
 
 // Random(n) for a count of lines. The generator takes 16-bit ranges, so a section of more
 // than 65535 lines draws among 65535 of them rather than among a wrapped-around count.

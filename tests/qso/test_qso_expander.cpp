@@ -341,6 +341,19 @@ private slots:
         }
     }
 
+    // A topic value may hold a reference before an answer placeholder (a script byte of
+    // 128 + Z); expanding that reference moves the placeholder, and its partner follows.
+    void answerPlaceholder_keepsItsPartnerWhenTheTextBeforeItChanges() {
+        for (std::uint32_t seed = 0; seed < 30; ++seed) {
+            const Attempt attempt = expandLine("#T", seed, {}, 'A', TopicList{topic("T", "A>BB \xDA")});
+            const PhraseSection& section = *attempt.sections.at(0);
+            const QString text = str(section.Text);
+            QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern("A[AB]{2} [A-Z]")).match(text).hasMatch(),
+                     qPrintable(text));
+            QCOMPARE(str(section.Answers[0]), "A>BB " + text.mid(4, 1));
+        }
+    }
+
     void wrongAnswers_areFurtherDrawsOfThePattern() {
         QSet<QString> seen;
         for (std::uint32_t seed = 0; seed < 30; ++seed) {

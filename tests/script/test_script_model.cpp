@@ -114,6 +114,10 @@ private slots:
         QTest::addRow("lines before the first header are dropped") << dosLines({"STRAY", "[NAME]", "JOHN"})
                                                                    << QStringList{"JOHN"} << 3;
         QTest::addRow("bare LF ends a line") << QByteArray("[NAME]\nJOHN\nPETE") << QStringList{"JOHN", "PETE"} << 2;
+        QTest::addRow("bare CR ends a line") << QByteArray("[NAME]\rJOHN\rPETE\r") << QStringList{"JOHN", "PETE"} << 2;
+        QTest::addRow("LF CR is two line ends") << QByteArray("[NAME]\n\rJOHN") << QStringList{"", "JOHN"} << 2;
+        QTest::addRow("Ctrl+Z ends the file") << QByteArray("[NAME]\r\nJOHN\r\nPE\x1ATE\r\nBILL\r\n")
+                                              << QStringList{"JOHN", "PE"} << 2;
         QTest::addRow("many lines") << dosLines({"[N]", "A", "B", "C", "D", "E", "F"})
                                     << QStringList{"A", "B", "C", "D", "E", "F"} << 0;
     }
@@ -245,6 +249,22 @@ private slots:
             const TopicList topics = loadTopics(dosLines({"[N]", "L1", "L2", "L3", "L4", "L5"}), seed);
             QCOMPARE(topics[0].ValueIndex, index);
             QCOMPARE(str(topics[0].Value), QStringLiteral("L%1").arg(5 - index));
+        }
+    }
+
+    // Each distractor is drawn among the lines still in the list, which keeps its order
+    // from the last line of the section to the first.
+    void loadTopics_distractorsAreDrawnFromTheLinesLeft() {
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+            Random reference(seed);
+            reference.seed();
+            QStringList list{"L6", "L5", "L4", "L3", "L2", "L1"};
+            QStringList expected;
+            for (int k = 0; k < 4; ++k) {
+                expected << list.takeAt(reference(std::uint16_t(list.size())));
+            }
+            const TopicList topics = loadTopics(dosLines({"[N]", "L1", "L2", "L3", "L4", "L5", "L6"}), seed);
+            QCOMPARE(drawnLines(topics[0]), expected);
         }
     }
 
@@ -405,6 +425,15 @@ private slots:
             }
         }
         QCOMPARE(seen.size(), orders.size());
+    }
+
+    void equalNumber_drawOf1_putsTheNewSectionBehind() {
+        for (std::uint32_t seed = 0; seed < 10; ++seed) {
+            Random reference(seed);
+            reference.seed();
+            const QString expected = reference(2) == 1 ? "A B" : "B A";
+            QCOMPARE(titles(loadPhrases(dosLines({"[5:1 A]", "[5:1 B]"}), 1, seed)), expected);
+        }
     }
 
     void gluedSection_takesTheNumberBeforeIt() {
