@@ -156,7 +156,7 @@ QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random) {
     FileWriter out;
-    if (std::string error = out.create(tempFile); !error.empty()) {
+    if (std::string error = out.create(common::FindFileAnyCase(tempFile)); !error.empty()) {
         ui.owner.showError(error);
         QsoRunResult result;
         result.outputError = error;
@@ -170,7 +170,8 @@ QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count,
     return result;
 }
 
-std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile) {
+std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std::filesystem::path& qsoFile) {
+    const std::filesystem::path tempFile = common::FindFileAnyCase(temporaryFile);
     const std::filesystem::path target = common::FindFileAnyCase(qsoFile);
     if (common::ReplaceFile(tempFile, target).empty()) {
         return {};

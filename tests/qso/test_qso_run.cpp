@@ -299,11 +299,11 @@ private slots:
     void commit_replacesTheQsoFile() {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit";
         fs::create_directories(folder);
-        writeText(folder / "QSO.TMP", "new");
+        writeText(folder / "qso.tmp", "new");
         writeText(folder / "taviq.qso", "old");
         QCOMPARE(CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO"), std::string());
         QCOMPARE(readText(folder / "taviq.qso"), std::string("new"));
-        QVERIFY(!fs::exists(folder / "QSO.TMP"));
+        QVERIFY(!fs::exists(folder / "qso.tmp"));
         QVERIFY(!fs::exists(folder / "TAVIQ.QSO"));
         // A QSO file that does not exist yet is created.
         writeText(folder / "QSO.TMP", "first");
