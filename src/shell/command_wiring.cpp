@@ -2,6 +2,7 @@
 
 #include "about_dialog.h"
 #include "command_ids.h"
+#include "dialogs/generation_commands.h"
 #include "help.h"
 #include "main_window.h"
 #include "run_menu.h"
@@ -18,6 +19,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(CmHelpProcedures, [&window] { Help::showContext(&window, kProceduresContext); });
     window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
+    WireGenerationCommands(window);
     WireRunMenu(window);
 }
 

@@ -1,0 +1,117 @@
+#include "character_list_box.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextOption>
+#include <cstdio>
+
+namespace taviq::shell {
+
+namespace {
+
+constexpr char kFirst = '!';
+constexpr char kLast = '_';
+// Tab stops every 10 list units, quarters of the average character width.
+constexpr int kTabStopUnits = 10;
+
+const char* prosignLabel(char c) {
+    switch (c) {
+    case '+':
+        return "(AR)";
+    case '*':
+        return "(SK)";
+    case '=':
+        return "(BT)";
+    case '/':
+        return "(DN)";
+    default:
+        return nullptr;
+    }
+}
+
+// Rows drawn with the list's tab stops, so that the prosign labels stand in a column.
+class TabbedRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, view);
+
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(kTabStopUnits * item.fontMetrics.averageCharWidth() / 4.0);
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &item, view);
+        const bool selected = item.state & QStyle::State_Selected;
+        painter->save();
+        painter->setFont(item.font);
+        painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(textRect, text, layout);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+bool IsCheckableCharacter(char c) {
+    if (c == '"' || c == '$' || c == '=' || c == '?') {
+        return true;
+    }
+    return (c >= '\'' && c <= ';') || (c >= 'A' && c <= 'Z');
+}
+
+std::string CharacterRowText(char c) {
+    char row[32];
+    std::snprintf(row, sizeof row, "%3i   %-4c", int(static_cast<unsigned char>(c)), c);
+    std::string text = row;
+    if (const char* label = prosignLabel(c)) {
+        text += '\t';
+        text += label;
+    }
+    return text;
+}
+
+CharacterListBox::CharacterListBox(QWidget* parent) : QListWidget(parent) {
+    setObjectName(QStringLiteral("control_309"));
+    setSelectionMode(QAbstractItemView::MultiSelection);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setItemDelegate(new TabbedRowDelegate(this));
+}
+
+void CharacterListBox::put(const common::CharSet& set) {
+    clear();
+    for (char c = kFirst; c <= kLast; ++c) {
+        if (!IsCheckableCharacter(c)) {
+            continue;
+        }
+        auto* row = new QListWidgetItem(QString::fromLatin1(CharacterRowText(c)), this);
+        row->setSelected(set.contains(c));
+    }
+}
+
+common::CharSet CharacterListBox::get() const {
+    common::CharSet set;
+    int row = 0;
+    for (char c = kFirst; c <= kLast; ++c) {
+        if (!IsCheckableCharacter(c)) {
+            continue;
+        }
+        if (const QListWidgetItem* it = item(row); it && it->isSelected()) {
+            set.insert(c);
+        }
+        ++row;
+    }
+    return set;
+}
+
+int CharacterListBox::selectedCount() const { return int(selectedItems().size()); }
+
+} // namespace taviq::shell

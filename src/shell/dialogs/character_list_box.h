@@ -1,0 +1,38 @@
+#pragma once
+// The list of the 51 characters that a QSO can be required to contain: one row per
+// character from "!" to "_" that Morse code can send as the program knows it, in code order,
+// each row the code right-aligned in three places, three blanks and the character in a
+// field of four; the prosign characters carry their label in a column after a tab. Every
+// click selects or deselects one row.
+
+#include <QListWidget>
+#include <string>
+
+#include "common/char_set.h"
+
+namespace taviq::shell {
+
+inline constexpr int kCheckableCount = 51;
+
+// Whether the list offers the character.
+bool IsCheckableCharacter(char c);
+
+// The row of a character: "%3i   %-4c", and for + * = / a tab and (AR), (SK), (BT), (DN).
+std::string CharacterRowText(char c);
+
+class CharacterListBox final : public QListWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CharacterListBox)
+
+public:
+    explicit CharacterListBox(QWidget* parent);
+
+    // Fills the rows and selects those whose character is in the set.
+    void put(const common::CharSet& set);
+    // The characters of the selected rows; characters the list does not offer are not there.
+    common::CharSet get() const;
+
+    int selectedCount() const;
+};
+
+} // namespace taviq::shell

@@ -1,0 +1,113 @@
+#include "dialog_controls.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QVBoxLayout>
+
+#include "shell/dialog_units.h"
+#include "shell/help_dialog.h"
+
+namespace taviq::shell {
+
+namespace {
+
+// A scroll bar with a square thumb, as a dialog's value setter has: the thumb shows where
+// the value stands in the range, not how much a page step covers.
+class ValueScrollBar final : public QScrollBar {
+public:
+    ValueScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void initStyleOption(QStyleOptionSlider* option) const override {
+        QScrollBar::initStyleOption(option);
+        option->pageStep = 0;
+    }
+};
+
+} // namespace
+
+QPushButton* MakeGlyphButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
+    auto* button = new QPushButton(dialog->style()->standardIcon(glyph), text, dialog);
+    button->setObjectName(QStringLiteral("button_%1").arg(id));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("control_%1").arg(id));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame) {
+    QPushButton* ok = MakeGlyphButton(dialog, kOkId, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &HelpDialog::accept);
+    QPushButton* cancel = MakeGlyphButton(dialog, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &HelpDialog::reject);
+    QPushButton* help = dialog->createHelpButton();
+    help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
+
+    const DialogUnits units(dialog->font());
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(units.x(6));
+    buttons->addStretch(1);
+    for (QPushButton* button : {ok, cancel, help}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(units.x(6), units.y(6), units.x(6), units.y(6));
+    layout->setSpacing(units.y(6));
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+}
+
+NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
+    : QObject(parent), m_bar(new ValueScrollBar(Qt::Horizontal, parent)), m_number(MakeStatic(parent, numberId, QString())) {
+    m_bar->setObjectName(QStringLiteral("control_%1").arg(barId));
+    m_bar->setSingleStep(1);
+    m_bar->setPageStep(10);
+    m_bar->setFocusPolicy(Qt::StrongFocus);
+    const DialogUnits units(parent->font());
+    m_bar->setMinimumWidth(units.x(110));
+    // Room for "26[;]", the widest text a run shows.
+    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00[;]")));
+    connect(m_bar, &QScrollBar::valueChanged, this, [this](int position) {
+        m_number->setText(QString::number(position));
+        emit moved(position);
+    });
+}
+
+int NumberedScrollBar::value() const { return m_bar->value(); }
+
+void NumberedScrollBar::loadFrom(const SliderSetting& setting) {
+    const QSignalBlocker blocker(m_bar);
+    m_bar->setRange(setting.Low, setting.High);
+    m_bar->setValue(setting.Position);
+    m_number->setText(QString::fromStdString(setting.Text));
+}
+
+void NumberedScrollBar::storeTo(SliderSetting& setting) const {
+    setting.setPosition(static_cast<std::int16_t>(m_bar->value()));
+}
+
+void NumberedScrollBar::moveTo(int position) {
+    m_bar->setValue(position);
+    m_number->setText(QString::number(m_bar->value()));
+    m_bar->repaint();
+    m_number->repaint();
+}
+
+void NumberedScrollBar::showNumber(const QString& text) {
+    m_number->setText(text);
+    m_number->repaint();
+}
+
+} // namespace taviq::shell

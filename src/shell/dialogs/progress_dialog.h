@@ -1,0 +1,48 @@
+#pragma once
+// The modeless "Generating tests." window (template STATUS) of the merge phase of test
+// generation, made at the first run and kept by the main window for later ones. Cancel,
+// Escape and the close box only clear the running flag: the window stays until the run
+// hides it, after the set being merged. Step lets every pending event through, so that
+// Cancel works and the other windows of the program stay usable during the merge.
+
+#include <QDialog>
+
+#include "written_tests/test_run_ui.h"
+
+class QLabel;
+class QScrollBar;
+
+namespace taviq::shell {
+
+class ProgressDialog final : public QDialog, public written_tests::TestProgress {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ProgressDialog)
+
+public:
+    explicit ProgressDialog(QWidget* mainWindow);
+
+    // The one kept by the main window, made now if there is none yet.
+    static ProgressDialog& of(QWidget* mainWindow);
+
+    void Start(int low, int high) override;
+    void Step(int k) override;
+    bool IsRunning() const override { return m_running; }
+    void Hide() override;
+
+    // Between Start and Hide.
+    bool isMerging() const { return m_merging; }
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScrollBar* m_bar;  // 102
+    QLabel* m_number;   // 103
+    bool m_running = false;
+    bool m_merging = false;
+};
+
+} // namespace taviq::shell

@@ -1,0 +1,18 @@
+#include "qso_generate_dialog.h"
+
+namespace taviq::shell {
+
+namespace {
+constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, kQsoGoId, "QSO's in file:", "Type of QSO:"};
+}
+
+QsoGenerateDialog::QsoGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path tempFile,
+                                     common::Random& random)
+    : GenerationDialog(owner, kQsoGenerate, settings.QSONum, settings.QSOClass), m_settings(settings),
+      m_tempFile(std::move(tempFile)), m_random(random) {}
+
+void QsoGenerateDialog::runGeneration(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+    m_result = qso::RunQsoGeneration(m_settings, count, type, m_tempFile, ui, counter, m_random);
+}
+
+} // namespace taviq::shell

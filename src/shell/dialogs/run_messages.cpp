@@ -1,0 +1,22 @@
+#include "run_messages.h"
+
+#include <QApplication>
+#include <QString>
+
+#include "shell/message_box.h"
+
+namespace taviq::shell {
+
+void RunMessages::showError(const std::string& text) {
+    const ArrowWhileAsking arrow;
+    ShowMessageBox(m_owner, QString::fromLocal8Bit(text.data(), qsizetype(text.size())), QStringLiteral("Error"),
+                   MbOk | MbIconStop);
+}
+
+ArrowWhileAsking::ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+ArrowWhileAsking::~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+} // namespace taviq::shell

@@ -1,0 +1,45 @@
+#pragma once
+// How the dialog tests answer dialogs that a command runs modally: act on the dialog of a
+// name as soon as it is shown. A dialog that does not come within a few seconds leaves the
+// test's own checks to fail, and whatever stands in its place is closed, as is a dialog that
+// act left open, so that a test never hangs on an unexpected window or a failed check.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace taviq::test {
+
+inline void whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    timer->setInterval(2);
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, objectName, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool found = modal && modal->isVisible() && modal->objectName() == objectName;
+        if (!found && clock->elapsed() < 5000) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (found) {
+            const QPointer<QWidget> dialog(modal);
+            act(modal);
+            // A check that failed inside act returned before the dialog was ended.
+            if (dialog && dialog->isVisible()) {
+                dialog->close();
+            }
+        } else if (modal) {
+            qWarning("expected the dialog %s, found %s", qPrintable(objectName), qPrintable(modal->objectName()));
+            modal->close();
+        }
+    });
+    timer->start();
+}
+
+} // namespace taviq::test
