@@ -1,6 +1,7 @@
 #include "dialog_controls.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -15,8 +16,9 @@ namespace taviq::shell {
 
 namespace {
 
-// A scroll bar with a square thumb, as a dialog's value setter has: the thumb shows where
-// the value stands in the range, not how much a page step covers.
+// A scroll bar as a dialog's value setter: a square thumb that shows where the value stands
+// in the range, not how much a page step covers, and keys that move the thumb the way they
+// point (a plain scroll bar turns Left and Right round), Page Up and Page Down by a page.
 class ValueScrollBar final : public QScrollBar {
 public:
     ValueScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
@@ -25,6 +27,38 @@ protected:
     void initStyleOption(QStyleOptionSlider* option) const override {
         QScrollBar::initStyleOption(option);
         option->pageStep = 0;
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        const SliderAction action = actionOf(event->key());
+        if (action == SliderNoAction) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        triggerAction(action);
+        event->accept();
+    }
+
+private:
+    static SliderAction actionOf(int key) {
+        switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            return SliderSingleStepSub;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            return SliderSingleStepAdd;
+        case Qt::Key_PageUp:
+            return SliderPageStepSub;
+        case Qt::Key_PageDown:
+            return SliderPageStepAdd;
+        case Qt::Key_Home:
+            return SliderToMinimum;
+        case Qt::Key_End:
+            return SliderToMaximum;
+        default:
+            return SliderNoAction;
+        }
     }
 };
 
