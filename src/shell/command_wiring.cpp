@@ -6,6 +6,7 @@
 #include "help.h"
 #include "main_window.h"
 #include "run_menu.h"
+#include "textfiles/print_delete_run.h"
 #include "textfiles/text_file_commands.h"
 
 namespace taviq::shell {
@@ -20,6 +21,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
     WireGenerationCommands(window);
+    window.setCommandHandler(CmPrintDelete, [&window] { textfiles::PrintDeleteCommand(window); });
     WireRunMenu(window);
 }
 

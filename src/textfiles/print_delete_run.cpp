@@ -1,16 +1,16 @@
 #include "print_delete_run.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "print_tests_dialog.h"
 #include "shell/main_window.h"
 #include "shell/settings.h"
 #include "text_printer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace taviq::textfiles {
 

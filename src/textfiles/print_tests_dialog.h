@@ -5,10 +5,10 @@
 // delete. Walking the list makes the directory shown the program's current directory, where
 // the run then works.
 
-#include <QStringList>
-
 #include "print_delete_run.h"
 #include "shell/help_dialog.h"
+
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -44,7 +44,7 @@ private:
     void showDirectory();
 
     QCheckBox* m_boxes[9] = {};
-    QListWidget* m_testNames = nullptr;  // 225
+    QListWidget* m_testNames = nullptr;   // 225
     QListWidget* m_directories = nullptr; // 226
     QLabel* m_pathText = nullptr;         // 213
     QString m_path;                       // the directory list's selection, "*.*" at first

@@ -1,0 +1,276 @@
+#include "print_tests_dialog.h"
+
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSet>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace taviq::textfiles {
+
+namespace {
+
+using shell::ProgramSettings;
+
+constexpr int kFirstBoxId = 216;
+constexpr int kEntryPathRole = Qt::UserRole;
+
+struct BoxGroup {
+    const char* title;
+    std::int16_t ProgramSettings::*flags[3];
+};
+
+// The check boxes 216 to 224, three to a group, each group in the order test sheets,
+// answer sheets, code sources.
+constexpr BoxGroup kGroups[3] = {
+    {"Test list includes:",
+     {&ProgramSettings::ListTestSheets, &ProgramSettings::ListAnswerSheets, &ProgramSettings::ListCodeSources}},
+    {"Print selected",
+     {&ProgramSettings::PrintTestSheets, &ProgramSettings::PrintAnswerSheets, &ProgramSettings::PrintCodeSources}},
+    {"Delete selected",
+     {&ProgramSettings::DeleteTestSheets, &ProgramSettings::DeleteAnswerSheets, &ProgramSettings::DeleteCodeSources}},
+};
+constexpr const char* kBoxTexts[3] = {"Test sheets", "Answer sheets", "Code sources"};
+// The extensions that the "Test list includes:" boxes list, matched without regard to case.
+constexpr const char* kListedExtensions[3] = {".tst", ".ans", ".qst"};
+
+std::int16_t ProgramSettings::*flagOf(int box) {
+    return kGroups[box / 3].flags[box % 3];
+}
+
+QListWidget* makeList(QWidget* parent, int id, int widthInCharacters) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("control_%1").arg(id));
+    list->setMinimumSize(list->fontMetrics().averageCharWidth() * widthInCharacters, list->fontMetrics().height() * 10);
+    return list;
+}
+
+QPushButton* makeButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
+    auto* button = new QPushButton(dialog->style()->standardIcon(glyph), text, dialog);
+    button->setObjectName(QStringLiteral("button_%1").arg(id));
+    return button;
+}
+
+} // namespace
+
+PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLiteral("PrintTests"), 60) {
+    setWindowTitle(QStringLiteral("Multiple file print/delete"));
+
+    m_testNames = makeList(this, 225, 16);
+    m_testNames->setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* namesLabel = new QLabel(QStringLiteral("Test names"), this);
+    namesLabel->setBuddy(m_testNames);
+    auto* namesFrame = new QGroupBox(this);
+    auto* namesColumn = new QVBoxLayout(namesFrame);
+    namesColumn->addWidget(namesLabel);
+    namesColumn->addWidget(m_testNames, 1);
+
+    m_directories = makeList(this, 226, 22);
+    m_directories->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* directoriesLabel = new QLabel(QStringLiteral("Directory list"), this);
+    directoriesLabel->setObjectName(QStringLiteral("control_21"));
+    directoriesLabel->setBuddy(m_directories);
+    auto* directoriesFrame = new QGroupBox(this);
+    auto* directoriesColumn = new QVBoxLayout(directoriesFrame);
+    directoriesColumn->addWidget(directoriesLabel);
+    directoriesColumn->addWidget(m_directories, 1);
+
+    m_pathText = new QLabel(this);
+    m_pathText->setObjectName(QStringLiteral("control_213"));
+    m_pathText->setTextFormat(Qt::PlainText);
+    m_pathText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* pathFrame = new QGroupBox(this);
+    auto* pathRow = new QHBoxLayout(pathFrame);
+    pathRow->addWidget(new QLabel(QStringLiteral("Path: "), pathFrame));
+    pathRow->addWidget(m_pathText, 1);
+
+    auto* boxesColumn = new QVBoxLayout;
+    for (int group = 0; group < 3; ++group) {
+        auto* frame = new QGroupBox(QString::fromLatin1(kGroups[group].title), this);
+        auto* column = new QVBoxLayout(frame);
+        for (int i = 0; i < 3; ++i) {
+            const int box = group * 3 + i;
+            m_boxes[box] = new QCheckBox(QString::fromLatin1(kBoxTexts[i]), frame);
+            m_boxes[box]->setObjectName(QStringLiteral("control_%1").arg(kFirstBoxId + box));
+            column->addWidget(m_boxes[box]);
+        }
+        boxesColumn->addWidget(frame);
+    }
+    boxesColumn->addStretch(1);
+    for (int box = 0; box < 3; ++box) {
+        connect(m_boxes[box], &QCheckBox::toggled, this, &PrintTestsDialog::refillTestNames);
+    }
+
+    QPushButton* ok = makeButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    ok->setDefault(true);
+    QPushButton* cancel = makeButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    cancel->setAutoDefault(false);
+    QPushButton* help = createHelpButton();
+    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    connect(ok, &QPushButton::clicked, this, &PrintTestsDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &PrintTestsDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    buttons->addStretch(1);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(namesFrame, 1);
+    lists->addWidget(directoriesFrame, 1);
+    lists->addLayout(boxesColumn);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pathFrame);
+    layout->addLayout(lists, 1);
+    layout->addLayout(buttons);
+
+    connect(m_directories, &QListWidget::itemSelectionChanged, this, &PrintTestsDialog::directorySelected);
+    connect(m_directories, &QListWidget::itemDoubleClicked, this, &PrintTestsDialog::enterDirectory);
+    m_directories->installEventFilter(this);
+
+    m_path = QStringLiteral("*.*");
+    if (!refreshDirectoryList()) {
+        // The current directory is gone or closed: start where the user's files are.
+        m_path = QDir::homePath();
+        refreshDirectoryList();
+    }
+    m_testNames->setFocus();
+}
+
+void PrintTestsDialog::loadFrom(const ProgramSettings& settings) {
+    for (int box = 0; box < 9; ++box) {
+        m_boxes[box]->setChecked(settings.*flagOf(box) != 0);
+    }
+    refillTestNames();
+}
+
+void PrintTestsDialog::storeTo(ProgramSettings& settings) const {
+    for (int box = 0; box < 9; ++box) {
+        settings.*flagOf(box) = m_boxes[box]->isChecked() ? 1 : 0;
+    }
+}
+
+void PrintTestsDialog::accept() {
+    for (int row = 0; row < m_testNames->count(); ++row) {
+        if (m_testNames->item(row)->isSelected()) {
+            m_selected.insert(m_testNames->item(row)->text());
+        }
+    }
+    done(1);
+}
+
+// Lists the subdirectories and the file system root of the path's directory, makes that
+// directory the current one and lists its test sets. A directory that cannot be entered
+// leaves everything as it was.
+bool PrintTestsDialog::refreshDirectoryList() {
+    const QString directory = m_path == QStringLiteral("*.*")
+                                  ? QDir::currentPath()
+                                  : QDir::cleanPath(QDir::current().absoluteFilePath(m_path));
+    const QFileInfo info(directory);
+    if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir::setCurrent(directory)) {
+        return false;
+    }
+    m_directories->clear();
+    auto add = [this](const QString& text, const QString& entryPath) {
+        auto* item = new QListWidgetItem(u'[' + text + u']', m_directories);
+        item->setData(kEntryPathRole, entryPath);
+    };
+    const QDir dir(directory);
+    if (!dir.isRoot()) {
+        add(QStringLiteral(".."), QStringLiteral("../"));
+    }
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        add(name, name + u'/');
+    }
+    // File system roots stand where the drive letters stood.
+    for (const QFileInfo& root : QDir::drives()) {
+        add(root.absoluteFilePath(), root.absoluteFilePath());
+    }
+    m_directory = directory;
+    showDirectory();
+    refillTestNames();
+    return true;
+}
+
+// Every base name, once, of the files of the current directory whose kind a ticked
+// "Test list includes:" box names. Hidden files, special files and directories are left out.
+void PrintTestsDialog::refillTestNames() {
+    m_testNames->clear();
+    QStringList names;
+    QSet<QString> listed; // whole names without regard to case, so that A.TST and a.ans are one set
+    const QStringList files = QDir::current().entryList(QDir::Files, QDir::Name);
+    for (int box = 0; box < 3; ++box) {
+        if (!m_boxes[box]->isChecked()) {
+            continue;
+        }
+        const QLatin1String extension(kListedExtensions[box]);
+        for (const QString& file : files) {
+            if (file.size() <= extension.size() || !file.endsWith(extension, Qt::CaseInsensitive)) {
+                continue;
+            }
+            const QString name = file.chopped(extension.size());
+            if (!listed.contains(name.toLower())) {
+                listed.insert(name.toLower());
+                names << name;
+            }
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    m_testNames->addItems(names);
+}
+
+void PrintTestsDialog::directorySelected() {
+    const QListWidgetItem* item = m_directories->currentItem();
+    if (item && item->isSelected()) {
+        m_path = item->data(kEntryPathRole).toString();
+    }
+}
+
+void PrintTestsDialog::enterDirectory() {
+    directorySelected();
+    if (!refreshDirectoryList()) {
+        QApplication::beep();
+    }
+}
+
+void PrintTestsDialog::showDirectory() {
+    m_pathText->setToolTip(m_directory);
+    m_pathText->setText(m_pathText->fontMetrics().elidedText(m_directory, Qt::ElideMiddle, m_pathText->width()));
+}
+
+bool PrintTestsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_directories) {
+        if (event->type() == QEvent::FocusOut) {
+            m_directories->clearSelection();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Return on a directory enters it, as a double click does, rather than pressing OK
+            // and printing or deleting while the user is still walking to the folder.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !m_directories->selectedItems().isEmpty()) {
+                enterDirectory();
+                return true;
+            }
+        }
+    }
+    return HelpDialog::eventFilter(watched, event);
+}
+
+void PrintTestsDialog::resizeEvent(QResizeEvent* event) {
+    HelpDialog::resizeEvent(event);
+    showDirectory();
+}
+
+} // namespace taviq::textfiles

@@ -1,0 +1,488 @@
+// Printing and deleting test sets: the test names that the "Test list includes:" boxes
+// list, walking the directory list, and the run after OK: the order of the print jobs (on
+// a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
+// units, deleting after printing, files passed over, and Cancel doing nothing.
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "textfiles/print_delete_run.h"
+#include "textfiles/print_target.h"
+#include "textfiles/print_tests_dialog.h"
+#include "textfiles/text_printer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace taviq::textfiles;
+using taviq::shell::MainWindow;
+using taviq::shell::ProgramSettings;
+namespace mb = taviq::shell::message_box_testing;
+
+namespace {
+
+struct Piece {
+    int x;
+    int y;
+    QString text;
+};
+
+struct Job {
+    QString documentName;
+    QList<Piece> pieces;
+    bool ended = false;
+
+    QStringList texts() const {
+        QStringList list;
+        for (const Piece& piece : pieces) {
+            list << piece.text;
+        }
+        return list;
+    }
+};
+
+// A device that writes down every job: a font 10 units high, pages 600 high, letters 6 wide.
+class RecordingTarget final : public PrintTarget {
+public:
+    explicit RecordingTarget(QList<Job>& jobs) : m_jobs(jobs) {}
+
+    bool startDocument(const QString& documentName) override {
+        m_jobs.append({documentName, {}, false});
+        return true;
+    }
+    int fontHeight() const override { return 10; }
+    int printableHeight() const override { return 600; }
+    int textWidth(const QString& text) const override { return 6 * int(text.size()); }
+    void drawText(int x, int y, const QString& text) override { m_jobs.last().pieces.append({x, y, text}); }
+    bool newPage() override { return true; }
+    bool endDocument() override {
+        m_jobs.last().ended = true;
+        return true;
+    }
+
+private:
+    QList<Job>& m_jobs;
+};
+
+QStringList listTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text();
+    }
+    return texts;
+}
+
+QListWidget* listOf(QWidget* dialog, int id) {
+    return dialog->findChild<QListWidget*>(QStringLiteral("control_%1").arg(id));
+}
+QCheckBox* boxOf(QWidget* dialog, int id) {
+    return dialog->findChild<QCheckBox*>(QStringLiteral("control_%1").arg(id));
+}
+
+void clickItem(QListWidget* list, const QString& text, bool twice = false) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(text));
+    const QPoint centre = list->visualItemRect(found[0]).center();
+    // A double click is a click and then the second press, on the same item.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
+    if (twice) {
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
+    }
+}
+
+// Sets the check boxes 216 to 224 to the states given, by clicking those that differ.
+void setBoxes(QWidget* dialog, const QList<bool>& states) {
+    for (int i = 0; i < states.size(); ++i) {
+        QCheckBox* box = boxOf(dialog, 216 + i);
+        if (box->isChecked() != states[i]) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+        }
+    }
+}
+
+QString runTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPrintTests : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    QList<Job> m_jobs;
+    QString m_startDirectory;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    void write(const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A test set's files, each holding a line that names it.
+    void writeSet(const QString& base, const QStringList& extensions) {
+        for (const QString& extension : extensions) {
+            write(base + u'.' + extension, (base + u'.' + extension + QStringLiteral(" FIRST LINE\r\n")).toLatin1());
+        }
+    }
+
+    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+
+    // Runs command 111 with `work` done in its dialog, which then gets `button`.
+    void runCommand(const std::function<void(QWidget*)>& work, const QString& button) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("PrintTests"));
+            seen = true;
+            work(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        });
+        PrintDeleteCommand(*m_window);
+        QVERIFY(seen);
+    }
+
+    QStringList documentNames() const {
+        QStringList names;
+        for (const Job& job : m_jobs) {
+            names << job.documentName;
+        }
+        return names;
+    }
+
+private slots:
+    void init() {
+        m_startDirectory = QDir::currentPath();
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QDir::setCurrent(m_dir->path());
+        m_jobs.clear();
+        text_printer_testing::setTargetFactory([this] { return std::make_unique<RecordingTarget>(m_jobs); });
+        mb::clear();
+        m_window = std::make_unique<MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
+        m_window->show();
+    }
+
+    void cleanup() {
+        m_window.reset();
+        text_printer_testing::setTargetFactory({});
+        QDir::setCurrent(m_startDirectory);
+        m_dir.reset();
+    }
+
+    void testNames_listTheKindsTheBoxesName_data() {
+        QTest::addColumn<QList<bool>>("boxes"); // 216 test sheets, 217 answer sheets, 218 code sources
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("none") << QList<bool>{false, false, false} << QStringList{};
+        QTest::addRow("test sheets") << QList<bool>{true, false, false} << QStringList{"SETA", "SETB", "SETE"};
+        QTest::addRow("answer sheets") << QList<bool>{false, true, false} << QStringList{"SET", "SETA", "setc", "sete"};
+        QTest::addRow("code sources") << QList<bool>{false, false, true} << QStringList{"SETA", "SETD"};
+        QTest::addRow("test and answer sheets")
+            << QList<bool>{true, true, false} << QStringList{"SET", "SETA", "SETB", "setc", "SETE"};
+        QTest::addRow("test sheets and code sources")
+            << QList<bool>{true, false, true} << QStringList{"SETA", "SETB", "SETD", "SETE"};
+        QTest::addRow("answer sheets and code sources")
+            << QList<bool>{false, true, true} << QStringList{"SET", "SETA", "setc", "SETD", "sete"};
+        QTest::addRow("all three") << QList<bool>{true, true, true}
+                                   << QStringList{"SET", "SETA", "SETB", "setc", "SETD", "SETE"};
+    }
+
+    // One set's three files are listed once; names of other lengths (SET beside SETA) are
+    // compared whole; hidden files, folders and other files are not listed.
+    void testNames_listTheKindsTheBoxesName() {
+        QFETCH(QList<bool>, boxes);
+        QFETCH(QStringList, names);
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        writeSet("SETB", {"TST"});
+        writeSet("setc", {"ans"});
+        writeSet("SETD", {"QST"});
+        writeSet("SETE", {"tst"});
+        writeSet("sete", {"ANS"});
+        writeSet("SET", {"ANS"});
+        writeSet(".HIDDEN", {"TST"});
+        writeSet("NOTES", {"TXT"});
+        QDir().mkpath(path("FOLDER.TST"));
+
+        PrintTestsDialog dialog(m_window.get());
+        dialog.loadFrom(ProgramSettings{}); // all three list boxes on
+        dialog.show();
+        QCOMPARE(listTexts(listOf(&dialog, 225)), (QStringList{"SET", "SETA", "SETB", "setc", "SETD", "SETE"}));
+        setBoxes(&dialog, boxes);
+        QCOMPARE(listTexts(listOf(&dialog, 225)), names);
+    }
+
+    void directoryList_doubleClickEntersTheFolder() {
+        writeSet("SETA", {"TST"});
+        writeSet("week2/WEEKA", {"TST", "ANS"});
+        writeSet("week2/WEEKB", {"QST"});
+        QDir().mkpath(path("week2/.cache"));
+        QDir().mkpath(path("week2/old"));
+
+        PrintTestsDialog dialog(m_window.get());
+        dialog.loadFrom(ProgramSettings{});
+        dialog.show();
+        QListWidget* directories = listOf(&dialog, 226);
+        const auto* pathText = dialog.findChild<QLabel*>("control_213");
+        QCOMPARE(pathText->toolTip(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(listTexts(listOf(&dialog, 225)), QStringList{"SETA"});
+
+        clickItem(directories, "[week2]", true);
+        QCOMPARE(QDir::currentPath(), QDir(path("week2")).canonicalPath());
+        QCOMPARE(pathText->toolTip(), QDir::currentPath());
+        QCOMPARE(listTexts(listOf(&dialog, 225)), (QStringList{"WEEKA", "WEEKB"}));
+        QCOMPARE(listTexts(directories), (QStringList{"[..]", "[old]", "[/]"}));
+
+        // Return on a selected entry enters it too; a single click alone does not.
+        clickItem(directories, "[..]");
+        QCOMPARE(QDir::currentPath(), QDir(path("week2")).canonicalPath());
+        QTest::keyClick(directories, Qt::Key_Return);
+        QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(listTexts(listOf(&dialog, 225)), QStringList{"SETA"});
+        QVERIFY(dialog.isVisible());
+
+        // Leaving the list takes its selection away.
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        directories->setFocus();
+        clickItem(directories, "[week2]");
+        QVERIFY(!directories->selectedItems().isEmpty());
+        listOf(&dialog, 225)->setFocus();
+        QVERIFY(directories->selectedItems().isEmpty());
+    }
+
+    void directoryList_folderThatCannotBeEntered_leavesTheListAsItWas() {
+        writeSet("SETA", {"TST"});
+        QDir().mkpath(path("gone"));
+        PrintTestsDialog dialog(m_window.get());
+        dialog.loadFrom(ProgramSettings{});
+        dialog.show();
+        QVERIFY(QDir(path("gone")).removeRecursively());
+        clickItem(listOf(&dialog, 226), "[gone]", true);
+        QCOMPARE(QDir::currentPath(), QDir(m_dir->path()).canonicalPath());
+        QCOMPARE(listTexts(listOf(&dialog, 225)), QStringList{"SETA"});
+        QVERIFY(!listOf(&dialog, 226)->findItems("[gone]", Qt::MatchExactly).isEmpty());
+    }
+
+    void print_twoSetsTestAndAnswerSheets_fourJobsInOrder_data() {
+        QTest::addColumn<QStringList>("clicked"); // in the order clicked
+        QTest::addColumn<QStringList>("documents");
+        QTest::addRow("clicked in list order")
+            << QStringList{"SETA", "SETB"} << QStringList{"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"};
+        QTest::addRow("clicked the other way")
+            << QStringList{"SETB", "SETA"} << QStringList{"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"};
+        // The list shows setc above SETD; the run takes the names in character-code order.
+        QTest::addRow("character-code order")
+            << QStringList{"setc", "SETD"} << QStringList{"SETD.tst", "SETD.ans", "setc.TST", "setc.ANS"};
+    }
+
+    void print_twoSetsTestAndAnswerSheets_fourJobsInOrder() {
+        QFETCH(QStringList, clicked);
+        QFETCH(QStringList, documents);
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        writeSet("SETB", {"TST", "ANS", "QST"});
+        writeSet("setc", {"TST", "ANS"});
+        writeSet("SETD", {"tst", "ans"});
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, true, true, false, false, false, false});
+                for (const QString& name : clicked) {
+                    clickItem(listOf(dialog, 225), name);
+                }
+            },
+            "button_1");
+        QCOMPARE(documentNames(), documents);
+        for (int i = 0; i < m_jobs.size(); ++i) {
+            QCOMPARE(m_jobs[i].texts(), QStringList{documents[i] + " FIRST LINE"});
+            QVERIFY(m_jobs[i].ended);
+        }
+        QVERIFY(mb::shown().isEmpty());
+        QVERIFY(m_window->settingsStore().isChanged());
+        QCOMPARE(settings().PrintTestSheets, 1);
+        QCOMPARE(settings().PrintAnswerSheets, 1);
+        QCOMPARE(settings().PrintCodeSources, 0);
+        QVERIFY(QFile::exists(path("SETA.TST")));
+    }
+
+    void print_toPdf_eachFileIsADocumentOfItsOwn() {
+        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+        const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+        if (pdftotext.isEmpty() || pdfinfo.isEmpty()) {
+            QSKIP("pdftotext and pdfinfo (poppler-utils) are needed");
+        }
+        writeSet("SETA", {"TST", "ANS"});
+        writeSet("SETB", {"TST", "ANS"});
+        int jobCount = 0;
+        const QString pdfFolder = path("pdf");
+        QDir().mkpath(pdfFolder);
+        text_printer_testing::setTargetFactory([&jobCount, pdfFolder] {
+            return std::make_unique<PrinterTarget>(QStringLiteral("%1/job%2.pdf").arg(pdfFolder).arg(++jobCount));
+        });
+        settings().PrintTestSheets = 1;
+        settings().PrintAnswerSheets = 1;
+        PrintDeleteRun(m_window.get(), {"SETB", "SETA"}, settings());
+
+        QCOMPARE(jobCount, 4);
+        const QStringList documents{"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"};
+        for (int i = 0; i < 4; ++i) {
+            const QString pdf = QStringLiteral("%1/job%2.pdf").arg(pdfFolder).arg(i + 1);
+            QCOMPARE(runTool(pdftotext, {pdf, "-"}).trimmed(), documents[i] + " FIRST LINE");
+            QVERIFY2(runTool(pdfinfo, {pdf}).contains(QRegularExpression("Title:\\s+" + documents[i] + "\\n")),
+                     qPrintable(pdf));
+        }
+    }
+
+    void print_cutsLinesAt80_andSetsTabsEvery900() {
+        const QByteArray hundred = QByteArray(60, 'A') + QByteArray(40, 'B');
+        write("LONGA.QST", hundred + "\r\nA\tB\r\nbare line end\nlast line without end");
+        SetPrintTabSpacing(50); // as another window might have left it
+        settings().PrintCodeSources = 1;
+        PrintDeleteRun(m_window.get(), {"LONGA"}, settings());
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(m_jobs[0].texts(), (QStringList{QString(60, u'A') + QString(20, u'B'), "A", "B", "bare line end",
+                                                 "last line without end"}));
+        QCOMPARE(m_jobs[0].pieces[2].x, 901);
+        QCOMPARE(PrintTabSpacing(), 900);
+    }
+
+    void printAndDelete_codeSources_printsThenDeletes() {
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        writeSet("SETB", {"TST", "ANS"}); // no code source: passed over
+        writeSet("SETC", {"QST"});
+        QVERIFY(QFile::setPermissions(path("SETC.QST"), QFile::ReadOwner | QFile::ReadGroup));
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, false, false, true, false, false, true});
+                clickItem(listOf(dialog, 225), "SETA");
+                clickItem(listOf(dialog, 225), "SETB");
+                clickItem(listOf(dialog, 225), "SETC");
+            },
+            "button_1");
+        QCOMPARE(documentNames(), (QStringList{"SETA.QST", "SETC.QST"}));
+        QCOMPARE(m_jobs[0].texts(), QStringList{"SETA.QST FIRST LINE"});
+        QVERIFY(!QFile::exists(path("SETA.QST")));
+        QVERIFY(QFile::exists(path("SETC.QST"))); // marked read-only
+        for (const char* kept : {"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"}) {
+            QVERIFY2(QFile::exists(path(kept)), kept);
+        }
+        QVERIFY(mb::shown().isEmpty());
+    }
+
+    void delete_everyKindOfTheChosenSets_whateverTheCase() {
+        writeSet("SETA", {"tst", "Ans", "QST"});
+        writeSet("SETB", {"TST", "ANS", "QST"});
+        settings().DeleteTestSheets = 1;
+        settings().DeleteAnswerSheets = 1;
+        settings().DeleteCodeSources = 1;
+        PrintDeleteRun(m_window.get(), {"SETA", "MISSING"}, settings());
+        for (const char* gone : {"SETA.tst", "SETA.Ans", "SETA.QST"}) {
+            QVERIFY2(!QFile::exists(path(gone)), gone);
+        }
+        for (const char* kept : {"SETB.TST", "SETB.ANS", "SETB.QST"}) {
+            QVERIFY2(QFile::exists(path(kept)), kept);
+        }
+        QVERIFY(m_jobs.isEmpty());
+    }
+
+    void noPrinter_showsTheMessageForEachFile_andStillDeletes() {
+        writeSet("SETA", {"TST", "QST"});
+        writeSet("SETB", {"TST"});
+        text_printer_testing::setTargetFactory([] { return std::unique_ptr<PrintTarget>(); });
+        mb::queueAnswer(taviq::shell::IdOk);
+        mb::queueAnswer(taviq::shell::IdOk);
+        settings().PrintTestSheets = 1;
+        settings().DeleteCodeSources = 1;
+        PrintDeleteRun(m_window.get(), {"SETA", "SETB"}, settings());
+        QCOMPARE(mb::shown().size(), 2);
+        QCOMPARE(mb::shown()[1].text, QStringLiteral("Printer initialization failed or current file not saved"));
+        QVERIFY(!QFile::exists(path("SETA.QST")));
+        QVERIFY(QFile::exists(path("SETA.TST")));
+    }
+
+    void ok_withNothingSelected_onlyKeepsTheFlags() {
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, false, true, true, false, false, true, true, true});
+            },
+            "button_1");
+        QVERIFY(m_jobs.isEmpty());
+        QVERIFY(QFile::exists(path("SETA.TST")));
+        QVERIFY(m_window->settingsStore().isChanged());
+        const ProgramSettings& s = settings();
+        QCOMPARE(
+            (QList<int>{s.ListTestSheets, s.ListAnswerSheets, s.ListCodeSources, s.PrintTestSheets, s.PrintAnswerSheets,
+                        s.PrintCodeSources, s.DeleteTestSheets, s.DeleteAnswerSheets, s.DeleteCodeSources}),
+            (QList<int>{1, 0, 1, 1, 0, 0, 1, 1, 1}));
+    }
+
+    void dialog_showsTheStoredFlags() {
+        settings().ListAnswerSheets = 0;
+        settings().PrintCodeSources = 1;
+        settings().DeleteTestSheets = 1;
+        PrintTestsDialog dialog(m_window.get());
+        dialog.loadFrom(settings());
+        QList<bool> states;
+        for (int id = 216; id <= 224; ++id) {
+            states << boxOf(&dialog, id)->isChecked();
+        }
+        QCOMPARE(states, (QList<bool>{true, false, true, false, false, true, true, false, false}));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Multiple file print/delete"));
+        QCOMPARE(dialog.helpContext(), 60);
+    }
+
+    void cancel_printsAndDeletesNothing_andKeepsTheFlags_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::addRow("Cancel") << false;
+        QTest::addRow("Escape") << true;
+    }
+
+    void cancel_printsAndDeletesNothing_andKeepsTheFlags() {
+        QFETCH(bool, escape);
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        const ProgramSettings before = settings();
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog);
+            seen = true;
+            setBoxes(dialog, {true, true, true, true, true, true, true, true, true});
+            clickItem(listOf(dialog, 225), "SETA");
+            if (escape) {
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            } else {
+                QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton);
+            }
+        });
+        PrintDeleteCommand(*m_window);
+        QVERIFY(seen);
+        QVERIFY(m_jobs.isEmpty());
+        for (const char* kept : {"SETA.TST", "SETA.ANS", "SETA.QST"}) {
+            QVERIFY2(QFile::exists(path(kept)), kept);
+        }
+        QVERIFY(settings() == before);
+        QVERIFY(!m_window->settingsStore().isChanged());
+    }
+};
+
+QTEST_MAIN(TestPrintTests)
+#include "test_print_tests.moc"
