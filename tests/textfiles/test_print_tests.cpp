@@ -4,6 +4,7 @@
 // units, deleting after printing, files passed over, and Cancel doing nothing.
 #include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "textfiles/print_abort_dialog.h"
 #include "textfiles/print_delete_run.h"
 #include "textfiles/print_target.h"
 #include "textfiles/print_tests_dialog.h"
@@ -362,6 +363,29 @@ private slots:
                                                  "last line without end"}));
         QCOMPARE(m_jobs[0].pieces[2].x, 901);
         QCOMPARE(PrintTabSpacing(), 900);
+    }
+
+    // Cancel in the "Printing" window stops that file only; the next one prints whole.
+    void cancelDuringOneFile_theNextFilePrints() {
+        QByteArray lines;
+        for (int i = 1; i <= 100; ++i) {
+            lines += "LINE " + QByteArray::number(i) + "\r\n";
+        }
+        write("SETA.TST", lines);
+        writeSet("SETA", {"ANS"});
+        settings().PrintTestSheets = 1;
+        settings().PrintAnswerSheets = 1;
+        // Runs while the first page goes out, when the job lets the program's windows work.
+        QTimer::singleShot(0, [] {
+            QVERIFY(text_printer_testing::abortDialog());
+            text_printer_testing::abortDialog()->reject();
+        });
+        PrintDeleteRun(m_window.get(), {"SETA"}, settings());
+        QCOMPARE(documentNames(), (QStringList{"SETA.TST", "SETA.ANS"}));
+        QVERIFY(!m_jobs[0].ended);
+        QVERIFY(m_jobs[0].pieces.size() < 100);
+        QVERIFY(m_jobs[1].ended);
+        QCOMPARE(m_jobs[1].texts(), QStringList{"SETA.ANS FIRST LINE"});
     }
 
     void printAndDelete_codeSources_printsThenDeletes() {
