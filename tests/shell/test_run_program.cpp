@@ -220,6 +220,20 @@ private slots:
         QCOMPARE(started.arguments, arguments);
     }
 
+    // A program for a terminal is given one, as the desktop's launcher would.
+    void terminalProgram_startsInATerminal() {
+        makeRecorder(path("bin/x-terminal-emulator"));
+        writeFile(path("work/notes.txt"), "text\r\n");
+        writeFile(m_dataHome + "/applications/taviq-vi.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Vi\nTerminal=true\nExec=vi %f\n");
+        setDefaults("text/plain=taviq-vi.desktop\n");
+        QCOMPARE(ShellOpen("notes.txt", m_work), std::nullopt);
+        const Started started = waitForStart();
+        QCOMPARE(started.directory, m_work);
+        QCOMPARE(started.arguments, (QStringList{"-e", "vi", path("work/notes.txt")}));
+        QFile::remove(path("bin/x-terminal-emulator"));
+    }
+
     void desktopList_winsOverTheCommonList() {
         writeFile(path("work/notes.txt"), "text\r\n");
         associate("taviq-viewer.desktop", m_recorder + " --desk %f");
