@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <numeric>
+#include <span>
 
 namespace taviq::script {
 
@@ -60,17 +63,16 @@ std::string_view headerText(std::string_view line) {
     return line.substr(from, close - from);
 }
 
-// The lines of the topic section being loaded, as views of the file's bytes. Index 0 is
-// the section's last line, so the lines are counted from the end of the section. At most
-// four lines are taken, so a taken line is not erased but skipped in the counting; only
-// the lines taken are copied and upper-cased.
+// The lines of one topic section, as views of the file's bytes. Index 0 is the section's
+// last line, so the lines are counted from the end of the section. At most four lines are
+// taken, so a taken line is not erased but skipped in the counting; only the lines taken
+// are copied and upper-cased.
 class TopicLines {
 public:
-    void clear() {
-        m_lines.clear();
+    void reset(std::span<const std::string_view> lines) {
+        m_lines = lines;
         m_taken.clear();
     }
-    void add(std::string_view rawLine) { m_lines.push_back(rawLine); }
     std::int32_t count() const { return static_cast<std::int32_t>(m_lines.size() - m_taken.size()); }
     std::string take(std::int32_t index) {
         // From the index among the lines left to the index among all lines.
@@ -89,8 +91,8 @@ public:
     }
 
 private:
-    std::vector<std::string_view> m_lines; // in file order
-    std::vector<std::size_t> m_taken;      // indices taken, ascending
+    std::span<const std::string_view> m_lines; // in file order
+    std::vector<std::size_t> m_taken;           // indices taken, ascending
 };
 
 void setTopicError(Topic& topic) {
@@ -101,15 +103,20 @@ void setTopicError(Topic& topic) {
 
 // The index of the value in the line list, or one outside it when a cross reference cannot
 // be followed. A cross-referenced topic draws in step with the topic it names.
-std::int64_t chooseValueIndex(const Topic& topic, std::int32_t n, const TopicList& topics, common::Random& random) {
+// The referenced topic is looked for among the topics up to the current one: the first
+// of the whole list whose name begins with the reference, if it stands no further down.
+std::int64_t chooseValueIndex(const TopicList& topics, std::size_t current, const TopicIndex& index, std::int32_t n,
+                              common::Random& random) {
+    const Topic& topic = topics[current];
     if (!topic.CrossReference) {
         return drawBelow(random, n);
     }
     std::int64_t m = 1;
     std::int64_t i = -1;
-    if (const Topic* referenced = FindTopic(topics, *topic.CrossReference); referenced && referenced->LineCount > 0) {
-        m = referenced->LineCount;
-        i = referenced->ValueIndex;
+    if (const std::size_t referenced = index.findIndex(*topic.CrossReference);
+        referenced <= current && topics[referenced].LineCount > 0) {
+        m = topics[referenced].LineCount;
+        i = topics[referenced].ValueIndex;
     }
     if (n >= m) {
         const std::int64_t r = std::max<std::int64_t>(n / m, 1);
@@ -119,7 +126,8 @@ std::int64_t chooseValueIndex(const Topic& topic, std::int32_t n, const TopicLis
     return i / r;
 }
 
-void finishTopic(TopicList& topics, std::size_t current, TopicLines& lines, common::Random& random) {
+void finishTopic(TopicList& topics, std::size_t current, const TopicIndex& topicIndex, TopicLines& lines,
+                 common::Random& random) {
     Topic& topic = topics[current];
     const std::int32_t n = lines.count();
     if (n == 0) {
@@ -127,7 +135,7 @@ void finishTopic(TopicList& topics, std::size_t current, TopicLines& lines, comm
         return;
     }
     topic.LineCount = n;
-    const std::int64_t index = chooseValueIndex(topic, n, topics, random);
+    const std::int64_t index = chooseValueIndex(topics, current, topicIndex, n, random);
     if (index < 0 || index >= n) {
         setTopicError(topic);
         return;
@@ -198,13 +206,95 @@ int readClass(std::string_view header) {
     return c >= '1' && c <= '9' ? c - '0' : 1;
 }
 
-const PhraseSection* findLink(const PhraseList& sections, std::string_view title) {
-    for (const auto& section : sections) {
-        if (beginsWith(section->Title, title)) {
-            return section.get();
+// Where a section stands in the list. Sections stand by sequence number. Within a number,
+// the sections placed with that number each start a run, in front of or behind the runs
+// already there; a section numbered 0 extends the run of the section placed before it.
+// The place is fixed when the section is placed, and later sections never move it, so
+// the list order is the order of the places.
+struct Place {
+    std::int16_t sequence = 0;
+    std::int64_t run = 0;
+    std::int64_t inRun = 0;
+    auto operator<=>(const Place&) const = default;
+};
+
+// The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
+struct Runs {
+    std::int64_t front = 0;
+    std::int64_t back = 0;
+};
+
+// A tree over the titles in sorted order that gives, for a range of them, the section
+// earliest in the list among those entered so far.
+class EarliestTree {
+public:
+    EarliestTree(std::size_t size, const std::vector<Place>& places)
+        : m_size(size), m_places(places), m_nodes(2 * size, size) {}
+
+    void enter(std::size_t position, std::size_t section) {
+        for (std::size_t k = position + m_size; k >= 1; k /= 2) {
+            m_nodes[k] = earlier(m_nodes[k], section);
         }
     }
-    return nullptr;
+    std::size_t earliest(std::size_t from, std::size_t to) const {
+        std::size_t best = m_size;
+        for (std::size_t l = from + m_size, r = to + m_size; l < r; l /= 2, r /= 2) {
+            if (l % 2 == 1) {
+                best = earlier(best, m_nodes[l++]);
+            }
+            if (r % 2 == 1) {
+                best = earlier(best, m_nodes[--r]);
+            }
+        }
+        return best;
+    }
+
+private:
+    std::size_t earlier(std::size_t a, std::size_t b) const {
+        if (a == m_size) {
+            return b;
+        }
+        if (b == m_size) {
+            return a;
+        }
+        return m_places[b] < m_places[a] ? b : a;
+    }
+
+    std::size_t m_size;
+    const std::vector<Place>& m_places;
+    std::vector<std::size_t> m_nodes; // m_size: none
+};
+
+// The link of each section: the first section of the list, as it stood when the section
+// was loaded, whose title begins with this one's. The list then held the sections loaded
+// before it, in the order of their places; looking it up among the sorted titles keeps a
+// file of many sections from taking a time that grows with the square of their number.
+void linkSections(const std::vector<std::unique_ptr<PhraseSection>>& sections, const std::vector<Place>& places) {
+    const std::size_t n = sections.size();
+    std::vector<std::pair<std::string_view, std::size_t>> sorted;
+    sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sorted.emplace_back(sections[i]->Title, i);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return nameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    std::vector<std::size_t> sortedPosition(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        sortedPosition[sorted[k].second] = k;
+    }
+    EarliestTree tree(n, places);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string_view title = sections[i]->Title;
+        const auto from = std::lower_bound(sorted.begin(), sorted.end(), title,
+                                           [](const auto& entry, std::string_view t) { return nameLess(entry.first, t); });
+        const auto to = std::partition_point(from, sorted.end(),
+                                             [title](const auto& entry) { return beginsWith(entry.first, title); });
+        const std::size_t link = tree.earliest(static_cast<std::size_t>(from - sorted.begin()),
+                                               static_cast<std::size_t>(to - sorted.begin()));
+        sections[i]->Link = link < n ? sections[link].get() : nullptr;
+        tree.enter(sortedPosition[i], i);
+    }
 }
 
 } // namespace
@@ -258,110 +348,150 @@ const Topic* FindTopic(const TopicList& topics, std::string_view reference) {
 }
 
 TopicIndex::TopicIndex(const TopicList& topics) : m_topics(topics) {
-    m_sorted.reserve(topics.size());
-    for (std::size_t i = 0; i < topics.size(); ++i) {
+    const std::size_t n = topics.size();
+    m_sorted.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
         m_sorted.emplace_back(topics[i].Name, i);
     }
     std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) {
         return nameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
     });
+    // A tree of minimums over the sorted names: leaves at n to 2n - 1, node k the smaller
+    // list index of nodes 2k and 2k + 1.
+    m_earliest.resize(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        m_earliest[n + i] = m_sorted[i].second;
+    }
+    for (std::size_t k = n; k-- > 1;) {
+        m_earliest[k] = std::min(m_earliest[2 * k], m_earliest[2 * k + 1]);
+    }
+}
+
+std::size_t TopicIndex::findIndex(std::string_view reference) const {
+    const std::size_t n = m_sorted.size();
+    if (reference.empty() || n == 0) {
+        return 0;
+    }
+    // The names that begin with the reference stand together from the first name not
+    // below it; the earliest of them in the list is the one FindTopic gives.
+    const auto from = std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
+                                       [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
+    const auto to = std::partition_point(from, m_sorted.end(),
+                                         [reference](const auto& entry) { return beginsWith(entry.first, reference); });
+    std::size_t earliest = n;
+    for (auto l = static_cast<std::size_t>(from - m_sorted.begin()) + n,
+              r = static_cast<std::size_t>(to - m_sorted.begin()) + n;
+         l < r; l /= 2, r /= 2) {
+        if (l % 2 == 1) {
+            earliest = std::min(earliest, m_earliest[l++]);
+        }
+        if (r % 2 == 1) {
+            earliest = std::min(earliest, m_earliest[--r]);
+        }
+    }
+    return earliest;
 }
 
 const Topic* TopicIndex::find(std::string_view reference) const {
-    // The names that begin with the reference stand together from the first name not
-    // below it; of these the one earliest in the list is the one FindTopic gives.
-    auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
-                               [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
-    std::size_t first = m_topics.size();
-    for (; it != m_sorted.end() && beginsWith(it->first, reference); ++it) {
-        first = std::min(first, it->second);
-    }
-    return first < m_topics.size() ? &m_topics[first] : nullptr;
+    const std::size_t i = findIndex(reference);
+    return i < m_topics.size() ? &m_topics[i] : nullptr;
 }
 
 TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
     random.seed();
+    // First the sections and their lines, then the draws section by section: a cross
+    // reference is looked up through an index of all names, so that a file of many
+    // topics does not take a time that grows with the square of their number.
     TopicList topics;
-    std::optional<std::size_t> current;
-    TopicLines lines;
-    HeaderLine header;
-    ScriptReader reader(topicsFile);
-    do {
-        const std::string_view line = reader.readLine(kScriptLineLength);
-        if (line.starts_with(';')) {
-            continue;
-        }
-        if (line.starts_with('[')) {
-            if (current) {
-                finishTopic(topics, *current, lines, random);
+    std::vector<std::string_view> lines;  // the lines of all sections, in file order
+    std::vector<std::size_t> firstLines; // for each section, where its lines start
+    {
+        HeaderLine header;
+        ScriptReader reader(topicsFile);
+        do {
+            const std::string_view line = reader.readLine(kScriptLineLength);
+            if (line.starts_with(';')) {
+                continue;
             }
-            lines.clear();
-            topics.push_back(topicFromHeader(header.upperCased(line)));
-            current = topics.size() - 1;
-        } else {
-            lines.add(line);
-        }
-    } while (!reader.atEnd());
-    if (current) {
-        finishTopic(topics, *current, lines, random);
+            if (line.starts_with('[')) {
+                topics.push_back(topicFromHeader(header.upperCased(line)));
+                firstLines.push_back(lines.size());
+            } else if (!topics.empty()) { // lines before the first header belong to no section
+                lines.push_back(line);
+            }
+        } while (!reader.atEnd());
+    }
+    firstLines.push_back(lines.size());
+    const TopicIndex index(topics);
+    TopicLines section;
+    for (std::size_t t = 0; t < topics.size(); ++t) {
+        section.reset(std::span(lines).subspan(firstLines[t], firstLines[t + 1] - firstLines[t]));
+        finishTopic(topics, t, index, section, random);
     }
     return topics;
 }
 
 PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, common::Random& random) {
-    PhraseList sections;
+    std::vector<std::unique_ptr<PhraseSection>> loaded; // in file order
+    std::vector<Place> places;
+    std::map<std::int16_t, Runs> runs;
     PhraseSection* current = nullptr;
     std::int32_t lineCount = 0;
-    // Where the section placed last stands, and its sequence number: a section numbered 0
-    // is glued behind it.
-    std::size_t lastPosition = 0;
-    std::int16_t lastSequence = 0;
-    HeaderLine header;
-    ScriptReader reader(phraseFile);
-    do {
-        const std::string_view raw = reader.readLine(kScriptLineLength);
-        if (raw.starts_with(';')) {
-            continue;
-        }
-        if (!raw.starts_with('[') || raw.size() < 2) {
-            ++lineCount;
-            continue;
-        }
-        const std::string_view line = header.upperCased(raw);
-        if (current) {
-            current->LineCount = lineCount;
-        }
-        lineCount = 0;
-        current = nullptr;
-        if (readClass(line) > phraseClass) {
-            continue;
-        }
-        auto section = std::make_unique<PhraseSection>();
-        section->Title = headerText(line);
-        section->Link = findLink(sections, section->Title);
-        section->FilePosition = static_cast<std::int32_t>(reader.position());
-        const std::int16_t s = readSequence(line);
-        std::size_t position = 0;
-        if (s == 0 && !sections.empty()) {
-            section->Sequence = lastSequence;
-            position = lastPosition + 1;
-        } else {
-            section->Sequence = s;
-            const auto first = std::find_if(sections.begin(), sections.end(),
-                                            [s](const auto& placed) { return placed->Sequence >= s; });
-            auto at = first;
-            if (first != sections.end() && (*first)->Sequence == s && random(2) == 1) {
-                at = std::find_if(first, sections.end(), [s](const auto& placed) { return placed->Sequence != s; });
+    {
+        HeaderLine header;
+        ScriptReader reader(phraseFile);
+        do {
+            const std::string_view raw = reader.readLine(kScriptLineLength);
+            if (raw.starts_with(';')) {
+                continue;
             }
-            position = static_cast<std::size_t>(at - sections.begin());
-        }
-        current = section.get();
-        lastPosition = position;
-        lastSequence = section->Sequence;
-        sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(position), std::move(section));
-    } while (!reader.atEnd());
+            if (!raw.starts_with('[') || raw.size() < 2) {
+                ++lineCount;
+                continue;
+            }
+            const std::string_view line = header.upperCased(raw);
+            if (current) {
+                current->LineCount = lineCount;
+            }
+            lineCount = 0;
+            current = nullptr;
+            if (readClass(line) > phraseClass) {
+                continue;
+            }
+            auto section = std::make_unique<PhraseSection>();
+            section->Title = headerText(line);
+            section->FilePosition = static_cast<std::int32_t>(reader.position());
+            const std::int16_t s = readSequence(line);
+            Place place;
+            if (s == 0 && !places.empty()) {
+                // Directly behind the section placed last, with its number.
+                place = places.back();
+                ++place.inRun;
+            } else {
+                place.sequence = s;
+                const auto [group, first] = runs.try_emplace(s);
+                if (!first) {
+                    // Behind or in front of all sections of this number, with equal chance.
+                    place.run = random(2) == 1 ? ++group->second.back : --group->second.front;
+                }
+            }
+            section->Sequence = place.sequence;
+            current = section.get();
+            places.push_back(place);
+            loaded.push_back(std::move(section));
+        } while (!reader.atEnd());
+    }
     if (current) {
         current->LineCount = lineCount;
+    }
+    linkSections(loaded, places);
+    std::vector<std::size_t> order(loaded.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&places](std::size_t a, std::size_t b) { return places[a] < places[b]; });
+    PhraseList sections;
+    sections.reserve(loaded.size());
+    for (std::size_t i : order) {
+        sections.push_back(std::move(loaded[i]));
     }
     return sections;
 }

@@ -62,17 +62,20 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random);
 // The first topic whose name begins with the reference, or none.
 const Topic* FindTopic(const TopicList& topics, std::string_view reference);
 
-// FindTopic for the many lookups of one expansion: the names sorted once, so that a
-// lookup does a binary search instead of comparing with every name. The list must
-// outlive the index and stay unchanged.
+// FindTopic for many lookups: the names sorted once, so that a lookup takes a time that
+// grows with the logarithm of the number of topics, not with the number. The names of
+// the list must stay as they are while the index is used.
 class TopicIndex {
 public:
     explicit TopicIndex(const TopicList& topics);
     const Topic* find(std::string_view reference) const;
+    // The position in the list of the topic find gives, or the size of the list.
+    std::size_t findIndex(std::string_view reference) const;
 
 private:
     const TopicList& m_topics;
-    std::vector<std::pair<std::string_view, std::size_t>> m_sorted; // name, index in the list
+    std::vector<std::pair<std::string_view, std::size_t>> m_sorted; // name, position in the list
+    std::vector<std::size_t> m_earliest; // tree of the earliest positions over ranges of m_sorted
 };
 
 // Reads the lines of a script file by DosText's rules, in place: a line is a view of the
