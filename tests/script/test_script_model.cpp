@@ -531,6 +531,18 @@ private slots:
         }
         QTest::addRow("10,000-line section") << dosLines(manyLines) << 1 << 1 << 10000;
         QTest::addRow("headers only") << QByteArray(20000, '[') << 1 << 1 << 0;
+        // Many sections and topics, all matching one another's names and titles.
+        QByteArray equalSections;
+        for (int i = 0; i < 100000; ++i) {
+            equalSections += "[1:1 A]\r\nX\r\n";
+        }
+        QTest::addRow("100,000 sections of one number and title") << equalSections << 100000 << 100000 << 1;
+        QByteArray selfReferences;
+        for (int i = 0; i < 50000; ++i) {
+            const QByteArray name = "N" + QByteArray::number(i);
+            selfReferences += "[" + name + ">" + name + "]\r\nX\r\n";
+        }
+        QTest::addRow("50,000 topics referring to themselves") << selfReferences << 50000 << 50000 << 1;
         QTest::addRow("line ends only") << QByteArray(20000, '\n') << 0 << 0 << 0;
     }
     void hostileFiles_loadSafely() {
