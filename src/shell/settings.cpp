@@ -164,7 +164,7 @@ common::CharSet DefaultCheckCharacters() { return common::CharSet::of("*+,./0123
 
 fs::path DefaultSettingsPath() {
     fs::path config;
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative XDG_CONFIG_HOME.
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && fs::path(xdg).is_absolute()) {
         config = xdg;
     } else {
