@@ -3,16 +3,15 @@
 // the two files. The attempt is repeated up to 11 times per QSO, so its cost over the bare
 // reading is what a user waits for.
 
-#include <benchmark/benchmark.h>
+#include "qso/qso_expander.h"
 
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <unistd.h>
-
-#include "qso/qso_expander.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +21,8 @@ constexpr int kTopics = 60;
 constexpr int kSections = 40;
 
 // Names and titles of the kind real scripts use: short words, a few sharing a beginning.
-constexpr const char* kWords[] = {"CALL", "NAME", "QTH",  "RST", "RIG",  "PWR", "ANT",  "WX",   "TEMP", "LIC",
-                                  "JOB",  "KEY",  "AGE",  "CQ",  "TOWN", "PFX", "BAND", "MODE", "QSL",  "BYE"};
+constexpr const char* kWords[] = {"CALL", "NAME", "QTH", "RST", "RIG",  "PWR", "ANT",  "WX",   "TEMP", "LIC",
+                                  "JOB",  "KEY",  "AGE", "CQ",  "TOWN", "PFX", "BAND", "MODE", "QSL",  "BYE"};
 constexpr int kWordCount = static_cast<int>(std::size(kWords));
 
 // The name of topic t: a word, and from the second round on a digit after it.

@@ -16,10 +16,18 @@ using Marks = std::bitset<kSectionTextLength>;
 // no sound script needs anywhere near this many replacements in one line.
 constexpr int kMaxReplacements = 4096;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool isMarker(char c) { return c == '>' || c == '#'; }
-bool endsName(char c) { return c == ' ' || isMarker(c); }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isMarker(char c) {
+    return c == '>' || c == '#';
+}
+bool endsName(char c) {
+    return c == ' ' || isMarker(c);
+}
 
 // A plain loop: find_first_of on a string calls memchr once per character.
 template <typename Predicate> std::size_t findFirst(std::string_view text, std::size_t from, Predicate matches) {
@@ -31,8 +39,12 @@ template <typename Predicate> std::size_t findFirst(std::string_view text, std::
     return text.size();
 }
 
-char placeholderFor(char x) { return static_cast<char>(static_cast<unsigned char>(x) + 128); }
-char patternCharacter(char placeholder) { return static_cast<char>(static_cast<unsigned char>(placeholder) - 128); }
+char placeholderFor(char x) {
+    return static_cast<char>(static_cast<unsigned char>(x) + 128);
+}
+char patternCharacter(char placeholder) {
+    return static_cast<char>(static_cast<unsigned char>(placeholder) - 128);
+}
 
 // A name that finds no topic: each digit and capital letter becomes its placeholder.
 void appendPattern(std::string& out, std::string_view name) {
@@ -77,7 +89,9 @@ std::optional<char> lowestMissing(const common::CharSet& missing, char first, ch
     return std::nullopt;
 }
 
-bool hasPlaceholder(std::string_view text) { return std::any_of(text.begin(), text.end(), isPlaceholder); }
+bool hasPlaceholder(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), isPlaceholder);
+}
 
 void resolveLinked(PhraseSection& section) {
     const std::string& linked = section.Link->Text;
@@ -129,8 +143,9 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
             }
         }
     }
-    // An answer placeholder whose partner the 255-character cut took out of Text still
-    // gets a character: no placeholder may reach an answer sheet.
+    // An answer placeholder left without a partner in Text (cut off at 255 characters, or
+    // swallowed into the name of a reference expanded later) still gets a character: no
+    // placeholder may reach an answer sheet.
     for (char& c : answer) {
         if (isPlaceholder(c)) {
             c = DrawPlaceholder(patternCharacter(c), random);
@@ -158,9 +173,9 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
                 }
                 wrong[j] = c;
             }
-            const auto earlier = answers.begin();
-            if (std::find(earlier, earlier + static_cast<std::ptrdiff_t>(k), wrong) == earlier + static_cast<std::ptrdiff_t>(k)) {
-                break;
+            const auto earlierEnd = answers.begin() + static_cast<std::ptrdiff_t>(k);
+            if (std::find(answers.begin(), earlierEnd, wrong) == earlierEnd) {
+                break; // differs from every earlier answer
             }
         }
     }

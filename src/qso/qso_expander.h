@@ -4,12 +4,12 @@
 // towards the required characters still missing. In test mode answers are collected
 // and blanked out.
 
-#include <optional>
-
 #include "common/char_set.h"
 #include "common/dos_text.h"
 #include "common/random.h"
 #include "script/script_model.h"
+
+#include <optional>
 
 namespace taviq::qso {
 
@@ -24,13 +24,18 @@ constexpr bool isPlaceholder(char c) {
 void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
                std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random);
 
+// First pass for one section: picks its phrase line (or repeats its link's text), expands
+// the references and takes the text's characters out of missingSet.
 void GenerateSection(script::PhraseSection& section, const script::TopicIndex& topics, common::DosText& phraseFile,
                      bool testMode, common::CharSet& missingSet, common::Random& random);
 
+// Replaces the references of Text from the front, again and again, so that topic values
+// holding references are expanded too; fills TestText and, in test mode, the Answers.
 void ExpandReferences(script::PhraseSection& section, const script::TopicIndex& topics, bool testMode);
 
-void ResolveSection(script::PhraseSection& section, bool testMode, common::CharSet& missingSet,
-                    common::Random& random);
+// Second pass for one section: fills the placeholders, the missing required characters
+// first, and draws the wrong answers.
+void ResolveSection(script::PhraseSection& section, bool testMode, common::CharSet& missingSet, common::Random& random);
 
 // A letter from 'A' to x, or a digit from '0' to x.
 char DrawPlaceholder(char x, common::Random& random);

@@ -11,8 +11,12 @@ namespace taviq::script {
 
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Names and titles are short: comparing them in place beats a call to memcmp, and the
 // lookups compare many of them.
@@ -38,7 +42,9 @@ bool nameLess(std::string_view a, std::string_view b) {
     return a.size() < b.size();
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // A header line upper-cased. Upper-casing leaves ";" and "[" alone, so the loaders look at
 // the first character of the raw line and upper-case only what they keep.
@@ -92,7 +98,7 @@ public:
 
 private:
     std::span<const std::string_view> m_lines; // in file order
-    std::vector<std::size_t> m_taken;           // indices taken, ascending
+    std::vector<std::size_t> m_taken;          // indices taken, ascending
 };
 
 void setTopicError(Topic& topic) {
@@ -286,8 +292,9 @@ void linkSections(const std::vector<std::unique_ptr<PhraseSection>>& sections, c
     EarliestTree tree(n, places);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view title = sections[i]->Title;
-        const auto from = std::lower_bound(sorted.begin(), sorted.end(), title,
-                                           [](const auto& entry, std::string_view t) { return nameLess(entry.first, t); });
+        const auto from =
+            std::lower_bound(sorted.begin(), sorted.end(), title,
+                             [](const auto& entry, std::string_view t) { return nameLess(entry.first, t); });
         const auto to = std::partition_point(from, sorted.end(),
                                              [title](const auto& entry) { return beginsWith(entry.first, title); });
         const std::size_t link = tree.earliest(static_cast<std::size_t>(from - sorted.begin()),
@@ -303,9 +310,13 @@ ScriptReader::ScriptReader(common::DosText& file)
     : m_file(file), m_bytes(file.bytes()), m_end(std::min(m_bytes.find(common::kEndOfFileMark), m_bytes.size())),
       m_position(file.position()) {}
 
-ScriptReader::~ScriptReader() { m_file.seek(m_position); }
+ScriptReader::~ScriptReader() {
+    m_file.seek(m_position);
+}
 
-void ScriptReader::seek(std::size_t position) { m_position = std::min(position, m_bytes.size()); }
+void ScriptReader::seek(std::size_t position) {
+    m_position = std::min(position, m_bytes.size());
+}
 
 std::size_t ScriptReader::next(char c, Next& cache) {
     if (m_position < cache.from || m_position > cache.at) {
@@ -374,8 +385,9 @@ std::size_t TopicIndex::findIndex(std::string_view reference) const {
     }
     // The names that begin with the reference stand together from the first name not
     // below it; the earliest of them in the list is the one FindTopic gives.
-    const auto from = std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
-                                       [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
+    const auto from =
+        std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
+                         [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
     const auto to = std::partition_point(from, m_sorted.end(),
                                          [reference](const auto& entry) { return beginsWith(entry.first, reference); });
     std::size_t earliest = n;
@@ -403,7 +415,7 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
     // reference is looked up through an index of all names, so that a file of many
     // topics does not take a time that grows with the square of their number.
     TopicList topics;
-    std::vector<std::string_view> lines;  // the lines of all sections, in file order
+    std::vector<std::string_view> lines; // the lines of all sections, in file order
     std::vector<std::size_t> firstLines; // for each section, where its lines start
     {
         HeaderLine header;

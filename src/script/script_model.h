@@ -3,6 +3,9 @@
 // attempt: the topics with the value each drew for this attempt, and the phrase
 // sections in play, ordered by sequence number.
 
+#include "common/dos_text.h"
+#include "common/random.h"
+
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -11,9 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "common/dos_text.h"
-#include "common/random.h"
 
 namespace taviq::script {
 

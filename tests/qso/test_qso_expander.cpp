@@ -1,9 +1,9 @@
+#include "qso/qso_expander.h"
+#include "support/test_paths.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
-
-#include "qso/qso_expander.h"
-#include "support/test_paths.h"
 
 using namespace taviq;
 using common::CharSet;
@@ -24,8 +24,12 @@ QByteArray dosLines(const QList<QByteArray>& lines) {
     return text;
 }
 
-QString str(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-QByteArray bytes(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
+QString str(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+QByteArray bytes(const std::string& text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
 
 Topic topic(const char* name, const char* value, std::array<std::string, 3> distractors = {"-", "-", "-"}) {
     Topic t;
@@ -77,7 +81,9 @@ Attempt expandLine(const QByteArray& line, std::uint32_t seed, const QByteArray&
     return Attempt(dosLines({"[1:1 LINE]", line}), std::move(topics), seed, required, testLetter);
 }
 
-bool holdsPlaceholder(const std::string& text) { return std::any_of(text.begin(), text.end(), qso::isPlaceholder); }
+bool holdsPlaceholder(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), qso::isPlaceholder);
+}
 
 } // namespace
 
@@ -95,47 +101,47 @@ private slots:
         const QStringList none{"", "", "", ""};
         QTest::addRow("plain reference") << QByteArray("HELLO >NAME OM") << false << "HELLO JOHN OM"
                                          << "HELLO JOHN OM" << none;
-        QTest::addRow("same topic, same value") << QByteArray(">NAME >NAME") << false << "JOHN JOHN" << "JOHN JOHN"
-                                                << none;
-        QTest::addRow("lower-case line") << QByteArray("hello >name") << false << "HELLO JOHN" << "HELLO JOHN"
-                                         << none;
+        QTest::addRow("same topic, same value") << QByteArray(">NAME >NAME") << false << "JOHN JOHN"
+                                                << "JOHN JOHN" << none;
+        QTest::addRow("lower-case line") << QByteArray("hello >name") << false << "HELLO JOHN"
+                                         << "HELLO JOHN" << none;
         QTest::addRow("answer in a QSO is blanked in the test text only")
-            << QByteArray("UR RST IS #RST") << false << "UR RST IS 579" << "UR RST IS ___" << none;
+            << QByteArray("UR RST IS #RST") << false << "UR RST IS 579"
+            << "UR RST IS ___" << none;
         QTest::addRow("answer in a test") << QByteArray("UR RST IS #RST") << true << "UR RST IS 579"
                                           << "UR RST IS ___" << QStringList{"579", "599", "449", "339"};
         QTest::addRow("answer followed by a blank and more text takes a blank")
-            << QByteArray("NAME #NAME #QTH HR") << true << "NAME JOHN LEEDS HR" << "NAME ____ _____ HR"
-            << QStringList{"JOHN LEEDS ", "PETE YORK ", "BILL HULL ", "JIM BATH "};
+            << QByteArray("NAME #NAME #QTH HR") << true << "NAME JOHN LEEDS HR"
+            << "NAME ____ _____ HR" << QStringList{"JOHN LEEDS ", "PETE YORK ", "BILL HULL ", "JIM BATH "};
         QTest::addRow("answer at the end of the line takes no blank")
-            << QByteArray("NAME #NAME #QTH") << true << "NAME JOHN LEEDS" << "NAME ____ _____"
-            << QStringList{"JOHN LEEDS", "PETE YORK", "BILL HULL", "JIM BATH"};
-        QTest::addRow("answer followed by a marker takes no blank") << QByteArray("#NAME#QTH") << true << "JOHNLEEDS"
-                                                                    << "_________"
-                                                                    << QStringList{"JOHNLEEDS", "PETEYORK", "BILLHULL",
-                                                                                   "JIMBATH"};
+            << QByteArray("NAME #NAME #QTH") << true << "NAME JOHN LEEDS"
+            << "NAME ____ _____" << QStringList{"JOHN LEEDS", "PETE YORK", "BILL HULL", "JIM BATH"};
+        QTest::addRow("answer followed by a marker takes no blank")
+            << QByteArray("#NAME#QTH") << true << "JOHNLEEDS"
+            << "_________" << QStringList{"JOHNLEEDS", "PETEYORK", "BILLHULL", "JIMBATH"};
         QTest::addRow("answer followed by a plain reference takes a blank")
-            << QByteArray("#NAME>QTH X") << true << "JOHNLEEDS X" << "____LEEDS X"
-            << QStringList{"JOHN ", "PETE ", "BILL ", "JIM "};
-        QTest::addRow("beginning of a name finds the first topic") << QByteArray(">NAM") << false << "JOHN" << "JOHN"
-                                                                   << none;
-        QTest::addRow("marker before a blank takes the first topic")
-            << QByteArray("> X") << false << "JOHN X" << "JOHN X" << none;
+            << QByteArray("#NAME>QTH X") << true << "JOHNLEEDS X"
+            << "____LEEDS X" << QStringList{"JOHN ", "PETE ", "BILL ", "JIM "};
+        QTest::addRow("beginning of a name finds the first topic") << QByteArray(">NAM") << false << "JOHN"
+                                                                   << "JOHN" << none;
+        QTest::addRow("marker before a blank takes the first topic") << QByteArray("> X") << false << "JOHN X"
+                                                                     << "JOHN X" << none;
         QTest::addRow("marker at the end stays") << QByteArray("HI >NAME >") << false << "HI JOHN >"
                                                  << "HI JOHN >" << none;
         QTest::addRow("value holding a reference is expanded in turn")
-            << QByteArray("OP: >OTHER") << false << "OP: MY NAME IS JOHN" << "OP: MY NAME IS JOHN" << none;
-        QTest::addRow("empty answer value is no answer") << QByteArray("A#EMPTY B") << true << "A B" << "A B" << none;
-        QTest::addRow("topic error is inserted like a value") << QByteArray("IS >BAD") << false
-                                                              << "IS [topic error]" << "IS [topic error]" << none;
+            << QByteArray("OP: >OTHER") << false << "OP: MY NAME IS JOHN"
+            << "OP: MY NAME IS JOHN" << none;
+        QTest::addRow("empty answer value is no answer") << QByteArray("A#EMPTY B") << true << "A B"
+                                                         << "A B" << none;
+        QTest::addRow("topic error is inserted like a value") << QByteArray("IS >BAD") << false << "IS [topic error]"
+                                                              << "IS [topic error]" << none;
         const QString grown = "A " + QString(252, 'X') + ">";
         QTest::addRow("topic referring to itself grows to 255 characters")
             << QByteArray("A >LOOP") << false << grown << grown << none;
-        QTest::addRow("text is cut at 255 characters") << QByteArray(">LONG >LONG >LONG >LONG") << false
-                                                       << QString(80, 'L') + " " + QString(80, 'L') + " " +
-                                                              QString(80, 'L') + " " + QString(12, 'L')
-                                                       << QString(80, 'L') + " " + QString(80, 'L') + " " +
-                                                              QString(80, 'L') + " " + QString(12, 'L')
-                                                       << none;
+        QTest::addRow("text is cut at 255 characters")
+            << QByteArray(">LONG >LONG >LONG >LONG") << false
+            << QString(80, 'L') + " " + QString(80, 'L') + " " + QString(80, 'L') + " " + QString(12, 'L')
+            << QString(80, 'L') + " " + QString(80, 'L') + " " + QString(80, 'L') + " " + QString(12, 'L') << none;
         QTest::addRow("answers are cut at 80 characters")
             << QByteArray("#LONG #RST") << true << QString(80, 'L') + " 579" << QString(80, '_') + " ___"
             << QStringList{QString(80, 'L'), "- 599", "- 449", "- 339"};
@@ -182,19 +188,19 @@ private slots:
         QTest::addRow("digit at the start of a word is never 0")
             << QByteArray("X >5") << "X [1-5]" << QStringList{"X 1", "X 2", "X 3", "X 4", "X 5"};
         QTest::addRow("digit inside a word may be 0") << QByteArray("AB>5") << "AB[0-5]" << QStringList{"AB0", "AB5"};
-        QTest::addRow("other characters stand for themselves") << QByteArray(">9,9") << "[1-9],[0-9]"
-                                                               << QStringList{};
+        QTest::addRow("other characters stand for themselves") << QByteArray(">9,9") << "[1-9],[0-9]" << QStringList{};
         QTest::addRow("letter range from A") << QByteArray(">C") << "[A-C]" << QStringList{"A", "B", "C"};
         QTest::addRow("A and 0 have one choice") << QByteArray("X>A0 X>0") << "XA0 X0" << QStringList{"XA0 X0"};
         QTest::addRow("0 at the start of the line") << QByteArray(">0") << "1" << QStringList{"1"};
         QTest::addRow("lower-case pattern") << QByteArray(">z9") << "[A-Z][0-9]" << QStringList{};
         QTest::addRow("misspelt topic name") << QByteArray(">QHT") << "[A-Q][A-H][A-T]" << QStringList{};
-        QTest::addRow("script byte 128 + A is a placeholder") << QByteArray("X\xC1 \xC3") << "XA [A-C]"
-                                                              << QStringList{"XA A", "XA C"};
+        QTest::addRow("script byte 128 + A is a placeholder")
+            << QByteArray("X\xC1 \xC3") << "XA [A-C]" << QStringList{"XA A", "XA C"};
         QTest::addRow("script byte 128 + 0 follows the leading-zero rule")
             << QByteArray("\xB0 X\xB0") << "1 X0" << QStringList{"1 X0"};
-        QTest::addRow("other bytes of 128 and more stay") << QByteArray("\xE0\xFF\x80\xBA\xC0\xDB")
-                                                          << QString::fromLatin1("\xE0\xFF\x80\xBA\xC0\xDB") << QStringList{};
+        QTest::addRow("other bytes of 128 and more stay")
+            << QByteArray("\xE0\xFF\x80\xBA\xC0\xDB") << QString::fromLatin1("\xE0\xFF\x80\xBA\xC0\xDB")
+            << QStringList{};
     }
     void patterns_giveRandomCharacters() {
         QFETCH(QByteArray, line);
@@ -221,32 +227,32 @@ private slots:
         QTest::addColumn<QStringList>("texts"); // patterns, in list order
         QTest::addColumn<QString>("stillMissing");
 
-        QTest::addRow("J, Q and 0 missing") << dosLines({"[1:1 A]", ">Z9ZZ"}) << QByteArray("JQ0")
-                                            << QStringList{"J0Q[A-Z]"} << "";
+        QTest::addRow("J, Q and 0 missing")
+            << dosLines({"[1:1 A]", ">Z9ZZ"}) << QByteArray("JQ0") << QStringList{"J0Q[A-Z]"} << "";
         QTest::addRow("characters in the text are not missing")
             << dosLines({"[1:1 A]", "JAM >Z"}) << QByteArray("JM") << QStringList{"JAM [A-Z]"} << "";
         QTest::addRow("first placeholder whose range reaches Q")
             << dosLines({"[1:1 A]", "HI >P >Q >Z"}) << QByteArray("Q") << QStringList{"HI [A-P] Q [A-Z]"} << "";
         QTest::addRow("0 at the start of a word becomes 1 and stays missing")
             << dosLines({"[1:1 A]", "X >9"}) << QByteArray("0") << QStringList{"X 1"} << "0";
-        QTest::addRow("0 inside a word is taken") << dosLines({"[1:1 A]", "X >9 A>9"}) << QByteArray("0")
-                                                  << QStringList{"X 1 A0"} << "";
+        QTest::addRow("0 inside a word is taken")
+            << dosLines({"[1:1 A]", "X >9 A>9"}) << QByteArray("0") << QStringList{"X 1 A0"} << "";
         QTest::addRow("1 given for a taken 0 leaves the set instead of 0")
             << dosLines({"[1:1 A]", "X >9"}) << QByteArray("01") << QStringList{"X 1"} << "0";
         QTest::addRow("0 is taken again while it is missing")
             << dosLines({"[1:1 A]", "X >9 >9 A>9"}) << QByteArray("0") << QStringList{"X 1 1 A0"} << "";
         QTest::addRow("list order, not file order")
             << dosLines({"[20:1 S]", "S>Z", "[10:1 F]", "F>Z"}) << QByteArray("AB") << QStringList{"FA", "SB"} << "";
-        QTest::addRow("lowest missing character first") << dosLines({"[1:1 A]", "X>9>9>9"}) << QByteArray("975")
-                                                        << QStringList{"X579"} << "";
+        QTest::addRow("lowest missing character first")
+            << dosLines({"[1:1 A]", "X>9>9>9"}) << QByteArray("975") << QStringList{"X579"} << "";
         QTest::addRow("range too short for the missing letter")
             << dosLines({"[1:1 A]", ">C>C"}) << QByteArray("Z") << QStringList{"[A-C]{2}"} << "Z";
-        QTest::addRow("only other characters missing") << dosLines({"[1:1 A]", ">9"}) << QByteArray("?/")
-                                                       << QStringList{"[1-9]"} << "/?";
-        QTest::addRow("error text does not count") << dosLines({"[1:1 A]", "[2:1 B]", "X"}) << QByteArray("[X")
-                                                   << QStringList{"\\[error\\]", "X"} << "[";
-        QTest::addRow("topic error text counts") << dosLines({"[1:1 A]", ">BAD"}) << QByteArray("[Z")
-                                                 << QStringList{"\\[topic error\\]"} << "Z";
+        QTest::addRow("only other characters missing")
+            << dosLines({"[1:1 A]", ">9"}) << QByteArray("?/") << QStringList{"[1-9]"} << "/?";
+        QTest::addRow("error text does not count")
+            << dosLines({"[1:1 A]", "[2:1 B]", "X"}) << QByteArray("[X") << QStringList{"\\[error\\]", "X"} << "[";
+        QTest::addRow("topic error text counts")
+            << dosLines({"[1:1 A]", ">BAD"}) << QByteArray("[Z") << QStringList{"\\[topic error\\]"} << "Z";
     }
     void steering_fillsMissingCharactersFirst() {
         QFETCH(QByteArray, phrases);
@@ -280,19 +286,16 @@ private slots:
 
         QTest::addRow("comments passed over")
             << dosLines({"[1:1 A]", ";ONE", "TWO", ";THREE", "FOUR", "[2:1 B]", "FIVE"}) << QStringList{"TWO", "FOUR"};
-        QTest::addRow("empty line may be picked") << dosLines({"[1:1 A]", "", "X", "[2:1 B]"})
-                                                  << QStringList{"", "X"};
-        QTest::addRow("line of 200 characters kept whole") << dosLines({"[1:1 A]", QByteArray(200, 'W')})
-                                                           << QStringList{QString(200, 'W')};
-        QTest::addRow("line of 300 characters cut at 255") << dosLines({"[1:1 A]", QByteArray(300, 'W'), "[2:1 B]"})
-                                                           << QStringList{QString(255, 'W')};
-        QTest::addRow("section without lines before another") << dosLines({"[1:1 A]", "[2:1 B]", "X"})
-                                                              << QStringList{"[error]"};
-        QTest::addRow("section without lines at the end") << dosLines({"[1:1 A]", "; nothing"})
-                                                          << QStringList{""};
+        QTest::addRow("empty line may be picked") << dosLines({"[1:1 A]", "", "X", "[2:1 B]"}) << QStringList{"", "X"};
+        QTest::addRow("line of 200 characters kept whole")
+            << dosLines({"[1:1 A]", QByteArray(200, 'W')}) << QStringList{QString(200, 'W')};
+        QTest::addRow("line of 300 characters cut at 255")
+            << dosLines({"[1:1 A]", QByteArray(300, 'W'), "[2:1 B]"}) << QStringList{QString(255, 'W')};
+        QTest::addRow("section without lines before another")
+            << dosLines({"[1:1 A]", "[2:1 B]", "X"}) << QStringList{"[error]"};
+        QTest::addRow("section without lines at the end") << dosLines({"[1:1 A]", "; nothing"}) << QStringList{""};
         QTest::addRow("lone bracket picked is an error") << dosLines({"[1:1 A]", "["}) << QStringList{"[error]"};
-        QTest::addRow("last line without line end") << QByteArray("[1:1 A]\r\nONE\r\nTWO")
-                                                    << QStringList{"ONE", "TWO"};
+        QTest::addRow("last line without line end") << QByteArray("[1:1 A]\r\nONE\r\nTWO") << QStringList{"ONE", "TWO"};
     }
     void pickedLine_isAPhraseLineOfTheSection() {
         QFETCH(QByteArray, phrases);
@@ -417,8 +420,8 @@ private slots:
     // First pass: one line draw per unlinked section in list order; second pass: section by
     // section, the text's placeholders from left to right, then the wrong answers.
     void randomDraws_comeInTheDocumentedOrder() {
-        const QByteArray phrases = dosLines({"[20:1 SECOND]", "P>9 #C", "Q>9 #C", "R>9 #C", "[10:1 FIRST]", "A>5",
-                                             "B>5", "[30:1 FIRST]", "LINKED"});
+        const QByteArray phrases = dosLines(
+            {"[20:1 SECOND]", "P>9 #C", "Q>9 #C", "R>9 #C", "[10:1 FIRST]", "A>5", "B>5", "[30:1 FIRST]", "LINKED"});
         for (std::uint32_t seed = 0; seed < 10; ++seed) {
             DosText file(phrases.toStdString());
             Random random(seed);
@@ -465,8 +468,8 @@ private slots:
             << dosLines({"[1:1 A]", "A >SELF", "[2:1 B]", "#SELF"}) << dosLines({"[SELF]", ">SELF X"});
         QTest::addRow("topics referring to each other")
             << dosLines({"[1:1 A]", "A >RING1 B", "#RING2"}) << dosLines({"[RING1]", ">RING2", "[RING2]", "#RING1"});
-        QTest::addRow("first topic refers to the first topic") << dosLines({"[1:1 A]", ">"}) + ">>>>"
-                                                               << dosLines({"[FIRST]", ">>"});
+        QTest::addRow("first topic refers to the first topic")
+            << dosLines({"[1:1 A]", ">"}) + ">>>>" << dosLines({"[FIRST]", ">>"});
         QTest::addRow("line of markers") << dosLines({"[1:1 A]", QByteArray(300, '#')}) << QByteArray();
         QTest::addRow("line of patterns") << dosLines({"[1:1 A]", QByteArray(">9#Z").repeated(80)}) << QByteArray();
         QTest::addRow("answer value cut at the end of the text")
@@ -475,8 +478,8 @@ private slots:
         for (int c = 128; c < 256; ++c) {
             high += char(c);
         }
-        QTest::addRow("bytes 128 to 255") << dosLines({"[1:1 A]", high + " #" + high + " >" + high})
-                                          << dosLines({"[" + high, high, high});
+        QTest::addRow("bytes 128 to 255")
+            << dosLines({"[1:1 A]", high + " #" + high + " >" + high}) << dosLines({"[" + high, high, high});
         QTest::addRow("placeholder bytes in topic values and distractors")
             << dosLines({"[1:1 A]", "#T >T"}) << dosLines({"[T]", "\xC1\xB9", "\xDA\xB0", "\xB0\xB0", "\xC5"});
         QTest::addRow("NUL bytes") << dosLines({"[1:1 A]", QByteArray("\0>\0#\0", 5)})

@@ -1,8 +1,8 @@
-#include <QSet>
-#include <QTest>
-
 #include "script/script_model.h"
 #include "support/test_paths.h"
+
+#include <QSet>
+#include <QTest>
 
 using namespace taviq;
 using common::DosText;
@@ -23,9 +23,13 @@ QByteArray dosLines(const QList<QByteArray>& lines) {
     return text;
 }
 
-DosText dosText(const QByteArray& bytes) { return DosText(bytes.toStdString()); }
+DosText dosText(const QByteArray& bytes) {
+    return DosText(bytes.toStdString());
+}
 
-QString str(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString str(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 TopicList loadTopics(const QByteArray& bytes, std::uint32_t seed) {
     DosText file = dosText(bytes);
@@ -70,18 +74,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("crossReference"); // "-" for none
 
-        QTest::addRow("plain") << QByteArray("[NAME]") << "NAME" << "-";
-        QTest::addRow("lower case is upper-cased") << QByteArray("[name]") << "NAME" << "-";
-        QTest::addRow("cross reference") << QByteArray("[TOWN>COUNTRY]") << "TOWN" << "COUNTRY";
-        QTest::addRow("empty cross reference counts as none") << QByteArray("[TOWN>]") << "TOWN" << "-";
-        QTest::addRow("second arrow belongs to the reference") << QByteArray("[A>B>C]") << "A" << "B>C";
-        QTest::addRow("digits and blanks before the first letter") << QByteArray("[ 12 NAME]") << "NAME" << "-";
-        QTest::addRow("no closing bracket runs to the end") << QByteArray("[NAME X") << "NAME X" << "-";
-        QTest::addRow("name ends at the first bracket") << QByteArray("[AB]CD]") << "AB" << "-";
-        QTest::addRow("letter only after the bracket") << QByteArray("[12]AB") << "" << "-";
-        QTest::addRow("bracket alone") << QByteArray("[") << "" << "-";
-        QTest::addRow("header longer than 80 characters") << "[" + QByteArray(85, 'N') + "]" << QString(79, 'N')
-                                                           << "-";
+        QTest::addRow("plain") << QByteArray("[NAME]") << "NAME"
+                               << "-";
+        QTest::addRow("lower case is upper-cased") << QByteArray("[name]") << "NAME"
+                                                   << "-";
+        QTest::addRow("cross reference") << QByteArray("[TOWN>COUNTRY]") << "TOWN"
+                                         << "COUNTRY";
+        QTest::addRow("empty cross reference counts as none") << QByteArray("[TOWN>]") << "TOWN"
+                                                              << "-";
+        QTest::addRow("second arrow belongs to the reference") << QByteArray("[A>B>C]") << "A"
+                                                               << "B>C";
+        QTest::addRow("digits and blanks before the first letter") << QByteArray("[ 12 NAME]") << "NAME"
+                                                                   << "-";
+        QTest::addRow("no closing bracket runs to the end") << QByteArray("[NAME X") << "NAME X"
+                                                            << "-";
+        QTest::addRow("name ends at the first bracket") << QByteArray("[AB]CD]") << "AB"
+                                                        << "-";
+        QTest::addRow("letter only after the bracket") << QByteArray("[12]AB") << ""
+                                                       << "-";
+        QTest::addRow("bracket alone") << QByteArray("[") << ""
+                                       << "-";
+        QTest::addRow("header longer than 80 characters") << "[" + QByteArray(85, 'N') + "]" << QString(79, 'N') << "-";
     }
     void topicHeader_givesNameAndCrossReference() {
         QFETCH(QByteArray, header);
@@ -102,22 +115,22 @@ private slots:
 
         QTest::addRow("three names") << dosLines({"[NAME]", "JOHN", "PETE", "BILL"})
                                      << QStringList{"JOHN", "PETE", "BILL"} << 1;
-        QTest::addRow("lower case stored in capitals") << dosLines({"[name]", "john", "pete", "bill", "jim"})
-                                                       << QStringList{"JOHN", "PETE", "BILL", "JIM"} << 0;
-        QTest::addRow("comments are no lines") << dosLines({"[NAME]", ";JIM", "JOHN", ";TOM", "PETE"})
-                                               << QStringList{"JOHN", "PETE"} << 2;
-        QTest::addRow("empty line is an alternative") << dosLines({"[NAME]", "", "JOHN"}) << QStringList{"", "JOHN"}
-                                                      << 2;
+        QTest::addRow("lower case stored in capitals")
+            << dosLines({"[name]", "john", "pete", "bill", "jim"}) << QStringList{"JOHN", "PETE", "BILL", "JIM"} << 0;
+        QTest::addRow("comments are no lines")
+            << dosLines({"[NAME]", ";JIM", "JOHN", ";TOM", "PETE"}) << QStringList{"JOHN", "PETE"} << 2;
+        QTest::addRow("empty line is an alternative")
+            << dosLines({"[NAME]", "", "JOHN"}) << QStringList{"", "JOHN"} << 2;
         QTest::addRow("blanks are kept") << dosLines({"[WX]", " FB ", "SUNNY"}) << QStringList{" FB ", "SUNNY"} << 2;
-        QTest::addRow("line of 100 characters keeps 80") << dosLines({"[LONG]", QByteArray(100, 'L')})
-                                                         << QStringList{QString(80, 'L')} << 3;
-        QTest::addRow("lines before the first header are dropped") << dosLines({"STRAY", "[NAME]", "JOHN"})
-                                                                   << QStringList{"JOHN"} << 3;
+        QTest::addRow("line of 100 characters keeps 80")
+            << dosLines({"[LONG]", QByteArray(100, 'L')}) << QStringList{QString(80, 'L')} << 3;
+        QTest::addRow("lines before the first header are dropped")
+            << dosLines({"STRAY", "[NAME]", "JOHN"}) << QStringList{"JOHN"} << 3;
         QTest::addRow("bare LF ends a line") << QByteArray("[NAME]\nJOHN\nPETE") << QStringList{"JOHN", "PETE"} << 2;
         QTest::addRow("bare CR ends a line") << QByteArray("[NAME]\rJOHN\rPETE\r") << QStringList{"JOHN", "PETE"} << 2;
         QTest::addRow("LF CR is two line ends") << QByteArray("[NAME]\n\rJOHN") << QStringList{"", "JOHN"} << 2;
-        QTest::addRow("Ctrl+Z ends the file") << QByteArray("[NAME]\r\nJOHN\r\nPE\x1ATE\r\nBILL\r\n")
-                                              << QStringList{"JOHN", "PE"} << 2;
+        QTest::addRow("Ctrl+Z ends the file")
+            << QByteArray("[NAME]\r\nJOHN\r\nPE\x1ATE\r\nBILL\r\n") << QStringList{"JOHN", "PE"} << 2;
         QTest::addRow("many lines") << dosLines({"[N]", "A", "B", "C", "D", "E", "F"})
                                     << QStringList{"A", "B", "C", "D", "E", "F"} << 0;
     }
@@ -152,11 +165,9 @@ private slots:
         QTest::addRow("3 and 6") << 3 << 6 << QStringList{"C1=T1", "C1=T2", "C2=T3", "C2=T4", "C3=T5", "C3=T6"};
         QTest::addRow("3 and 7: first town never drawn")
             << 3 << 7 << QStringList{"C1=T2", "C1=T3", "C2=T4", "C2=T5", "C3=T6", "C3=T7"};
-        QTest::addRow("6 and 2") << 6 << 2
-                                 << QStringList{"C1=T1", "C2=T1", "C3=T1", "C4=T2", "C5=T2", "C6=T2"};
+        QTest::addRow("6 and 2") << 6 << 2 << QStringList{"C1=T1", "C2=T1", "C3=T1", "C4=T2", "C5=T2", "C6=T2"};
         QTest::addRow("7 and 2: first country gives the topic error")
-            << 7 << 2
-            << QStringList{"C1=[topic error]", "C2=T1", "C3=T1", "C4=T1", "C5=T2", "C6=T2", "C7=T2"};
+            << 7 << 2 << QStringList{"C1=[topic error]", "C2=T1", "C3=T1", "C4=T1", "C5=T2", "C6=T2", "C7=T2"};
         QTest::addRow("equal counts pair line by line") << 3 << 3 << QStringList{"C1=T1", "C2=T2", "C3=T3"};
     }
     void crossReference_drawsInStep() {
@@ -186,8 +197,8 @@ private slots:
         QTest::addColumn<int>("topic");
         QTest::addColumn<QString>("value");
 
-        QTest::addRow("reference to a topic below") << dosLines({"[TOWN>COUNTRY]", "LEEDS", "[COUNTRY]", "UK"}) << 0
-                                                    << kTopicError;
+        QTest::addRow("reference to a topic below")
+            << dosLines({"[TOWN>COUNTRY]", "LEEDS", "[COUNTRY]", "UK"}) << 0 << kTopicError;
         QTest::addRow("reference to a topic without lines")
             << dosLines({"[COUNTRY]", "[TOWN>COUNTRY]", "LEEDS"}) << 1 << kTopicError;
         QTest::addRow("reference to no topic") << dosLines({"[TOWN>XYZ]", "LEEDS"}) << 0 << kTopicError;
@@ -195,8 +206,8 @@ private slots:
             << dosLines({"[COUNTRY]", "UK", "[TOWN>COUN]", "LEEDS"}) << 1 << "LEEDS";
         QTest::addRow("reference to itself takes the last line")
             << dosLines({"[TOWN>TOWN]", "LEEDS", "YORK", "HULL"}) << 0 << "HULL";
-        QTest::addRow("section without lines") << dosLines({"[EMPTY]", ";only a comment", "[NEXT]", "X"}) << 0
-                                               << kTopicError;
+        QTest::addRow("section without lines")
+            << dosLines({"[EMPTY]", ";only a comment", "[NEXT]", "X"}) << 0 << kTopicError;
     }
     void crossReference_thatCannotBeFollowed_givesTopicError() {
         QFETCH(QByteArray, file);
@@ -279,13 +290,20 @@ private slots:
         QTest::addColumn<QString>("reference");
         QTest::addColumn<QString>("value"); // "-" for none
 
-        QTest::addRow("whole name") << "QTH" << "LEEDS";
-        QTest::addRow("beginning of a name") << "NAM" << "JOHN";
-        QTest::addRow("first of two matches") << "N" << "JOHN";
-        QTest::addRow("longer than every name") << "NAMES" << "-";
-        QTest::addRow("empty reference finds the first topic") << "" << "JOHN";
-        QTest::addRow("no match") << "RIG" << "-";
-        QTest::addRow("names are compared as stored") << "qth" << "-";
+        QTest::addRow("whole name") << "QTH"
+                                    << "LEEDS";
+        QTest::addRow("beginning of a name") << "NAM"
+                                             << "JOHN";
+        QTest::addRow("first of two matches") << "N"
+                                              << "JOHN";
+        QTest::addRow("longer than every name") << "NAMES"
+                                                << "-";
+        QTest::addRow("empty reference finds the first topic") << ""
+                                                               << "JOHN";
+        QTest::addRow("no match") << "RIG"
+                                  << "-";
+        QTest::addRow("names are compared as stored") << "qth"
+                                                      << "-";
     }
     void findTopic_takesFirstNameBeginningWithReference() {
         QFETCH(QString, reference);
@@ -330,12 +348,11 @@ private slots:
         QTest::addRow("sign alone is no number") << QByteArray("[-:1 RST]") << 1 << true << 1 << "RST";
         QTest::addRow("colon first is no number") << QByteArray("[:1 RST]") << 1 << true << 1 << "RST";
         QTest::addRow("two-character header") << QByteArray("[5") << 1 << true << 5 << "";
-        QTest::addRow("title up to the first bracket") << QByteArray("[12:3 CQ DX] X]") << 3 << true << 12
-                                                       << "CQ DX";
+        QTest::addRow("title up to the first bracket") << QByteArray("[12:3 CQ DX] X]") << 3 << true << 12 << "CQ DX";
         QTest::addRow("lower-case title") << QByteArray("[12:1 rst]") << 1 << true << 12 << "RST";
         QTest::addRow("no letter before the bracket") << QByteArray("[12:1] X") << 1 << true << 12 << "";
-        QTest::addRow("title of a header longer than 80 characters") << "[1:1 " + QByteArray(90, 'T') << 1 << true
-                                                                      << 1 << QString(75, 'T');
+        QTest::addRow("title of a header longer than 80 characters")
+            << "[1:1 " + QByteArray(90, 'T') << 1 << true << 1 << QString(75, 'T');
     }
     void phraseHeader_givesClassSequenceAndTitle() {
         QFETCH(QByteArray, header);
@@ -356,18 +373,16 @@ private slots:
         QTest::addColumn<QStringList>("sections"); // "TITLE position count" in list order
 
         QTest::addRow("comments are not counted")
-            << dosLines({"[1:1 A]", "ONE", ";NOTE", "TWO", "[2:1 B]", "THREE"})
-            << QStringList{"A 9 2", "B 35 1"};
+            << dosLines({"[1:1 A]", "ONE", ";NOTE", "TWO", "[2:1 B]", "THREE"}) << QStringList{"A 9 2", "B 35 1"};
         QTest::addRow("empty lines and a lone bracket are phrase lines")
             << dosLines({"[1:1 A]", "", "[", "X"}) << QStringList{"A 9 3"};
         QTest::addRow("lines before the first header are dropped")
             << dosLines({"STRAY", "STRAY", "[1:1 A]", "X"}) << QStringList{"A 23 1"};
-        QTest::addRow("last line a header") << dosLines({"[1:1 A]", "X", "[2:1 B]"})
-                                            << QStringList{"A 9 1", "B 21 0"};
-        QTest::addRow("header at the very end without line end") << QByteArray("[1:1 A]\r\nX\r\n[2:1 B]")
-                                                                 << QStringList{"A 9 1", "B 19 0"};
-        QTest::addRow("left-out section keeps its lines") << dosLines({"[1:1 A]", "X", "[2:5 B]", "Y", "Z", "[3:1 C]"})
-                                                          << QStringList{"A 9 1", "C 36 0"};
+        QTest::addRow("last line a header") << dosLines({"[1:1 A]", "X", "[2:1 B]"}) << QStringList{"A 9 1", "B 21 0"};
+        QTest::addRow("header at the very end without line end")
+            << QByteArray("[1:1 A]\r\nX\r\n[2:1 B]") << QStringList{"A 9 1", "B 19 0"};
+        QTest::addRow("left-out section keeps its lines")
+            << dosLines({"[1:1 A]", "X", "[2:5 B]", "Y", "Z", "[3:1 C]"}) << QStringList{"A 9 1", "C 36 0"};
         QTest::addRow("bare LF") << QByteArray("[1:1 A]\nX\nY\n[2:1 B]\nZ") << QStringList{"A 8 2", "B 20 1"};
         QTest::addRow("long header keeps the position after the whole line")
             << dosLines({"[1:1 A" + QByteArray(100, 'A') + "]", "X"}) << QStringList{QString(75, 'A') + " 109 1"};
@@ -378,7 +393,10 @@ private slots:
         const PhraseList list = loadPhrases(file, 1);
         QStringList got;
         for (const auto& section : list) {
-            got << QStringLiteral("%1 %2 %3").arg(str(section->Title)).arg(section->FilePosition).arg(section->LineCount);
+            got << QStringLiteral("%1 %2 %3")
+                       .arg(str(section->Title))
+                       .arg(section->FilePosition)
+                       .arg(section->LineCount);
         }
         QCOMPARE(got, sections);
     }
@@ -399,12 +417,12 @@ private slots:
 
         QTest::addRow("0 follows the section placed before it")
             << dosLines({"[10:1 A]", "[20:1 B]", "[20:1 C]", "[0:1 D]"}) << 1 << QStringList{"A B C D", "A C D B"};
-        QTest::addRow("sorted by number") << dosLines({"[30:1 C]", "[-5:1 N]", "[10:1 A]"}) << 1
-                                          << QStringList{"N A C"};
+        QTest::addRow("sorted by number")
+            << dosLines({"[30:1 C]", "[-5:1 N]", "[10:1 A]"}) << 1 << QStringList{"N A C"};
         QTest::addRow("new section at either end of its group, never inside")
             << dosLines({"[5:1 A]", "[5:1 B]", "[5:1 C]"}) << 1 << QStringList{"A B C", "B A C", "C A B", "C B A"};
-        QTest::addRow("0 first of all stays at the front") << dosLines({"[0:1 A]", "[0:1 B]", "[10:1 C]"}) << 1
-                                                           << QStringList{"A B C"};
+        QTest::addRow("0 first of all stays at the front")
+            << dosLines({"[0:1 A]", "[0:1 B]", "[10:1 C]"}) << 1 << QStringList{"A B C"};
         QTest::addRow("0 glued behind the last section in play")
             << dosLines({"[10:1 A]", "[20:5 X]", "[0:1 G]", "[5:1 F]"}) << 1 << QStringList{"F A G"};
         QTest::addRow("glued pair") << dosLines({"[10:1 A]", "[10:1 B]", "[0:1 G]"}) << 1
@@ -476,8 +494,8 @@ private slots:
             << dosLines({"[10:1 CQ]", "[30:1 CQDX]"}) << 1 << QStringList{"CQ>-", "CQDX>-"};
         QTest::addRow("left-out section is no link target")
             << dosLines({"[10:5 CQ]", "[30:1 CQ]"}) << 1 << QStringList{"CQ>-"};
-        QTest::addRow("first in list order, not in file order")
-            << dosLines({"[20:1 CQDX]", "[10:1 CQ]", "[30:1 C]"}) << 1 << QStringList{"CQ>CQDX@20", "CQDX>-", "C>CQ@10"};
+        QTest::addRow("first in list order, not in file order") << dosLines({"[20:1 CQDX]", "[10:1 CQ]", "[30:1 C]"})
+                                                                << 1 << QStringList{"CQ>CQDX@20", "CQDX>-", "C>CQ@10"};
         QTest::addRow("a later section is never a link target")
             << dosLines({"[30:1 RST]", "[10:1 RST]"}) << 1 << QStringList{"RST>RST@30", "RST>-"};
         QTest::addRow("empty title links to the first section")
@@ -519,7 +537,9 @@ private slots:
         const QByteArray tenMegabytes(10 * 1024 * 1024, 'x');
         QTest::addRow("10 MB line in a section") << dosLines({"[1:1 A]", tenMegabytes, "Y"}) << 1 << 1 << 2;
         QTest::addRow("10 MB header line") << dosLines({"[1:1 " + tenMegabytes, "Y"}) << 1 << 1 << 1;
-        QTest::addRow("NUL bytes") << dosLines({QByteArray("[0:1 A\0B]", 10), QByteArray("\0\0\0", 3), QByteArray("[\0", 2)}) << 2 << 2 << 0;
+        QTest::addRow("NUL bytes") << dosLines(
+                                          {QByteArray("[0:1 A\0B]", 10), QByteArray("\0\0\0", 3), QByteArray("[\0", 2)})
+                                   << 2 << 2 << 0;
         QByteArray highBytes;
         for (int c = 128; c < 256; ++c) {
             highBytes += char(c);
