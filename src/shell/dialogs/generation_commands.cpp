@@ -30,7 +30,7 @@ void QsoGenerateCommand(MainWindow& window) {
     // A temporary file that could not be written completely (the run has said why) never
     // takes the place of the QSO file.
     if (!dialog.runResult().canCommit()) {
-        common::DeleteFile(tempFile);
+        common::DeleteFile(common::FindFileAnyCase(tempFile));
         return;
     }
     std::string error;
