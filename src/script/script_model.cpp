@@ -388,9 +388,17 @@ std::size_t TopicIndex::findIndex(std::string_view reference) const {
     const auto from =
         std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
                          [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
-    const auto to = std::partition_point(from, m_sorted.end(),
-                                         [reference](const auto& entry) { return beginsWith(entry.first, reference); });
+    // Mostly only a name or two begin with the reference: look at those directly.
     std::size_t earliest = n;
+    auto to = from;
+    for (int few = 0; few < 4; ++few, ++to) {
+        if (to == m_sorted.end() || !beginsWith(to->first, reference)) {
+            return earliest;
+        }
+        earliest = std::min(earliest, to->second);
+    }
+    to = std::partition_point(to, m_sorted.end(),
+                              [reference](const auto& entry) { return beginsWith(entry.first, reference); });
     for (auto l = static_cast<std::size_t>(from - m_sorted.begin()) + n,
               r = static_cast<std::size_t>(to - m_sorted.begin()) + n;
          l < r; l /= 2, r /= 2) {

@@ -314,6 +314,35 @@ private slots:
         QVERIFY(!script::FindTopic(TopicList{}, ""));
     }
 
+    // The index must give for every reference the very topic of the plain search, also
+    // when many names begin alike and the earliest in the list is not the first in order.
+    void topicIndex_findsWhatFindTopicFinds() {
+        TopicList topics;
+        std::uint32_t scramble = 7;
+        for (int i = 0; i < 200; ++i) {
+            scramble = scramble * 1103515245u + 12345u;
+            std::string name;
+            for (std::uint32_t length = 1 + (scramble >> 16) % 5, k = 0; k < length; ++k) {
+                name += char('A' + (scramble >> (k * 3 + 8)) % 3);
+            }
+            script::Topic topic;
+            topic.Name = name;
+            topics.push_back(topic);
+        }
+        const script::TopicIndex index(topics);
+        QStringList references{"", "D", "AAAAAA", "ABCABC"};
+        for (const script::Topic& topic : topics) {
+            for (std::size_t length = 1; length <= topic.Name.size(); ++length) {
+                references << str(topic.Name.substr(0, length));
+            }
+        }
+        for (const QString& reference : references) {
+            QVERIFY2(index.find(reference.toStdString()) == script::FindTopic(topics, reference.toStdString()),
+                     qPrintable(reference));
+        }
+        QVERIFY(!script::TopicIndex(TopicList{}).find(""));
+    }
+
     void loadTopics_seedsTheGenerator() {
         DosText text = dosText(dosLines({"[A]", "1", "2"}));
         Random random(3u);
