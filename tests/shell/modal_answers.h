@@ -13,20 +13,20 @@
 
 namespace taviq::test {
 
-inline void whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
+// Returns the watcher; a test deletes it when the dialog is, rightly, not to come.
+inline QPointer<QTimer> whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
     auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
     timer->setInterval(2);
+    QElapsedTimer clock;
+    clock.start();
     QObject::connect(timer, &QTimer::timeout, [timer, clock, objectName, act] {
         QWidget* modal = QApplication::activeModalWidget();
         const bool found = modal && modal->isVisible() && modal->objectName() == objectName;
-        if (!found && clock->elapsed() < 5000) {
+        if (!found && clock.elapsed() < 5000) {
             return;
         }
         timer->stop();
         timer->deleteLater();
-        delete clock;
         if (found) {
             const QPointer<QWidget> dialog(modal);
             act(modal);
@@ -40,6 +40,7 @@ inline void whenShown(const QString& objectName, std::function<void(QWidget*)> a
         }
     });
     timer->start();
+    return timer;
 }
 
 } // namespace taviq::test
