@@ -1,0 +1,272 @@
+// File > Templates..., QSO filename... and Scripts...: the file dialog each asks with, the
+// question before missing files are created, what is created and kept, and when the
+// settings are marked as changed.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "script/script_files.h"
+#include "shell/command_ids.h"
+#include "shell/dialogs/generation_commands.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "textfiles/file_dialog.h"
+#include "written_tests/template_files.h"
+
+using namespace taviq::shell;
+namespace mb = taviq::shell::message_box_testing;
+namespace fd = taviq::textfiles::file_dialog_testing;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+
+} // namespace
+
+class TestFileChoiceCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void commands_askWithTheirFileDialog_data();
+    void commands_askWithTheirFileDialog();
+    void cancelledFileDialog_changesNothing_data();
+    void cancelledFileDialog_changesNothing();
+    void scripts_existingPhraseFile_namesThePair_data();
+    void scripts_existingPhraseFile_namesThePair();
+    void scripts_missing_createdOnOk_keepingAnExistingTopicsFile_data();
+    void scripts_missing_createdOnOk_keepingAnExistingTopicsFile();
+    void scripts_missing_declined_changesNothing();
+    void templates_missing_createdOnOk_keepingAnExistingAnswerTemplate_data();
+    void templates_missing_createdOnOk_keepingAnExistingAnswerTemplate();
+    void templates_existing_missingAnswerTemplateIsCreatedWithoutAsking();
+    void templates_missing_declined_changesNothing();
+    void qsoFile_chosenFileNeedNotExist();
+    void pathTooLongForTheSettingsFile_isRefused_data();
+    void pathTooLongForTheSettingsFile_isRefused();
+
+private:
+    QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
+    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    QStringList files() const { return QDir(m_dir->path()).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_startDirectory;
+};
+
+void TestFileChoiceCommands::init() {
+    m_startDirectory = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QDir::setCurrent(m_dir->path());
+    // The settings file lives elsewhere, so that the folder holds only the files of the test.
+    m_window = std::make_unique<MainWindow>(QFile::encodeName(m_settingsDir.filePath("TAVIQ.INI")).toStdString());
+    WireGenerationCommands(*m_window);
+    mb::clear();
+    fd::clear();
+}
+
+void TestFileChoiceCommands::cleanup() {
+    m_window.reset();
+    QDir::setCurrent(m_startDirectory);
+    m_dir.reset();
+    mb::clear();
+    fd::clear();
+}
+
+void TestFileChoiceCommands::commands_askWithTheirFileDialog_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("helpContext");
+    QTest::addColumn<QString>("start");
+    QTest::addRow("Templates") << int(CmTemplates) << "Templates for test and answer sheets." << 90 << "*.TPL";
+    QTest::addRow("QSO filename") << int(CmQsoFilename) << "Select QSO file" << 100 << "*.QSO";
+    QTest::addRow("Scripts") << int(CmScripts) << "Select script files" << 95 << "*.PHR";
+}
+
+void TestFileChoiceCommands::commands_askWithTheirFileDialog() {
+    QFETCH(int, command);
+    QFETCH(QString, caption);
+    QFETCH(int, helpContext);
+    QFETCH(QString, start);
+    fd::setNextFileName(QString());
+    m_window->dispatchCommand(command);
+    QCOMPARE(fd::asked().size(), 1);
+    QCOMPARE(fd::asked().first().form, taviq::textfiles::FileDialogForm::Open);
+    QCOMPARE(fd::asked().first().caption, caption);
+    QCOMPARE(fd::asked().first().helpContext, helpContext);
+    QCOMPARE(fd::asked().first().start, start);
+}
+
+void TestFileChoiceCommands::cancelledFileDialog_changesNothing_data() { commands_askWithTheirFileDialog_data(); }
+
+void TestFileChoiceCommands::cancelledFileDialog_changesNothing() {
+    QFETCH(int, command);
+    const ProgramSettings before = settings();
+    fd::setNextFileName(QString());
+    m_window->dispatchCommand(command);
+    QVERIFY(settings() == before);
+    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(mb::shown().isEmpty());
+    QVERIFY(files().isEmpty());
+}
+
+void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair_data() {
+    QTest::addColumn<bool>("topicsThere");
+    QTest::addRow("topics file there") << true;
+    QTest::addRow("topics file missing") << false;
+}
+
+void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair() {
+    QFETCH(bool, topicsThere);
+    writeFile(path("MY.PHR"), "[1:1 A]\r\n X\r\n");
+    if (topicsThere) {
+        writeFile(path("MY.TOP"), "[T]\r\nT\r\n");
+    }
+    fd::setNextFileName(path("MY.PHR"));
+    m_window->dispatchCommand(CmScripts);
+    QVERIFY(mb::shown().isEmpty());
+    QCOMPARE(QString::fromStdString(settings().Phrases), path("MY.PHR"));
+    QCOMPARE(QString::fromStdString(settings().Topics), path("MY.TOP"));
+    QVERIFY(m_window->settingsStore().isChanged());
+    QCOMPARE(QFile::exists(path("MY.TOP")), topicsThere);
+    QCOMPARE(readFile(path("MY.PHR")), QByteArray("[1:1 A]\r\n X\r\n"));
+}
+
+void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile_data() {
+    QTest::addColumn<bool>("topicsThere");
+    QTest::addRow("neither there") << false;
+    QTest::addRow("topics file there") << true;
+}
+
+void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile() {
+    QFETCH(bool, topicsThere);
+    if (topicsThere) {
+        writeFile(path("NEW.TOP"), "[MINE]\r\nKEPT\r\n");
+    }
+    fd::setNextFileName(path("NEW.PHR"));
+    mb::queueAnswer(IdOk);
+    m_window->dispatchCommand(CmScripts);
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown().first().text, QStringLiteral("Script files do not exist, create them ?"));
+    QCOMPARE(mb::shown().first().caption, path("NEW.PHR"));
+    QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
+    QCOMPARE(readFile(path("NEW.PHR")), bytes(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings)));
+    QCOMPARE(readFile(path("NEW.TOP")), topicsThere ? QByteArray("[MINE]\r\nKEPT\r\n")
+                                                    : bytes(taviq::script::DefaultScriptText(
+                                                          taviq::script::kDefaultTopicsStrings)));
+    QCOMPARE(QString::fromStdString(settings().Phrases), path("NEW.PHR"));
+    QCOMPARE(QString::fromStdString(settings().Topics), path("NEW.TOP"));
+    QVERIFY(m_window->settingsStore().isChanged());
+}
+
+void TestFileChoiceCommands::scripts_missing_declined_changesNothing() {
+    const ProgramSettings before = settings();
+    fd::setNextFileName(path("NEW.PHR"));
+    mb::queueAnswer(IdCancel);
+    m_window->dispatchCommand(CmScripts);
+    QCOMPARE(mb::shown().size(), 1);
+    QVERIFY(files().isEmpty());
+    QVERIFY(settings() == before);
+    QVERIFY(!m_window->settingsStore().isChanged());
+}
+
+void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate_data() {
+    QTest::addColumn<bool>("answersThere");
+    QTest::addRow("neither there") << false;
+    QTest::addRow("answer sheet template there") << true;
+}
+
+void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate() {
+    QFETCH(bool, answersThere);
+    if (answersThere) {
+        writeFile(path("MYTEST.TPA"), "MY ANSWERS\r\n>\r\n");
+    }
+    fd::setNextFileName(path("MYTEST.TPL"));
+    mb::queueAnswer(IdOk);
+    m_window->dispatchCommand(CmTemplates);
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown().first().text, QStringLiteral("These template files do not exist, create them ?"));
+    QCOMPARE(mb::shown().first().caption, path("MYTEST.TPL"));
+    QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
+    QCOMPARE(readFile(path("MYTEST.TPL")), bytes(taviq::written_tests::DefaultTestTemplateText()));
+    QCOMPARE(readFile(path("MYTEST.TPA")), answersThere ? QByteArray("MY ANSWERS\r\n>\r\n")
+                                                        : bytes(taviq::written_tests::DefaultAnswerTemplateText()));
+    QCOMPARE(QString::fromStdString(settings().TestSheetTemplate), path("MYTEST.TPL"));
+    QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("MYTEST.TPA"));
+    QVERIFY(m_window->settingsStore().isChanged());
+}
+
+void TestFileChoiceCommands::templates_existing_missingAnswerTemplateIsCreatedWithoutAsking() {
+    writeFile(path("SHEET.TPL"), "MY TEST\r\n>\r\n");
+    fd::setNextFileName(path("SHEET.TPL"));
+    m_window->dispatchCommand(CmTemplates);
+    QVERIFY(mb::shown().isEmpty());
+    QCOMPARE(readFile(path("SHEET.TPL")), QByteArray("MY TEST\r\n>\r\n"));
+    QCOMPARE(readFile(path("SHEET.TPA")), bytes(taviq::written_tests::DefaultAnswerTemplateText()));
+    QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("SHEET.TPA"));
+    QVERIFY(m_window->settingsStore().isChanged());
+}
+
+void TestFileChoiceCommands::templates_missing_declined_changesNothing() {
+    const ProgramSettings before = settings();
+    fd::setNextFileName(path("MYTEST.TPL"));
+    mb::queueAnswer(IdCancel);
+    m_window->dispatchCommand(CmTemplates);
+    QVERIFY(files().isEmpty());
+    QVERIFY(settings() == before);
+    QVERIFY(!m_window->settingsStore().isChanged());
+}
+
+void TestFileChoiceCommands::qsoFile_chosenFileNeedNotExist() {
+    fd::setNextFileName(path("lesson3.qso"));
+    m_window->dispatchCommand(CmQsoFilename);
+    QCOMPARE(QString::fromStdString(settings().QSOFilename), path("lesson3.qso"));
+    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(files().isEmpty());
+}
+
+void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("Templates") << int(CmTemplates) << "LONG.TPL";
+    QTest::addRow("QSO filename") << int(CmQsoFilename) << "LONG.QSO";
+    QTest::addRow("Scripts") << int(CmScripts) << "LONG.PHR";
+}
+
+void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused() {
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    // The settings file keeps 79 characters: a longer path would name another file next time.
+    const QString folder = path(QString(80, QLatin1Char('d')));
+    QVERIFY(QDir().mkpath(folder));
+    const ProgramSettings before = settings();
+    fd::setNextFileName(QDir(folder).filePath(name));
+    mb::queueAnswer(IdOk);
+    m_window->dispatchCommand(command);
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
+    QVERIFY2(mb::shown().first().text.contains("79 characters"), qPrintable(mb::shown().first().text));
+    QVERIFY(settings() == before);
+    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(TestFileChoiceCommands)
+#include "test_file_choice_commands.moc"
