@@ -1,6 +1,14 @@
 // Character Checking > Check for... and Action...: the character list's rows, its selection
 // and count, the round trip of a set of required characters, the action's radio buttons,
 // and when the commands mark the settings as changed.
+#include "modal_answers.h"
+#include "shell/command_ids.h"
+#include "shell/dialogs/character_list_box.h"
+#include "shell/dialogs/check_characters_dialog.h"
+#include "shell/dialogs/generation_commands.h"
+#include "shell/dialogs/missing_characters_dialog.h"
+#include "shell/main_window.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,21 +18,15 @@
 #include <QTest>
 #include <memory>
 
-#include "modal_answers.h"
-#include "shell/command_ids.h"
-#include "shell/dialogs/character_list_box.h"
-#include "shell/dialogs/check_characters_dialog.h"
-#include "shell/dialogs/generation_commands.h"
-#include "shell/dialogs/missing_characters_dialog.h"
-#include "shell/main_window.h"
-
 using namespace taviq::shell;
 using taviq::common::CharSet;
 using taviq::test::whenShown;
 
 namespace {
 
-QString selectedCount(QWidget* dialog) { return dialog->findChild<QLabel*>("control_312")->text(); }
+QString selectedCount(QWidget* dialog) {
+    return dialog->findChild<QLabel*>("control_312")->text();
+}
 
 void clickRow(CharacterListBox* list, int row) {
     const QRect rect = list->visualItemRect(list->item(row));
@@ -154,10 +156,14 @@ void TestCharacterDialogs::checkFor_keepsOrDropsCharactersTheListDoesNotOffer_da
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("changed");
     // Lower-case letters and # from a hand-edited settings file, with A and 5 that the list offers.
-    QTest::addRow("OK drops them") << "button_1" << "5A" << true;
-    QTest::addRow("Cancel keeps them") << "button_2" << "#5Aab" << false;
-    QTest::addRow("Escape keeps them") << "Escape" << "#5Aab" << false;
-    QTest::addRow("close box keeps them") << "close box" << "#5Aab" << false;
+    QTest::addRow("OK drops them") << "button_1"
+                                   << "5A" << true;
+    QTest::addRow("Cancel keeps them") << "button_2"
+                                       << "#5Aab" << false;
+    QTest::addRow("Escape keeps them") << "Escape"
+                                       << "#5Aab" << false;
+    QTest::addRow("close box keeps them") << "close box"
+                                          << "#5Aab" << false;
 }
 
 void TestCharacterDialogs::checkFor_keepsOrDropsCharactersTheListDoesNotOffer() {

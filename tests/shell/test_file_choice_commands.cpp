@@ -1,12 +1,6 @@
 // File > Templates..., QSO filename... and Scripts...: the file dialog each asks with, the
 // question before missing files are created, what is created and kept, and when the
 // settings are marked as changed.
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
-
 #include "script/script_files.h"
 #include "shell/command_ids.h"
 #include "shell/dialogs/generation_commands.h"
@@ -14,6 +8,12 @@
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 
 using namespace taviq::shell;
 namespace mb = taviq::shell::message_box_testing;
@@ -32,7 +32,9 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
-QByteArray bytes(const std::string& text) { return QByteArray::fromStdString(text); }
+QByteArray bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
 
 } // namespace
 
@@ -114,7 +116,9 @@ void TestFileChoiceCommands::commands_askWithTheirFileDialog() {
     QCOMPARE(fd::asked().first().start, start);
 }
 
-void TestFileChoiceCommands::cancelledFileDialog_changesNothing_data() { commands_askWithTheirFileDialog_data(); }
+void TestFileChoiceCommands::cancelledFileDialog_changesNothing_data() {
+    commands_askWithTheirFileDialog_data();
+}
 
 void TestFileChoiceCommands::cancelledFileDialog_changesNothing() {
     QFETCH(int, command);
@@ -168,9 +172,9 @@ void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopics
     QCOMPARE(mb::shown().first().caption, path("NEW.PHR"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
     QCOMPARE(readFile(path("NEW.PHR")), bytes(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings)));
-    QCOMPARE(readFile(path("NEW.TOP")), topicsThere ? QByteArray("[MINE]\r\nKEPT\r\n")
-                                                    : bytes(taviq::script::DefaultScriptText(
-                                                          taviq::script::kDefaultTopicsStrings)));
+    QCOMPARE(readFile(path("NEW.TOP")),
+             topicsThere ? QByteArray("[MINE]\r\nKEPT\r\n")
+                         : bytes(taviq::script::DefaultScriptText(taviq::script::kDefaultTopicsStrings)));
     QCOMPARE(QString::fromStdString(settings().Phrases), path("NEW.PHR"));
     QCOMPARE(QString::fromStdString(settings().Topics), path("NEW.TOP"));
     QVERIFY(m_window->settingsStore().isChanged());

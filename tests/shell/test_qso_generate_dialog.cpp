@@ -1,17 +1,6 @@
 // QSO > Generate: GO! runs the QSOs with each missing-character action while the dialog
 // stays up, its count and number painted as the run goes; the characters-missing prompt's
 // Abort, Retry, Ignore and Escape; where QSONum is left; the QSO file replaced only by GO!.
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
-
 #include "modal_answers.h"
 #include "shell/bitmap_button.h"
 #include "shell/command_ids.h"
@@ -24,6 +13,17 @@
 #include "shell/message_box.h"
 #include "support/test_paths.h"
 #include "test_help_lookup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
 
 using namespace taviq::shell;
 using taviq::common::CharSet;
@@ -40,7 +40,9 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // What the user saw of one characters-missing prompt.
 struct PromptSeen {
@@ -53,7 +55,9 @@ struct PromptSeen {
     QUrl topic; // shown by F1 or the Help button, when the test asked for help
 };
 
-QUrl shownTopic() { return help_testing::window() ? help_testing::window()->currentTopic() : QUrl(); }
+QUrl shownTopic() {
+    return help_testing::window() ? help_testing::window()->currentTopic() : QUrl();
+}
 
 // Answers every characters-missing prompt with the next of its answers (a button id, or 0
 // for Escape); a prompt beyond them is aborted so that the run ends. A message box that the
@@ -197,7 +201,8 @@ int TestQsoGenerateDialog::runGo(const QList<int>& answers, QList<PromptSeen>* p
     whenShown("QSOGenerate", [&](QWidget* dialog) {
         auto* countBar = dialog->findChild<QScrollBar*>("control_105");
         QStringList positions;
-        connect(countBar, &QScrollBar::valueChanged, this, [&positions](int v) { positions.append(QString::number(v)); });
+        connect(countBar, &QScrollBar::valueChanged, this,
+                [&positions](int v) { positions.append(QString::number(v)); });
         connect(qobject_cast<QDialog*>(dialog), &QDialog::finished, this, [&result](int r) { result = r; });
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         QCoreApplication::processEvents(); // the paints of the opening go before the run's
@@ -302,16 +307,16 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten_data() {
     const int abort = MissingPrompt::Abort;
     const int retry = MissingPrompt::Retry;
     const int ignore = MissingPrompt::Ignore;
-    QTest::addRow("Ignore writes each QSO") << QList<int>{ignore, ignore, ignore} << 3 << QStringList{"1", "2", "3"}
-                                            << kQso + kQso + kQso << 3;
+    QTest::addRow("Ignore writes each QSO")
+        << QList<int>{ignore, ignore, ignore} << 3 << QStringList{"1", "2", "3"} << kQso + kQso + kQso << 3;
     QTest::addRow("Abort at once writes nothing") << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray() << 1;
     QTest::addRow("Retry makes the same QSO number again")
         << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << QStringList{"1", "1", "1", "2", "3"}
         << kQso + kQso + kQso << 3;
-    QTest::addRow("Escape drops that QSO and goes on") << QList<int>{0, ignore, 0} << 3 << QStringList{"1", "2", "3"}
-                                                       << kQso << 3;
-    QTest::addRow("Abort at the second keeps the first") << QList<int>{ignore, abort} << 2 << QStringList{"1", "2"}
-                                                         << kQso << 2;
+    QTest::addRow("Escape drops that QSO and goes on")
+        << QList<int>{0, ignore, 0} << 3 << QStringList{"1", "2", "3"} << kQso << 3;
+    QTest::addRow("Abort at the second keeps the first")
+        << QList<int>{ignore, abort} << 2 << QStringList{"1", "2"} << kQso << 2;
 }
 
 void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten() {

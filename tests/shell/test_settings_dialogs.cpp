@@ -1,5 +1,14 @@
 // The scroll bars of the generation and speed dialogs (steps and bounds), the coupled speeds,
 // the test format, and what OK, Cancel, Escape and the close box leave in the settings.
+#include "modal_answers.h"
+#include "shell/command_ids.h"
+#include "shell/dialogs/generation_commands.h"
+#include "shell/dialogs/qso_generate_dialog.h"
+#include "shell/dialogs/speed_dialog.h"
+#include "shell/dialogs/test_format_dialog.h"
+#include "shell/dialogs/test_generate_dialog.h"
+#include "shell/main_window.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -9,15 +18,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-#include "modal_answers.h"
-#include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
-#include "shell/dialogs/qso_generate_dialog.h"
-#include "shell/dialogs/speed_dialog.h"
-#include "shell/dialogs/test_format_dialog.h"
-#include "shell/dialogs/test_generate_dialog.h"
-#include "shell/main_window.h"
 
 using namespace taviq::shell;
 using taviq::test::whenShown;
@@ -32,8 +32,12 @@ void press(QWidget* widget, const Keys& keys) {
     }
 }
 
-QScrollBar* bar(QWidget* dialog, int id) { return dialog->findChild<QScrollBar*>(QStringLiteral("control_%1").arg(id)); }
-QString number(QWidget* dialog, int id) { return dialog->findChild<QLabel*>(QStringLiteral("control_%1").arg(id))->text(); }
+QScrollBar* bar(QWidget* dialog, int id) {
+    return dialog->findChild<QScrollBar*>(QStringLiteral("control_%1").arg(id));
+}
+QString number(QWidget* dialog, int id) {
+    return dialog->findChild<QLabel*>(QStringLiteral("control_%1").arg(id))->text();
+}
 
 void endWith(QWidget* dialog, const QString& how) {
     if (how == "Escape") {
@@ -109,26 +113,25 @@ void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange_data() {
                                             << Keys{kLineDown, kLineDown, kLineDown, kLineUp} << 3;
     QTest::addRow("QSOs: pages") << int(CmGenerateQso) << "QSOGenerate" << 105 << 110 << 1 << Keys{kPageDown, kPageDown}
                                  << 21;
-    QTest::addRow("QSOs: page stops at 26") << int(CmGenerateQso) << "QSOGenerate" << 105 << 110 << 21
-                                            << Keys{kPageDown, kLineDown} << 26;
+    QTest::addRow("QSOs: page stops at 26")
+        << int(CmGenerateQso) << "QSOGenerate" << 105 << 110 << 21 << Keys{kPageDown, kLineDown} << 26;
     QTest::addRow("QSOs: stops at 1") << int(CmGenerateQso) << "QSOGenerate" << 105 << 110 << 5
                                       << Keys{kPageUp, kLineUp} << 1;
-    QTest::addRow("QSO type: page stops at 9") << int(CmGenerateQso) << "QSOGenerate" << 106 << 107 << 3
-                                               << Keys{kPageDown} << 9;
-    QTest::addRow("QSO type: line down from 9") << int(CmGenerateQso) << "QSOGenerate" << 106 << 107 << 9
-                                                << Keys{kLineDown, kLineUp, kLineUp} << 7;
+    QTest::addRow("QSO type: page stops at 9")
+        << int(CmGenerateQso) << "QSOGenerate" << 106 << 107 << 3 << Keys{kPageDown} << 9;
+    QTest::addRow("QSO type: line down from 9")
+        << int(CmGenerateQso) << "QSOGenerate" << 106 << 107 << 9 << Keys{kLineDown, kLineUp, kLineUp} << 7;
     QTest::addRow("tests: pages") << int(CmGenerateTests) << "TestGenerate" << 105 << 110 << 4
                                   << Keys{kPageDown, kLineUp, kPageUp} << 3;
     QTest::addRow("tests: stops at 26") << int(CmGenerateTests) << "TestGenerate" << 105 << 110 << 25
                                         << Keys{kLineDown, kLineDown} << 26;
-    QTest::addRow("test type: stops at 1") << int(CmGenerateTests) << "TestGenerate" << 106 << 107 << 2
-                                           << Keys{kPageUp} << 1;
-    QTest::addRow("code speed: page stops at 5") << int(CmSpeed) << "Speed" << 1004 << 1008 << 12 << Keys{kPageUp}
-                                                 << 5;
-    QTest::addRow("character speed: page stops at 40") << int(CmSpeed) << "Speed" << 1005 << 1009 << 35
-                                                       << Keys{kPageDown} << 40;
-    QTest::addRow("character speed: lines") << int(CmSpeed) << "Speed" << 1005 << 1009 << 35
-                                            << Keys{kLineDown, kLineDown} << 37;
+    QTest::addRow("test type: stops at 1")
+        << int(CmGenerateTests) << "TestGenerate" << 106 << 107 << 2 << Keys{kPageUp} << 1;
+    QTest::addRow("code speed: page stops at 5") << int(CmSpeed) << "Speed" << 1004 << 1008 << 12 << Keys{kPageUp} << 5;
+    QTest::addRow("character speed: page stops at 40")
+        << int(CmSpeed) << "Speed" << 1005 << 1009 << 35 << Keys{kPageDown} << 40;
+    QTest::addRow("character speed: lines")
+        << int(CmSpeed) << "Speed" << 1005 << 1009 << 35 << Keys{kLineDown, kLineDown} << 37;
 }
 
 void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange() {
@@ -139,8 +142,8 @@ void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange() {
     QFETCH(int, start);
     QFETCH(Keys, keys);
     QFETCH(int, end);
-    for (SliderSetting* slider : {&settings().QSONum, &settings().QSOClass, &settings().TestNum,
-                                  &settings().TestClass}) {
+    for (SliderSetting* slider :
+         {&settings().QSONum, &settings().QSOClass, &settings().TestNum, &settings().TestClass}) {
         slider->setPosition(std::int16_t(std::min<int>(start, slider->High)));
     }
     settings().CharacterSpeed.setPosition(std::int16_t(std::max(start, 5)));
@@ -165,8 +168,10 @@ void TestSettingsDialogs::generationDialogs_openWithTheStoredSlice_data() {
     QTest::addColumn<QString>("dialogName");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("helpContext");
-    QTest::addRow("Generate QSO") << int(CmGenerateQso) << "QSOGenerate" << "Generate QSO" << 5;
-    QTest::addRow("Generate tests") << int(CmGenerateTests) << "TestGenerate" << "Generate test sheets" << 40;
+    QTest::addRow("Generate QSO") << int(CmGenerateQso) << "QSOGenerate"
+                                  << "Generate QSO" << 5;
+    QTest::addRow("Generate tests") << int(CmGenerateTests) << "TestGenerate"
+                                    << "Generate test sheets" << 40;
 }
 
 void TestSettingsDialogs::generationDialogs_openWithTheStoredSlice() {
@@ -208,8 +213,7 @@ void TestSettingsDialogs::speed_couplesTheTwoSpeedsBothWays_data() {
     QTest::addColumn<int>("characterAfter");
     QTest::addRow("code to 30 raises character 20")
         << 15 << 20 << 1004 << Keys{kPageDown, kLineDown, kLineDown, kLineDown, kLineDown, kLineDown} << 30 << 30;
-    QTest::addRow("character to 10 lowers code 15")
-        << 15 << 20 << 1005 << Keys{kPageUp} << 10 << 10;
+    QTest::addRow("character to 10 lowers code 15") << 15 << 20 << 1005 << Keys{kPageUp} << 10 << 10;
     QTest::addRow("code below character leaves it") << 5 << 40 << 1004 << Keys{kPageDown, kPageDown} << 25 << 40;
     QTest::addRow("character above code leaves it") << 10 << 12 << 1005 << Keys{kPageDown} << 10 << 22;
     QTest::addRow("code follows each line step") << 20 << 20 << 1005 << Keys{kLineUp, kLineUp, kLineUp} << 17 << 17;
@@ -243,7 +247,7 @@ void TestSettingsDialogs::speed_okStoresSpeedsAndEmbedding() {
         QCOMPARE(embed->text(), QStringLiteral("Insert code in file"));
         QVERIFY(!embed->isChecked());
         clickBox(embed);
-        press(bar(dialog, 1005), {kPageDown, kLineDown, kLineDown, kLineDown}); // 18
+        press(bar(dialog, 1005), {kPageDown, kLineDown, kLineDown, kLineDown});            // 18
         press(bar(dialog, 1004), {kLineDown, kLineDown, kLineDown, kLineDown, kLineDown}); // 10
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });

@@ -2,6 +2,14 @@
 // window that the main window keeps, Cancel there (the set being merged is finished, the
 // later ones get their code sources only), the main window usable meanwhile, the clean-up
 // after Cancel in the dialog, and a first phase or a merge that fails.
+#include "modal_answers.h"
+#include "shell/command_ids.h"
+#include "shell/dialogs/generation_commands.h"
+#include "shell/dialogs/progress_dialog.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "support/test_paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -12,14 +20,6 @@
 #include <QTest>
 #include <memory>
 
-#include "modal_answers.h"
-#include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
-#include "shell/dialogs/progress_dialog.h"
-#include "shell/main_window.h"
-#include "shell/message_box.h"
-#include "support/test_paths.h"
-
 using namespace taviq::shell;
 using taviq::common::CharSet;
 using taviq::test::whenShown;
@@ -27,7 +27,9 @@ namespace mb = taviq::shell::message_box_testing;
 
 namespace {
 
-std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string local(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 void copyFixture(const QString& name, const QString& to) {
     QVERIFY(QFile::copy(taviq::test::fixturePath("written_tests/" + name), to));
@@ -206,7 +208,8 @@ void TestTestGenerateDialog::cancelInDialog_deletesWorkFilesUpToTheLetterAfterTe
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    whenShown("TestGenerate", [](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton); });
+    whenShown("TestGenerate",
+              [](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton); });
     m_window->dispatchCommand(CmGenerateTests);
     QCOMPARE(files(), (QStringList{"D.TMP", "SHEET.TPA", "SHEET.TPL", "SHEETA.QST"}));
     QVERIFY(!m_window->settingsStore().isChanged());

@@ -112,6 +112,8 @@ common::CharSet CharacterListBox::get() const {
     return set;
 }
 
-int CharacterListBox::selectedCount() const { return int(selectedItems().size()); }
+int CharacterListBox::selectedCount() const {
+    return int(selectedItems().size());
+}
 
 } // namespace taviq::shell

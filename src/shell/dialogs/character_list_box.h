@@ -5,10 +5,10 @@
 // field of four; the prosign characters carry their label in a column after a tab. Every
 // click selects or deselects one row.
 
+#include "common/char_set.h"
+
 #include <QListWidget>
 #include <string>
-
-#include "common/char_set.h"
 
 namespace taviq::shell {
 

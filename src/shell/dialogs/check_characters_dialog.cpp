@@ -1,13 +1,13 @@
 #include "check_characters_dialog.h"
 
+#include "shell/dialog_units.h"
+#include "shell/dialogs/character_list_box.h"
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-
-#include "shell/dialog_units.h"
-#include "shell/dialogs/character_list_box.h"
-#include "shell/dialogs/dialog_controls.h"
 
 namespace taviq::shell {
 
@@ -20,7 +20,7 @@ CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& se
     auto* grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("Check for characters..."), frame), 0, 0, 1, 2);
     m_list = new CharacterListBox(frame);
-    m_list->setMinimumSize(units.x(90), units.y(100));
+    m_list->setMinimumSize(units.x(90), units.y(150));
     grid->addWidget(m_list, 1, 0, 3, 1);
     m_count = MakeStatic(frame, 312, QString());
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -39,7 +39,9 @@ CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& se
     m_list->setFocus();
 }
 
-void CheckCharactersDialog::showCount() { m_count->setText(QString::number(m_list->selectedCount())); }
+void CheckCharactersDialog::showCount() {
+    m_count->setText(QString::number(m_list->selectedCount()));
+}
 
 void CheckCharactersDialog::accept() {
     m_set = m_list->get();

@@ -1,16 +1,16 @@
 #include "dialog_controls.h"
 
+#include "shell/dialog_units.h"
+#include "shell/help_dialog.h"
+
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
-
-#include "shell/dialog_units.h"
-#include "shell/help_dialog.h"
 
 namespace taviq::shell {
 
@@ -104,7 +104,8 @@ void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame) {
 }
 
 NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
-    : QObject(parent), m_bar(new ValueScrollBar(Qt::Horizontal, parent)), m_number(MakeStatic(parent, numberId, QString())) {
+    : QObject(parent), m_bar(new ValueScrollBar(Qt::Horizontal, parent)),
+      m_number(MakeStatic(parent, numberId, QString())) {
     m_bar->setObjectName(QStringLiteral("control_%1").arg(barId));
     m_bar->setSingleStep(1);
     m_bar->setPageStep(10);
@@ -119,7 +120,9 @@ NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
     });
 }
 
-int NumberedScrollBar::value() const { return m_bar->value(); }
+int NumberedScrollBar::value() const {
+    return m_bar->value();
+}
 
 void NumberedScrollBar::loadFrom(const SliderSetting& setting) {
     const QSignalBlocker blocker(m_bar);

@@ -2,10 +2,10 @@
 // The controls the generation and settings dialogs are made of, each named after its id
 // ("control_<id>", "button_<id>") so that help, tests and screenshots find it.
 
+#include "shell/settings.h"
+
 #include <QObject>
 #include <QStyle>
-
-#include "shell/settings.h"
 
 class QGroupBox;
 class QLabel;

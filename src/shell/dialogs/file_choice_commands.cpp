@@ -1,9 +1,6 @@
 // File > Templates..., QSO filename... and Scripts...: the files the program generates from
 // and into, chosen in the file name dialog; missing scripts and templates are created with
 // their default contents once the user agrees.
-#include <QFile>
-#include <QStringList>
-
 #include "script/script_files.h"
 #include "shell/dialogs/generation_commands.h"
 #include "shell/dialogs/run_messages.h"
@@ -12,6 +9,9 @@
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
+
+#include <QFile>
+#include <QStringList>
 
 namespace fs = std::filesystem;
 

@@ -77,10 +77,14 @@ void TestGenerateCommand(MainWindow& window) {
 
 void WireGenerationCommands(MainWindow& window) {
     const std::pair<int, void (*)(MainWindow&)> commands[] = {
-        {CmTemplates, SelectTemplatesCommand}, {CmQsoFilename, SelectQsoFileCommand},
-        {CmScripts, SelectScriptsCommand},     {CmGenerateQso, QsoGenerateCommand},
-        {CmGenerateTests, TestGenerateCommand}, {CmTestFormat, TestFormatCommand},
-        {CmSpeed, SpeedCommand},               {CmMissingAction, MissingActionCommand},
+        {CmTemplates, SelectTemplatesCommand},
+        {CmQsoFilename, SelectQsoFileCommand},
+        {CmScripts, SelectScriptsCommand},
+        {CmGenerateQso, QsoGenerateCommand},
+        {CmGenerateTests, TestGenerateCommand},
+        {CmTestFormat, TestFormatCommand},
+        {CmSpeed, SpeedCommand},
+        {CmMissingAction, MissingActionCommand},
         {CmCheckFor, CheckForCommand},
     };
     for (const auto& [id, command] : commands) {

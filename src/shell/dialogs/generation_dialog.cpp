@@ -1,5 +1,9 @@
 #include "generation_dialog.h"
 
+#include "shell/bitmap_button.h"
+#include "shell/dialog_units.h"
+#include "shell/dialogs/missing_prompt.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -7,10 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include "shell/bitmap_button.h"
-#include "shell/dialog_units.h"
-#include "shell/dialogs/missing_prompt.h"
 
 namespace taviq::shell {
 
@@ -44,8 +44,8 @@ private:
 
 GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, SliderSetting& count,
                                    SliderSetting& type)
-    : HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form),
-      m_countSetting(count), m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
+    : HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form), m_countSetting(count),
+      m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));
     const DialogUnits units(font());
 

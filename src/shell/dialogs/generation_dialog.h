@@ -7,13 +7,13 @@
 // the run handles no events. Then the controls go back into the slice and the dialog ends
 // with GO!'s id.
 
-#include <memory>
-
 #include "qso/qso_run_ui.h"
 #include "shell/dialogs/dialog_controls.h"
 #include "shell/dialogs/run_messages.h"
 #include "shell/help_dialog.h"
 #include "shell/settings.h"
+
+#include <memory>
 
 namespace taviq::shell {
 

@@ -1,19 +1,20 @@
 #include "missing_characters_dialog.h"
 
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/dialogs/dialog_controls.h"
-
 namespace taviq::shell {
 
 MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, ProgramSettings& settings)
-    : HelpDialog(owner, QStringLiteral("MissingCharacters"), 70),
-      m_flags{&settings.MissingShowMessage, &settings.MissingNoAction, &settings.MissingInsertWarning,
-              &settings.MissingReplaceQso} {
+    : HelpDialog(owner, QStringLiteral("MissingCharacters"), 70), m_flags{&settings.MissingShowMessage,
+                                                                          &settings.MissingNoAction,
+                                                                          &settings.MissingInsertWarning,
+                                                                          &settings.MissingReplaceQso} {
     setWindowTitle(QStringLiteral("Character checking"));
     static const char* const kTexts[4] = {"Display error message.", "Take no action.",
                                           "Insert warning in generated code.", "Discard QSO, produce a replacement."};

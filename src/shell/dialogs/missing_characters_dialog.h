@@ -3,11 +3,11 @@
 // 70): what a generation run does with a QSO that lacks required characters, one of four
 // radio buttons (305 to 308), stored as the four flags of CheckFlags.
 
-#include <array>
-#include <cstdint>
-
 #include "shell/help_dialog.h"
 #include "shell/settings.h"
+
+#include <array>
+#include <cstdint>
 
 class QRadioButton;
 

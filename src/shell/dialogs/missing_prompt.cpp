@@ -1,13 +1,13 @@
 #include "missing_prompt.h"
 
+#include "shell/bitmap_button.h"
+#include "shell/dialog_units.h"
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "shell/bitmap_button.h"
-#include "shell/dialog_units.h"
-#include "shell/dialogs/dialog_controls.h"
 
 namespace taviq::shell {
 

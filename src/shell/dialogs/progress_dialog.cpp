@@ -1,5 +1,8 @@
 #include "progress_dialog.h"
 
+#include "shell/dialog_units.h"
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -8,9 +11,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-
-#include "shell/dialog_units.h"
-#include "shell/dialogs/dialog_controls.h"
 
 namespace taviq::shell {
 
@@ -78,7 +78,9 @@ void ProgressDialog::Hide() {
     hide();
 }
 
-void ProgressDialog::reject() { m_running = false; }
+void ProgressDialog::reject() {
+    m_running = false;
+}
 
 void ProgressDialog::closeEvent(QCloseEvent* event) {
     m_running = false;

@@ -5,9 +5,9 @@
 // hides it, after the set being merged. Step lets every pending event through, so that
 // Cancel works and the other windows of the program stay usable during the merge.
 
-#include <QDialog>
-
 #include "written_tests/test_run_ui.h"
+
+#include <QDialog>
 
 class QLabel;
 class QScrollBar;
@@ -39,8 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* m_bar;  // 102
-    QLabel* m_number;   // 103
+    QScrollBar* m_bar; // 102
+    QLabel* m_number;  // 103
     bool m_running = false;
     bool m_merging = false;
 };

@@ -3,11 +3,11 @@
 // gets (1 to 26) and the type of QSO (1 to 9). GO! writes the QSOs to the temporary file and
 // ends with 101; the command then puts that file in place of the QSO file.
 
-#include <filesystem>
-
-#include "qso/qso_run.h"
 #include "common/random.h"
+#include "qso/qso_run.h"
 #include "shell/dialogs/generation_dialog.h"
+
+#include <filesystem>
 
 namespace taviq::shell {
 

@@ -1,9 +1,9 @@
 #include "run_messages.h"
 
+#include "shell/message_box.h"
+
 #include <QApplication>
 #include <QString>
-
-#include "shell/message_box.h"
 
 namespace taviq::shell {
 
@@ -13,10 +13,18 @@ void RunMessages::showError(const std::string& text) {
                    MbOk | MbIconStop);
 }
 
-ArrowWhileAsking::ArrowWhileAsking() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-ArrowWhileAsking::~ArrowWhileAsking() { QApplication::restoreOverrideCursor(); }
+ArrowWhileAsking::ArrowWhileAsking() {
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+ArrowWhileAsking::~ArrowWhileAsking() {
+    QApplication::restoreOverrideCursor();
+}
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
 
 } // namespace taviq::shell

@@ -12,8 +12,7 @@ namespace taviq::shell {
 
 namespace {
 
-template <typename Dialog, typename Slice>
-void runSettingsDialog(MainWindow& window, Slice& slice) {
+template <typename Dialog, typename Slice> void runSettingsDialog(MainWindow& window, Slice& slice) {
     Dialog dialog(&window, slice);
     if (dialog.exec() == kOkId) {
         window.settingsStore().setChanged();
@@ -34,6 +33,8 @@ void TestFormatCommand(MainWindow& window) {
     runSettingsDialog<TestFormatDialog>(window, window.settingsStore().settings());
 }
 
-void SpeedCommand(MainWindow& window) { runSettingsDialog<SpeedDialog>(window, window.settingsStore().settings()); }
+void SpeedCommand(MainWindow& window) {
+    runSettingsDialog<SpeedDialog>(window, window.settingsStore().settings());
+}
 
 } // namespace taviq::shell

@@ -1,13 +1,13 @@
 #include "speed_dialog.h"
 
+#include "shell/dialog_units.h"
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
-
-#include "shell/dialog_units.h"
-#include "shell/dialogs/dialog_controls.h"
 
 namespace taviq::shell {
 

@@ -1,5 +1,7 @@
 #include "test_format_dialog.h"
 
+#include "shell/dialogs/dialog_controls.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -7,14 +9,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "shell/dialogs/dialog_controls.h"
-
 namespace taviq::shell {
 
 TestFormatDialog::TestFormatDialog(QWidget* owner, ProgramSettings& settings)
-    : HelpDialog(owner, QStringLiteral("TestFormat"), 35),
-      m_flags{&settings.FormatQuestionAnswer, &settings.FormatMultipleChoice, &settings.FormatFillBlanks,
-              &settings.QsoOnAnswerSheets} {
+    : HelpDialog(owner, QStringLiteral("TestFormat"), 35), m_flags{&settings.FormatQuestionAnswer,
+                                                                   &settings.FormatMultipleChoice,
+                                                                   &settings.FormatFillBlanks,
+                                                                   &settings.QsoOnAnswerSheets} {
     setWindowTitle(QStringLiteral("Format for Written Tests"));
     static const char* const kFormats[3] = {"Question and Answer.", "Multiple Choice.", "Fill in the Blanks."};
 

@@ -3,11 +3,11 @@
 // the three test formats (radio buttons 102 to 104) and whether the whole QSO is printed on
 // the answer sheets (check box 109), the four flags of TestFormatFlags.
 
-#include <array>
-#include <cstdint>
-
 #include "shell/help_dialog.h"
 #include "shell/settings.h"
+
+#include <array>
+#include <cstdint>
 
 class QAbstractButton;
 

@@ -3,8 +3,8 @@
 namespace taviq::shell {
 
 namespace {
-constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 40, kTestGoId, "Number of tests:",
-                                       "Type of QSO"};
+constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 40,
+                                       kTestGoId,      "Number of tests:",     "Type of QSO"};
 }
 
 TestGenerateDialog::TestGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path directory,

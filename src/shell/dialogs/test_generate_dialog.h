@@ -4,11 +4,11 @@
 // of every test letter in the run's directory (the first phase) and ends with 103; the
 // command then merges the sheets.
 
-#include <filesystem>
-
 #include "common/random.h"
 #include "shell/dialogs/generation_dialog.h"
 #include "written_tests/test_run.h"
+
+#include <filesystem>
 
 namespace taviq::shell {
 

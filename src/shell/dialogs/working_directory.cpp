@@ -1,8 +1,8 @@
 #include "working_directory.h"
 
-#include <system_error>
-
 #include "shell/dialogs/run_messages.h"
+
+#include <system_error>
 
 namespace taviq::shell {
 
