@@ -1,29 +1,23 @@
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/test_paths.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "support/test_paths.h"
-
+using Result = taviq::test::ProcessResult;
 using taviq::test::binPath;
 using taviq::test::fixturePath;
+using taviq::test::readBytes;
+using taviq::test::runProcess;
+using taviq::test::writeBytes;
 
 namespace {
 
 // The expected text with the file's name in place of %1.
 QString withName(const QString& text, const QString& name) { return QString(text).replace("%1", name); }
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -33,17 +27,7 @@ class TestCheckCommand : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    Result taviq(const QStringList& arguments) {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(binPath("taviq"), arguments);
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
-    }
+    Result taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
@@ -82,7 +66,7 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
-        writeAll(file("MY.SCR"), script);
+        writeBytes(file("MY.SCR"), script);
         const Result result = taviq({command, file("MY.SCR")});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(QString::fromLatin1(result.out), withName(out, file("MY.SCR")));
@@ -141,13 +125,13 @@ private slots:
     void withoutFile_checksTheFileOfTheSetting() {
         QFETCH(QString, command);
         QFETCH(QString, key);
-        writeAll(file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
-        writeAll(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GOOD.SCR")).toLatin1());
+        writeBytes(file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
+        writeBytes(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GOOD.SCR")).toLatin1());
         Result result = taviq({command, "--settings", file("SET.INI")});
         QCOMPARE(result.out, QByteArray("No errors detected\n"));
         QCOMPARE(result.exitCode, 0);
 
-        writeAll(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GONE.SCR")).toLatin1());
+        writeBytes(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GONE.SCR")).toLatin1());
         result = taviq({command, "--settings=" + file("SET.INI")});
         QVERIFY2(result.err.endsWith(file("GONE.SCR").toLatin1() + "\n"), result.err);
         QCOMPARE(result.exitCode, 2);
@@ -170,7 +154,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
         QFETCH(QString, out);
-        writeAll(file(name), script);
+        writeBytes(file(name), script);
         const Result result = taviq({command});
         QCOMPARE(QString::fromLatin1(result.out), withName(out, name));
         QCOMPARE(result.exitCode, 1);

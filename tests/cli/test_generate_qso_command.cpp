@@ -1,33 +1,21 @@
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <sys/stat.h>
-
+#include "support/file_bytes.h"
+#include "support/process_run.h"
 #include "support/test_paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using Result = taviq::test::ProcessResult;
 using taviq::test::binPath;
 using taviq::test::fixturePath;
+using taviq::test::readBytes;
+using taviq::test::runProcess;
+using taviq::test::writeBytes;
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 const QByteArray kFixedQso = "CQ CQ DE G4ABC UR RST 599";
 
@@ -40,17 +28,7 @@ private:
     QTemporaryDir m_dir;
 
     Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(binPath("taviq"), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return runProcess(binPath("taviq"), arguments, m_dir.path(), input);
     }
 
     QStringList fixedScripts() const {
@@ -89,11 +67,11 @@ private slots:
     void usageErrors() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
         const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
-        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
     void topLevel_data() {
@@ -137,21 +115,21 @@ private slots:
     void missingScript_isAUsageErrorAndKeepsTheQsoFile() {
         QFETCH(QString, option);
         QFETCH(QByteArray, message);
-        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
         const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message), result.err.constData());
-        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
     void generationThatFails_exitsWith1AndReplacesTheQsoFile() {
-        writeAll(file("TAVIQ.QSO"), "old QSOs\r\n");
+        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
         const Result result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
                                                 "replace", "--speed", "20,15"} +
                                     fixedScripts());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"));
-        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray("@20,15\r\n"));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("@20,15\r\n"));
     }
 
     void settingsFile_givesTheDefaults_andIsNeverChanged() {
@@ -160,19 +138,19 @@ private slots:
                                "Phrases=" +
                                fixturePath("qso/fixed.phr").toUtf8() + "\r\nTopics=" +
                                fixturePath("qso/fixed.top").toUtf8() + "\r\n";
-        writeAll(file("my.ini"), ini);
+        writeBytes(file("my.ini"), ini);
         // CheckFlags=0 is a new file: the default action, replace, fails on the missing K and Z.
         Result result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
         QCOMPARE(result.exitCode, 0);
         const QByteArray qso = kFixedQso + " NAME JOHN\r\n@Not in this QSO: K Z \r\n\r\n\r\n";
-        QCOMPARE(readAll(file("out.qso")), "@18,10\r\n" + qso + qso);
-        QCOMPARE(readAll(file("my.ini")), ini);
+        QCOMPARE(readBytes(file("out.qso")), "@18,10\r\n" + qso + qso);
+        QCOMPARE(readBytes(file("my.ini")), ini);
 
         result = taviq({"generate-qso", "--settings=" + file("my.ini"), "--no-speed", "--require", "", "--class", "1",
                         "--count", "1", "--output", "other.qso"});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readAll(file("other.qso")), kFixedQso + "\r\n\r\n");
-        QCOMPARE(readAll(file("my.ini")), ini);
+        QCOMPARE(readBytes(file("other.qso")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(file("my.ini")), ini);
     }
 
     void defaultSettingsFile_isNotCreated() {
@@ -180,7 +158,7 @@ private slots:
         QVERIFY(!config.isEmpty());
         const Result result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readAll(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
         QVERIFY(!QDir(config + "/taviq").exists());
     }
 
@@ -188,7 +166,7 @@ private slots:
         const Result result = taviq(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} +
                                     fixedScripts());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readAll(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
     }
 
     void ask_takesTheAnswersFromTheTerminal_data() {
@@ -212,7 +190,7 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err.count("Characters missing from QSO number "), prompts);
         QVERIFY(result.err.contains("Characters missing from QSO number 1:  Z\n"));
-        QCOMPARE(readAll(file("TAVIQ.QSO")), QByteArray(kFixedQso + "\r\n\r\n").repeated(written));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray(kFixedQso + "\r\n\r\n").repeated(written));
     }
 
     void fixedSeed_repeatsTheRun() {
@@ -221,8 +199,8 @@ private slots:
                                     fixturePath("qso/weather.top")};
         QCOMPARE(taviq(arguments + QStringList{"--output", "a.qso"}).exitCode, 0);
         QCOMPARE(taviq(arguments + QStringList{"--output", "b.qso"}).exitCode, 0);
-        QCOMPARE(readAll(file("a.qso")), readAll(file("b.qso")));
-        QVERIFY(readAll(file("a.qso")).contains("SUNNY") && readAll(file("a.qso")).contains("RAIN"));
+        QCOMPARE(readBytes(file("a.qso")), readBytes(file("b.qso")));
+        QVERIFY(readBytes(file("a.qso")).contains("SUNNY") && readBytes(file("a.qso")).contains("RAIN"));
     }
 
     void newQsoFile_getsTheUsualPermissions() {

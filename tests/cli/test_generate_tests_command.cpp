@@ -1,32 +1,21 @@
+#include "support/file_bytes.h"
+#include "support/process_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+using Result = taviq::test::ProcessResult;
 using taviq::test::binPath;
 using taviq::test::distPath;
 using taviq::test::fixturePath;
+using taviq::test::readBytes;
+using taviq::test::runProcess;
+using taviq::test::writeBytes;
 
 namespace {
-
-struct Result {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QStringList testSets(const QString& base, int count) {
     QStringList names;
@@ -48,17 +37,7 @@ private:
     QTemporaryDir m_dir;
 
     Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(m_dir.path());
-        process.start(binPath("taviq"), QStringList{"generate-tests"} + arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(20000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-                process.readAllStandardError()};
+        return runProcess(binPath("taviq"), QStringList{"generate-tests"} + arguments, m_dir.path(), input);
     }
 
     // The run's scripts, no required characters, and the shipped example templates.
@@ -84,8 +63,8 @@ private slots:
         for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
             QFile::remove(m_dir.filePath(name));
         }
-        writeAll(file("TEMPLATE.TPL"), readAll(distPath("TEMPLATE.TPL")));
-        writeAll(file("TEMPLATE.TPA"), readAll(distPath("TEMPLATE.TPA")));
+        writeBytes(file("TEMPLATE.TPL"), readBytes(distPath("TEMPLATE.TPL")));
+        writeBytes(file("TEMPLATE.TPA"), readBytes(distPath("TEMPLATE.TPA")));
     }
 
     void usageErrors_writeNothing_data() {
@@ -136,25 +115,25 @@ private slots:
         // Fill in the Blanks (flag 2), three tests, speed codes 18,10 from the settings file.
         const QByteArray ini = "[Taviq]\r\nCheckFlags=1\r\nCheckCharacters=CQDEK\r\nTestNum=3\r\nTestFormatFlags=2\r\n"
                                "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\n";
-        writeAll(file("TAVIQ.INI"), ini);
+        writeBytes(file("TAVIQ.INI"), ini);
         const Result result = taviq({"--settings", file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"),
                                      "--topics", fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(made(), testSets("TEMPLAT", 3));
-        QCOMPARE(readAll(file("TAVIQ.INI")), ini);
-        QVERIFY(readAll(file("TEMPLATC.QST")).startsWith("@18,10\r\nCQ CQ DE "));
-        const QByteArray test = readAll(file("TEMPLATA.TST"));
+        QCOMPARE(readBytes(file("TAVIQ.INI")), ini);
+        QVERIFY(readBytes(file("TEMPLATC.QST")).startsWith("@18,10\r\nCQ CQ DE "));
+        const QByteArray test = readBytes(file("TEMPLATA.TST"));
         QVERIFY2(test.contains("CQ CQ DE ") && test.contains("RST ___"), test.constData());
-        QVERIFY(readAll(file("TEMPLATA.ANS")).contains("Zembrit speed details:\r\n"));
+        QVERIFY(readBytes(file("TEMPLATA.ANS")).contains("Zembrit speed details:\r\n"));
     }
 
     void formats_combineAndOverrideTheSettings() {
         const Result result =
             taviq(runScripts() + QStringList{"--format", "qa", "--format", "fib", "--qso-on-answers", "--no-speed"});
         QCOMPARE(result.exitCode, 0);
-        const QByteArray test = readAll(file("TEMPLATA.TST"));
-        const QByteArray answers = readAll(file("TEMPLATA.ANS"));
-        const QByteArray code = readAll(file("TEMPLATA.QST"));
+        const QByteArray test = readBytes(file("TEMPLATA.TST"));
+        const QByteArray answers = readBytes(file("TEMPLATA.ANS"));
+        const QByteArray code = readBytes(file("TEMPLATA.QST"));
         QVERIFY2(test.contains(" 1) CALL\t 1) ") && test.contains("CQ CQ DE ______"), test.constData());
         QVERIFY(!test.contains("\tA "));
         QVERIFY(answers.contains(" 3) NAME\t 3) "));
@@ -166,11 +145,11 @@ private slots:
         QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
         QMap<QString, QByteArray> first;
         for (const QString& name : made()) {
-            first[name] = readAll(file(name));
+            first[name] = readBytes(file(name));
         }
         QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
         for (const QString& name : made()) {
-            QCOMPARE(readAll(file(name)), first.value(name));
+            QCOMPARE(readBytes(file(name)), first.value(name));
         }
     }
 
