@@ -1,5 +1,15 @@
 // Editor windows driven through their menus: loading and saving byte for byte, the discard
 // question, trimming of script files, the faulty line, and the failures a user can meet.
+#include "recording_print_target.h"
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/help_edit.h"
+#include "textfiles/text_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -11,32 +21,18 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "shell/message_box.h"
-#include "shell/printing_state.h"
-#include "support/test_paths.h"
-#include "textfiles/editor_window.h"
-#include "textfiles/file_dialog.h"
-#include "textfiles/help_edit.h"
-
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
 using taviq::shell::IdCancel;
 using taviq::shell::IdNo;
 using taviq::shell::IdOk;
 using taviq::shell::IdYes;
+using taviq::test::PrintedJob;
+using taviq::test::readBytes;
+using taviq::test::RecordingTarget;
+using taviq::test::writeBytes;
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QString textOf(FileEditorWindow* window) { return window->editArea()->toPlainText(); }
 bool isModified(FileEditorWindow* window) { return window->editArea()->document()->isModified(); }
@@ -129,6 +125,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_startDirectory;
     QList<QPointer<FileEditorWindow>> m_windows;
+    QList<PrintedJob> m_printed; // what Print sent to the printer
 };
 
 void TestEditorWindow::init() {
@@ -138,6 +135,8 @@ void TestEditorWindow::init() {
     QDir::setCurrent(m_dir->path());
     mb::clear();
     file_dialog_testing::clear();
+    m_printed.clear();
+    text_printer_testing::setTargetFactory([this] { return std::make_unique<RecordingTarget>(m_printed); });
 }
 
 void TestEditorWindow::cleanup() {
@@ -146,6 +145,7 @@ void TestEditorWindow::cleanup() {
     }
     m_windows.clear();
     taviq::shell::SetPrintingActive(false);
+    text_printer_testing::setTargetFactory({});
     QDir::setCurrent(m_startDirectory);
     m_dir.reset();
 }
@@ -471,6 +471,7 @@ void TestEditorWindow::print_untitledTextReportsPrinterFailure() {
     QCOMPARE(mb::shown()[0].text, QStringLiteral("Printer initialization failed or current file not saved"));
     QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
     QVERIFY(!taviq::shell::PrintingActive());
+    QVERIFY(m_printed.isEmpty()); // a printer was there, but no job started
 }
 
 void TestEditorWindow::editMenu_deleteRemovesOnlyTheSelection() {

@@ -2,8 +2,11 @@
 // list, walking the directory list, and the run after OK: the order of the print jobs (on
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
 // units, deleting after printing, files passed over, and Cancel doing nothing.
+#include "recording_print_target.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "support/file_bytes.h"
+#include "support/process_run.h"
 #include "textfiles/print_abort_dialog.h"
 #include "textfiles/print_delete_run.h"
 #include "textfiles/print_target.h"
@@ -16,7 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,52 +31,13 @@
 using namespace taviq::textfiles;
 using taviq::shell::MainWindow;
 using taviq::shell::ProgramSettings;
+using taviq::test::outputOf;
+using taviq::test::PrintedJob;
+using taviq::test::RecordingTarget;
+using taviq::test::writeBytes;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {
-
-struct Piece {
-    int x;
-    int y;
-    QString text;
-};
-
-struct Job {
-    QString documentName;
-    QList<Piece> pieces;
-    bool ended = false;
-
-    QStringList texts() const {
-        QStringList list;
-        for (const Piece& piece : pieces) {
-            list << piece.text;
-        }
-        return list;
-    }
-};
-
-// A device that writes down every job: a font 10 units high, pages 600 high, letters 6 wide.
-class RecordingTarget final : public PrintTarget {
-public:
-    explicit RecordingTarget(QList<Job>& jobs) : m_jobs(jobs) {}
-
-    bool startDocument(const QString& documentName) override {
-        m_jobs.append({documentName, {}, false});
-        return true;
-    }
-    int fontHeight() const override { return 10; }
-    int printableHeight() const override { return 600; }
-    int textWidth(const QString& text) const override { return 6 * int(text.size()); }
-    void drawText(int x, int y, const QString& text) override { m_jobs.last().pieces.append({x, y, text}); }
-    bool newPage() override { return true; }
-    bool endDocument() override {
-        m_jobs.last().ended = true;
-        return true;
-    }
-
-private:
-    QList<Job>& m_jobs;
-};
 
 QStringList listTexts(const QListWidget* list) {
     QStringList texts;
@@ -112,13 +75,6 @@ void setBoxes(QWidget* dialog, const QList<bool>& states) {
     }
 }
 
-QString runTool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace
 
 class TestPrintTests : public QObject {
@@ -127,16 +83,14 @@ class TestPrintTests : public QObject {
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainWindow> m_window;
-    QList<Job> m_jobs;
+    QList<PrintedJob> m_jobs;
     QString m_startDirectory;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
     void write(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path(name)).absolutePath());
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeBytes(path(name), bytes);
     }
 
     // A test set's files, each holding a line that names it.
@@ -165,7 +119,7 @@ private:
 
     QStringList documentNames() const {
         QStringList names;
-        for (const Job& job : m_jobs) {
+        for (const PrintedJob& job : m_jobs) {
             names << job.documentName;
         }
         return names;
@@ -346,8 +300,8 @@ private slots:
         const QStringList documents{"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"};
         for (int i = 0; i < 4; ++i) {
             const QString pdf = QStringLiteral("%1/job%2.pdf").arg(pdfFolder).arg(i + 1);
-            QCOMPARE(runTool(pdftotext, {pdf, "-"}).trimmed(), documents[i] + " FIRST LINE");
-            QVERIFY2(runTool(pdfinfo, {pdf}).contains(QRegularExpression("Title:\\s+" + documents[i] + "\\n")),
+            QCOMPARE(outputOf(pdftotext, {pdf, "-"}).trimmed(), documents[i] + " FIRST LINE");
+            QVERIFY2(outputOf(pdfinfo, {pdf}).contains(QRegularExpression("Title:\\s+" + documents[i] + "\\n")),
                      qPrintable(pdf));
         }
     }
