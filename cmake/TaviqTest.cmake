@@ -1,6 +1,8 @@
 # taviq_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # One Qt Test executable per unit. Every test runs offscreen, in C.UTF-8, with a private
-# settings and desktop folder so that no test ever touches the user's own files.
+# settings and desktop folder so that no test ever touches the user's own files, and with
+# no print service (CUPS_SERVER names a socket that is not there), so that a print the test
+# did not send to its own device finds no printer instead of the machine's default one.
 function(taviq_add_test name)
     cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
@@ -8,7 +10,7 @@ function(taviq_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set(home ${CMAKE_BINARY_DIR}/test-home/${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;TAVIQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TAVIQ_DIST=${CMAKE_SOURCE_DIR}/dist;TAVIQ_BIN=${CMAKE_BINARY_DIR}/bin"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;CUPS_SERVER=${home}/run/no-print-service;TAVIQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TAVIQ_DIST=${CMAKE_SOURCE_DIR}/dist;TAVIQ_BIN=${CMAKE_BINARY_DIR}/bin"
         TIMEOUT 120)
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
