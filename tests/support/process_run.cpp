@@ -19,4 +19,8 @@ ProcessResult runProcess(const QString& program, const QStringList& arguments, c
     return {exited ? process.exitCode() : -1, process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
+QString outputOf(const QString& program, const QStringList& arguments) {
+    return QString::fromUtf8(runProcess(program, arguments).out);
+}
+
 } // namespace taviq::test

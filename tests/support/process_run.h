@@ -18,4 +18,7 @@ struct ProcessResult {
 ProcessResult runProcess(const QString& program, const QStringList& arguments, const QString& workingDirectory = {},
                          const QByteArray& input = {});
 
+// What the program wrote on its standard output, as UTF-8 text.
+QString outputOf(const QString& program, const QStringList& arguments);
+
 } // namespace taviq::test

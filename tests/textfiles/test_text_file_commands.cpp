@@ -1,4 +1,13 @@
 // The main window's View/Edit and Check commands, run through its command table.
+#include "shell/command_ids.h"
+#include "shell/main_window.h"
+#include "shell/message_box.h"
+#include "support/file_bytes.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/help_edit.h"
+#include "textfiles/text_file_commands.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -11,25 +20,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "shell/command_ids.h"
-#include "shell/main_window.h"
-#include "shell/message_box.h"
-#include "textfiles/editor_window.h"
-#include "textfiles/file_dialog.h"
-#include "textfiles/help_edit.h"
-#include "textfiles/text_file_commands.h"
-
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
 using taviq::shell::IdOk;
+using taviq::test::writeBytes;
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 struct ErrorDialogSeen {
     QString caption;

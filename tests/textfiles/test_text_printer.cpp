@@ -1,12 +1,20 @@
 // Printing: the page layout rendered on images with known metrics, the abort dialog, the
 // failures, and a real print into a PDF file read back with pdftotext.
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/help_edit.h"
+#include "textfiles/print_abort_dialog.h"
+#include "textfiles/text_printer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -15,16 +23,11 @@
 #include <QTimer>
 #include <memory>
 
-#include "shell/message_box.h"
-#include "shell/printing_state.h"
-#include "textfiles/editor_window.h"
-#include "textfiles/help_edit.h"
-#include "textfiles/print_abort_dialog.h"
-#include "textfiles/text_printer.h"
-
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
 using taviq::shell::IdOk;
+using taviq::test::outputOf;
+using taviq::test::writeBytes;
 
 namespace {
 
@@ -119,13 +122,6 @@ int firstInkedColumn(const QImage& page) {
 }
 
 QString pdfTool(const QString& name) { return QStandardPaths::findExecutable(name); }
-
-QString runTool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 } // namespace
 
@@ -348,10 +344,7 @@ void TestTextPrinter::secondJob_isRefusedWhileOneRuns() {
 
 void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
     const QString file = m_dir->filePath("TEMPLATA.TST");
-    QFile out(file);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write("NAME:\r\n\r\n1. ____\tK\r\n");
-    out.close();
+    writeBytes(file, "NAME:\r\n\r\n1. ____\tK\r\n");
     SetPrintTabSpacing(1); // creating the window sets it back to 900
     FileEditorWindow* window = OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", 50);
     QTest::keyClicks(window->editArea(), "UNSAVED ");
@@ -387,15 +380,15 @@ void TestTextPrinter::realPrint_toPdf_holdsTheTextOnItsPages() {
     printLines(100, "CQ CQ DE DL1ABC ");
     EndPrintJob();
 
-    const QString text = runTool(pdftotext, {"-layout", pdf, "-"});
+    const QString text = outputOf(pdftotext, {"-layout", pdf, "-"});
     QVERIFY(text.contains("CQ CQ DE DL1ABC 1\n"));
     QVERIFY(text.contains("CQ CQ DE DL1ABC 100\n"));
-    const QString info = runTool(pdfinfo, {pdf});
+    const QString info = outputOf(pdfinfo, {pdf});
     const int expectedPages = (100 + linesOnPage - 1) / linesOnPage;
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(expectedPages))),
              qPrintable(info));
     // Each page starts with the line that follows the last one of the page before.
-    const QStringList pageTexts = runTool(pdftotext, {pdf, "-"}).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pageTexts = outputOf(pdftotext, {pdf, "-"}).split(u'\f', Qt::SkipEmptyParts);
     QVERIFY(pageTexts[1].trimmed().startsWith(QStringLiteral("CQ CQ DE DL1ABC %1").arg(linesOnPage + 1)));
 }
 
