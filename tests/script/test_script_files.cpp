@@ -1,15 +1,20 @@
 #include "common/dos_text.h"
+#include "creation_answer.h"
 #include "script/script_check.h"
 #include "script/script_files.h"
 #include "script/script_model.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 
 using namespace taviq;
 using namespace taviq::script;
+using taviq::test::CreationAnswer;
+using taviq::test::readBytes;
+using taviq::test::TempFolder;
+using taviq::test::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -20,39 +25,6 @@ const QByteArray kDefaultPhrases = "[1:1 PHRASE SECTION 1]\r\n PHRASE 1A >TOPIC1
                                    " PHRASE 3A >TOPIC3\r\n PHRASE 3B >TOPIC3\r\n PHRASE 3C >TOPIC3";
 const QByteArray kDefaultTopics = "[TOPIC1]\r\nTOPIC 1A\r\nTOPIC 1B\r\nTOPIC 1C\r\n[TOPIC2]\r\nTOPIC 2A\r\nTOPIC 2B\r\n"
                                   "TOPIC 2C\r\n[TOPIC3]\r\nTOPIC 3A\r\nTOPIC 3B\r\nTOPIC 3C";
-
-QByteArray readBytes(const fs::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const fs::path& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path.string()));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// Answers the creation question as told and remembers what it was asked.
-class Answer final : public FileCreationQuestion {
-public:
-    explicit Answer(bool ok) : m_ok(ok) {}
-    bool confirmCreate(std::string_view text, const std::string& caption) override {
-        ++asked;
-        lastText = std::string(text);
-        lastCaption = caption;
-        return m_ok;
-    }
-    int asked = 0;
-    std::string lastText, lastCaption;
-
-private:
-    bool m_ok;
-};
-
-struct Folder {
-    QTemporaryDir dir;
-    fs::path path = fs::path(dir.path().toStdString());
-};
 
 } // namespace
 
@@ -124,7 +96,7 @@ private slots:
     }
 
     void defaultScriptFiles_passTheCheckersAndLoad() {
-        Folder folder;
+        TempFolder folder;
         shell::ProgramSettings settings;
         QCOMPARE(WriteDefaultPhraseFile(settings, folder.path / "NEW.PHR", folder.path), std::string());
         QCOMPARE(WriteDefaultTopicsFile(settings, folder.path / "NEW.PHR", folder.path), std::string());
@@ -140,7 +112,7 @@ private slots:
     }
 
     void writeDefaultPhraseFile_thatCannotBeWritten_keepsTheSetting() {
-        Folder folder;
+        TempFolder folder;
         shell::ProgramSettings settings;
         const std::string before = settings.Phrases;
         QVERIFY(!WriteDefaultPhraseFile(settings, folder.path / "missing/NEW.PHR", folder.path).empty());
@@ -154,13 +126,13 @@ private slots:
     }
     void selectScriptFiles_existingPhraseFile_setsThePair() {
         QFETCH(bool, topicsExists);
-        Folder folder;
+        TempFolder folder;
         writeBytes(folder.path / "MY.PHR", "mine");
         if (topicsExists) {
             writeBytes(folder.path / "MY.TOP", "my topics");
         }
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "MY.PHR", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
         QCOMPARE(answer.asked, 0);
@@ -177,12 +149,12 @@ private slots:
     }
     void selectScriptFiles_newName_createsThePairOnOk() {
         QFETCH(bool, topicsExists);
-        Folder folder;
+        TempFolder folder;
         if (topicsExists) {
             writeBytes(folder.path / "NEW.TOP", "[MINE]\r\nKEEP\r\n");
         }
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "NEW.PHR", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
         QVERIFY(outcome.Errors.empty());
@@ -196,10 +168,10 @@ private slots:
     }
 
     void selectScriptFiles_declined_changesNothing() {
-        Folder folder;
+        TempFolder folder;
         shell::ProgramSettings settings;
         const shell::ProgramSettings before = settings;
-        Answer answer(false);
+        CreationAnswer answer(false);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "NEW.PHR", folder.path, answer);
         QVERIFY(!outcome.SettingsChanged);
         QVERIFY(settings == before);
@@ -208,10 +180,10 @@ private slots:
 
     void selectScriptFiles_otherExtension_neverOverwritesTheScript() {
         // NEW.TXT does not exist, but NEW.PHR, which the settings will name, does.
-        Folder folder;
+        TempFolder folder;
         writeBytes(folder.path / "NEW.PHR", "[1:1 MINE]\r\n HELLO\r\n");
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         SelectScriptFiles(settings, folder.path / "NEW.TXT", folder.path, answer);
         QCOMPARE(answer.asked, 0);
         QCOMPARE(readBytes(folder.path / "NEW.PHR"), QByteArray("[1:1 MINE]\r\n HELLO\r\n"));
@@ -220,21 +192,21 @@ private slots:
     }
 
     void selectScriptFiles_findsTheTopicsFileWhateverItsCase() {
-        Folder folder;
+        TempFolder folder;
         writeBytes(folder.path / "lesson.phr", "p");
         writeBytes(folder.path / "LESSON.TOP", "t");
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         SelectScriptFiles(settings, folder.path / "lesson.phr", folder.path, answer);
         QCOMPARE(settings.Topics, (folder.path / "LESSON.TOP").string());
         QCOMPARE(settings.Phrases, (folder.path / "lesson.phr").string());
     }
 
     void selectScriptFiles_unwritableFolder_reportsTheFiles() {
-        Folder folder;
+        TempFolder folder;
         shell::ProgramSettings settings;
         const std::string before = settings.Phrases;
-        Answer answer(true);
+        CreationAnswer answer(true);
         const FileChoiceOutcome outcome =
             SelectScriptFiles(settings, folder.path / "gone/NEW.PHR", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);

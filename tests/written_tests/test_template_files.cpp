@@ -1,3 +1,5 @@
+#include "script/creation_answer.h"
+#include "support/temp_folder.h"
 #include "written_tests/template_files.h"
 #include "written_tests/test_work_files.h"
 #include "written_tests_support.h"
@@ -7,6 +9,7 @@
 
 using namespace taviq;
 using namespace taviq::written_tests;
+using taviq::test::CreationAnswer;
 using taviq::test::readBytes;
 using taviq::test::writeBytes;
 namespace fs = std::filesystem;
@@ -24,25 +27,7 @@ const QByteArray kDefaultAnswer =
     "Do not alter the previous line in, it is a place marker for the answer list.\r\n"
     "Examine the supplied file 'TEMPLATE.TPA' for further information.\r\n";
 
-class Answer final : public script::FileCreationQuestion {
-public:
-    explicit Answer(bool ok) : m_ok(ok) {}
-    bool confirmCreate(std::string_view text, const std::string& caption) override {
-        ++asked;
-        lastText = std::string(text);
-        lastCaption = caption;
-        return m_ok;
-    }
-    int asked = 0;
-    std::string lastText, lastCaption;
-
-private:
-    bool m_ok;
-};
-
-struct Folder {
-    QTemporaryDir dir;
-    fs::path path = taviq::test::toPath(dir.path());
+struct Folder : taviq::test::TempFolder {
     std::string at(const char* name) const { return (path / name).string(); }
 };
 
@@ -160,7 +145,7 @@ private slots:
             writeBytes(folder.path / "MYTEST.TPA", "mine\r\n>\r\n");
         }
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "MYTEST.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
         QVERIFY(outcome.Errors.empty());
@@ -177,7 +162,7 @@ private slots:
         Folder folder;
         writeBytes(folder.path / "EXAM.TPL", "my test\r\n>\r\n");
         shell::ProgramSettings settings;
-        Answer answer(false);
+        CreationAnswer answer(false);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "EXAM.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
         QCOMPARE(answer.asked, 0);
@@ -190,7 +175,7 @@ private slots:
         Folder folder;
         shell::ProgramSettings settings;
         const shell::ProgramSettings before = settings;
-        Answer answer(false);
+        CreationAnswer answer(false);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "NEW.TPL", folder.path, answer);
         QVERIFY(!outcome.SettingsChanged);
         QVERIFY(settings == before);
@@ -200,7 +185,7 @@ private slots:
     void selectTemplateFiles_otherExtension_namesAndCreatesTheTplPair() {
         Folder folder;
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         SelectTemplateFiles(settings, folder.path / "MYTEST.TXT", folder.path, answer);
         QCOMPARE(settings.TestSheetTemplate, folder.at("MYTEST.TPL"));
         QCOMPARE(settings.AnswerSheetTemplate, folder.at("MYTEST.TPA"));
@@ -212,7 +197,7 @@ private slots:
     void selectTemplateFiles_unwritableFolder_stillNamesThePairAndReports() {
         Folder folder;
         shell::ProgramSettings settings;
-        Answer answer(true);
+        CreationAnswer answer(true);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "gone/NEW.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
         QCOMPARE(outcome.Errors.size(), std::size_t(2));

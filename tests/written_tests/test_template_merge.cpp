@@ -1,4 +1,5 @@
 #include "shell/settings.h"
+#include "support/temp_folder.h"
 #include "written_tests/template_merge.h"
 #include "written_tests_support.h"
 
@@ -9,7 +10,6 @@ using namespace taviq;
 using namespace taviq::written_tests;
 using taviq::test::fixture;
 using taviq::test::readBytes;
-using taviq::test::toPath;
 using taviq::test::writeBytes;
 
 namespace fs = std::filesystem;
@@ -29,9 +29,7 @@ shell::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, bool s
 }
 
 // A folder holding the work files of test A and the two templates.
-struct MergeFolder {
-    QTemporaryDir dir;
-    fs::path path = toPath(dir.path());
+struct MergeFolder : taviq::test::TempFolder {
     MergeFolder() { taviq::test::copyFixtures(dir, {"A.TML", "A.TMQ", "A.TMP", "SHEET.TPL", "SHEET.TPA"}); }
     fs::path file(const char* name) const { return path / name; }
     std::string merge(const shell::ProgramSettings& settings, common::Random& random) const {

@@ -1,4 +1,5 @@
 #include "common/file_ops.h"
+#include "support/temp_folder.h"
 #include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
 #include "written_tests_support.h"
@@ -10,7 +11,6 @@
 using namespace taviq;
 using namespace taviq::written_tests;
 using taviq::test::readBytes;
-using taviq::test::toPath;
 using taviq::test::writeBytes;
 namespace fs = std::filesystem;
 
@@ -64,9 +64,7 @@ struct Progress final : TestProgress {
 };
 
 // A folder with the two example templates, the run's scripts and settings that point at them.
-struct RunFolder {
-    QTemporaryDir dir;
-    fs::path path = toPath(dir.path());
+struct RunFolder : taviq::test::TempFolder {
     shell::ProgramSettings settings;
     Messages messages;
     Prompt prompt;
@@ -77,8 +75,8 @@ struct RunFolder {
 
     explicit RunFolder(const char* templateName = "TEMPLATE") {
         taviq::test::copyFixtures(dir, {"RUN.PHR", "RUN.TOP"});
-        writeBytes(path / (std::string(templateName) + ".TPL"), readBytes(toPath(test::distPath("TEMPLATE.TPL"))));
-        writeBytes(path / (std::string(templateName) + ".TPA"), readBytes(toPath(test::distPath("TEMPLATE.TPA"))));
+        writeBytes(path / (std::string(templateName) + ".TPL"), readBytes(test::distPath("TEMPLATE.TPL")));
+        writeBytes(path / (std::string(templateName) + ".TPA"), readBytes(test::distPath("TEMPLATE.TPA")));
         settings.Phrases = (path / "RUN.PHR").string();
         settings.Topics = (path / "RUN.TOP").string();
         settings.TestSheetTemplate = (path / (std::string(templateName) + ".TPL")).string();
