@@ -5,10 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
+#include <filesystem>
 #include <initializer_list>
 
 #include "script/script_check.h"
+#include "support/file_bytes.h"
 
 namespace taviq::test {
 
@@ -22,10 +23,6 @@ inline QByteArray dos(std::initializer_list<QByteArray> lines) {
         text += line;
     }
     return text;
-}
-
-inline void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
 }
 
 using Checker = script::ScriptCheck (*)(const std::filesystem::path&);

@@ -182,7 +182,7 @@ private slots:
         // A QSO without '#' references writes an empty question list.
         QTemporaryDir dir;
         taviq::test::copyFixtures(dir, {"A.TMQ", "A.TMP"});
-        taviq::test::writeBytes(taviq::test::toPath(dir.filePath("A.TML")), QByteArray());
+        taviq::test::writeBytes(dir.filePath("A.TML"), QByteArray());
         TestWorkTexts files = TestWorkTexts(TestDirectory(taviq::test::toPath(dir.path())).workFiles('A'));
         common::Random random(1u);
         ChoicePositions positions;

@@ -1,12 +1,12 @@
 #pragma once
 // Helpers shared by the written-tests tests: fixture work files copied into a temporary
-// folder, whole files read and written, and a generator that draws chosen positions.
+// folder, and a generator that draws chosen positions.
 
 #include "common/random.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -19,25 +19,14 @@ inline std::filesystem::path toPath(const QString& path) {
     return std::filesystem::path(path.toStdString());
 }
 
-inline QByteArray readBytes(const std::filesystem::path& path) {
-    QFile file(QString::fromStdString(path.string()));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeBytes(const std::filesystem::path& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path.string()));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 inline QByteArray fixture(const QString& name) {
-    return readBytes(toPath(fixturePath("written_tests/" + name)));
+    return readBytes(fixturePath("written_tests/" + name));
 }
 
 // Copies fixtures from tests/data/written_tests into the folder.
 inline void copyFixtures(const QTemporaryDir& dir, std::initializer_list<const char*> names) {
     for (const char* name : names) {
-        writeBytes(toPath(dir.filePath(name)), fixture(name));
+        writeBytes(dir.filePath(name), fixture(name));
     }
 }
 
