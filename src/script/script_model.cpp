@@ -1,6 +1,7 @@
 #include "script_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -304,6 +305,34 @@ void linkSections(const std::vector<std::unique_ptr<PhraseSection>>& sections, c
     }
 }
 
+// The first CR or LF from from up to end, or end. Script lines are short, so a call of
+// memchr per line end costs more than the search; eight bytes are looked at in one step
+// instead, and every byte of a line once, however long the line.
+std::size_t findLineEnd(const char* bytes, std::size_t from, std::size_t end) {
+    std::size_t i = from;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        for (; end - i >= 8; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            const std::uint64_t cr = word ^ (ones * '\r');
+            const std::uint64_t lf = word ^ (ones * '\n');
+            // The lowest byte flagged is the first zero byte of cr or lf: a borrow flags only bytes above it.
+            const std::uint64_t zero = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+            if (zero != 0) {
+                return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            }
+        }
+    }
+    for (; i < end; ++i) {
+        if (bytes[i] == '\r' || bytes[i] == '\n') {
+            return i;
+        }
+    }
+    return end;
+}
+
 } // namespace
 
 ScriptReader::ScriptReader(common::DosText& file)
@@ -318,21 +347,12 @@ void ScriptReader::seek(std::size_t position) {
     m_position = std::min(position, m_bytes.size());
 }
 
-std::size_t ScriptReader::next(char c, Next& cache) {
-    if (m_position < cache.from || m_position > cache.at) {
-        cache.from = m_position;
-        const void* found = std::memchr(m_bytes.data() + m_position, c, m_end - m_position);
-        cache.at = found ? static_cast<std::size_t>(static_cast<const char*>(found) - m_bytes.data()) : m_end;
-    }
-    return cache.at;
-}
-
 std::string_view ScriptReader::readLine(std::size_t maxLength) {
     if (atEnd()) {
         return {};
     }
     const std::size_t start = m_position;
-    const std::size_t stop = std::min(next('\r', m_cr), next('\n', m_lf));
+    const std::size_t stop = findLineEnd(m_bytes.data(), start, m_end);
     m_position = stop;
     if (m_position < m_end) {
         const bool cr = m_bytes[m_position] == '\r';

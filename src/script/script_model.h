@@ -97,20 +97,10 @@ public:
     std::string_view readLine(std::size_t maxLength);
 
 private:
-    // The first c at or after the position, found by memchr and kept until the reading
-    // passes it, so that every byte is searched once however the lines end.
-    struct Next {
-        std::size_t from = 1;
-        std::size_t at = 0;
-    };
-    std::size_t next(char c, Next& cache);
-
     common::DosText& m_file;
     std::string_view m_bytes;
     std::size_t m_end;
     std::size_t m_position;
-    Next m_cr;
-    Next m_lf;
 };
 
 // Random(n) for a count of lines. The generator takes 16-bit ranges, so a section of more

@@ -612,6 +612,39 @@ private slots:
         }
     }
 
+    // The reader looks at several bytes in one step: line ends at every place within such a
+    // step, bytes that differ from CR or LF in one bit, and a Ctrl+Z must read as DosText reads them.
+    void scriptReader_readsTheLinesDosTextReads_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QByteArray ends;
+        const QList<QByteArray> lineEnds{"\r", "\n", "\r\n", "\n\r"};
+        for (int length = 0; length < 20; ++length) {
+            ends += QByteArray(length, 'x') + lineEnds[length % 4];
+        }
+        QTest::addRow("line ends at every place") << ends + "last";
+        QTest::addRow("near misses") << QByteArray("\x8d\x8a\x0c\x0e\x0b\x09\x8d\x0a\x8dz\x0d\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x0d");
+        QTest::addRow("high bytes before an end") << QByteArray("\xff\xff\xff\xff\xff\xff\xff\r\xff\xff\xff\xff\xff\xff\xff\xff\n");
+        QTest::addRow("Ctrl+Z inside a step") << QByteArray("abc\r\ndefghij\x1aklm\r\nnop");
+        QTest::addRow("long lines cut to the line length") << QByteArray(300, 'a') + "\n" + QByteArray(81, 'b') + "\r\r";
+    }
+    void scriptReader_readsTheLinesDosTextReads() {
+        QFETCH(QByteArray, bytes);
+        for (int from = 0; from < 9 && from < bytes.size(); ++from) {
+            DosText expected = dosText(bytes);
+            DosText file = dosText(bytes);
+            expected.seek(std::size_t(from));
+            file.seek(std::size_t(from));
+            script::ScriptReader reader(file);
+            while (!expected.atEnd()) {
+                QVERIFY(!reader.atEnd());
+                QCOMPARE(std::string(reader.readLine(script::kScriptLineLength)),
+                         expected.readLine(script::kScriptLineLength));
+                QCOMPARE(reader.position(), expected.position());
+            }
+            QVERIFY(reader.atEnd());
+        }
+    }
+
     void fixtureScripts_load() {
         auto topicsFile = DosText::open(test::fixturePath("script/qso.top").toStdString());
         auto phraseFile = DosText::open(test::fixturePath("script/qso.phr").toStdString());
