@@ -1,20 +1,13 @@
+#include "common/file_ops.h"
+#include "support/file_bytes.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
-
-#include "common/file_ops.h"
-
 namespace fs = std::filesystem;
 using namespace taviq::common;
-
-namespace {
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-} // namespace
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 class TestFileOps : public QObject {
     Q_OBJECT
@@ -26,30 +19,30 @@ private slots:
         QVERIFY(!FileExists(""));
         QVERIFY(!FileExists(file));
         QVERIFY(!FileExists(dir.path().toStdString()));
-        writeText(file, "x");
+        writeBytes(file, "x");
         QVERIFY(FileExists(file));
     }
 
     void renameFile_failsSilentlyOverAnExistingTarget() {
         QTemporaryDir dir;
         const fs::path a = dir.filePath("A.TMP").toStdString(), b = dir.filePath("B.QST").toStdString();
-        writeText(a, "new");
-        writeText(b, "old");
+        writeBytes(a, "new");
+        writeBytes(b, "old");
         RenameFile(a, b);
-        QCOMPARE(readText(b), std::string("old"));
+        QCOMPARE(readBytes(b), QByteArray("old"));
         DeleteFile(b);
         DeleteFile(b); // a missing file is no error
         RenameFile(a, b);
-        QCOMPARE(readText(b), std::string("new"));
+        QCOMPARE(readBytes(b), QByteArray("new"));
         QVERIFY(!fs::exists(a));
     }
 
     void writeFileAtomic_replacesAndLeavesNoTemporaryFile() {
         QTemporaryDir dir;
         const fs::path target = dir.filePath("TAVIQ.QSO").toStdString();
-        writeText(target, "old");
+        writeBytes(target, "old");
         QCOMPARE(WriteFileAtomic(target, "new text\r\n"), std::string());
-        QCOMPARE(readText(target), std::string("new text\r\n"));
+        QCOMPARE(readBytes(target), QByteArray("new text\r\n"));
         QCOMPARE(std::distance(fs::directory_iterator(dir.path().toStdString()), fs::directory_iterator()), 1);
     }
 
@@ -63,18 +56,18 @@ private slots:
     void replaceFile_putsTheNewFileInPlace() {
         QTemporaryDir dir;
         const fs::path tmp = dir.filePath("QSO.TMP").toStdString(), qso = dir.filePath("TAVIQ.QSO").toStdString();
-        writeText(tmp, "new");
-        writeText(qso, "old");
+        writeBytes(tmp, "new");
+        writeBytes(qso, "old");
         QCOMPARE(ReplaceFile(tmp, qso), std::string());
-        QCOMPARE(readText(qso), std::string("new"));
+        QCOMPARE(readBytes(qso), QByteArray("new"));
         QVERIFY(!ReplaceFile(tmp, qso).empty()); // the source is gone now
-        QCOMPARE(readText(qso), std::string("new"));
+        QCOMPARE(readBytes(qso), QByteArray("new"));
     }
 
     void findFileAnyCase_findsTheNameOnDisk() {
         QTemporaryDir dir;
         const fs::path onDisk = dir.filePath("Taviq.Phr").toStdString();
-        writeText(onDisk, "x");
+        writeBytes(onDisk, "x");
         QCOMPARE(FindFileAnyCase(dir.filePath("TAVIQ.PHR").toStdString()), onDisk);
         QCOMPARE(FindFileAnyCase(onDisk), onDisk);
         const fs::path missing = dir.filePath("TAVIQ.TOP").toStdString();

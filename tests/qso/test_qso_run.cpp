@@ -1,24 +1,18 @@
+#include "qso/qso_run.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
+
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fstream>
-
-#include "qso/qso_run.h"
-#include "support/test_paths.h"
-
 namespace fs = std::filesystem;
 using namespace taviq;
 using namespace taviq::qso;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -76,7 +70,7 @@ private slots:
         const QsoRunResult result = run(settingsFor("fixed", Replace, "CQ"), 2, ui);
         QCOMPARE(result.written, 2);
         QVERIFY(!result.failed && !result.aborted && result.canCommit());
-        QCOMPARE(bytes(readText(tempFile())), bytes(kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytes(kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
         QCOMPARE(ui.moves, QList<int>({1, 2}));
         QCOMPARE(ui.numbers, QStringList({"1", "1", "2", "2"}));
         QVERIFY(ui.errors.isEmpty());
@@ -85,7 +79,7 @@ private slots:
     void theClassChoosesTheSections() {
         FakeUi ui;
         run(settingsFor("fixed", Replace, ""), 1, ui, 2);
-        QCOMPARE(bytes(readText(tempFile())), bytes(kFixedQso + " NAME JOHN\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytes(kFixedQso + " NAME JOHN\r\n\r\n"));
     }
 
     void speedLine_standsOnceAtTheTop() {
@@ -95,7 +89,7 @@ private slots:
         settings.CodeSpeed.setPosition(10);
         FakeUi ui;
         run(settings, 2, ui);
-        QCOMPARE(bytes(readText(tempFile())), bytes("@18,10\r\n" + kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytes("@18,10\r\n" + kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
     }
 
     void actions_data() {
@@ -118,7 +112,7 @@ private slots:
         FakeUi ui;
         const QsoRunResult result = run(settingsFor("fixed", flags, required.constData()), 1, ui);
         QCOMPARE(result.written, 1);
-        QCOMPARE(bytes(readText(tempFile())), expected);
+        QCOMPARE(readBytes(tempFile()), expected);
         QVERIFY(ui.prompts.isEmpty());
         QVERIFY(ui.errors.isEmpty());
     }
@@ -134,7 +128,7 @@ private slots:
         QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]",
                                           "1[9]", "1[:]", "1[;]"}));
         QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
-        QCOMPARE(bytes(readText(tempFile())), QByteArray("@5,5\r\n"));
+        QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
         QVERIFY(result.canCommit());
     }
 
@@ -145,7 +139,7 @@ private slots:
             FakeUi ui;
             const QsoRunResult result = run(settingsFor("weather", Replace, "R"), 1, ui, 1, seed);
             QCOMPARE(result.written, 1);
-            QCOMPARE(bytes(readText(tempFile())), QByteArray("WX RAIN\r\n\r\n"));
+            QCOMPARE(readBytes(tempFile()), QByteArray("WX RAIN\r\n\r\n"));
             QCOMPARE(ui.numbers.last(), QString("1"));
             sawReplacement = sawReplacement || ui.numbers.contains("1[1]");
         }
@@ -155,10 +149,10 @@ private slots:
     void fixedSeed_makesTheRunReproducible() {
         FakeUi ui;
         run(settingsFor("weather", NoAction, ""), 20, ui, 1, 42);
-        const std::string first = readText(tempFile());
+        const QByteArray first = readBytes(tempFile());
         run(settingsFor("weather", NoAction, ""), 20, ui, 1, 42);
-        QCOMPARE(readText(tempFile()), first);
-        QVERIFY(first.find("SUNNY") != std::string::npos && first.find("RAIN") != std::string::npos);
+        QCOMPARE(readBytes(tempFile()), first);
+        QVERIFY(first.contains("SUNNY") && first.contains("RAIN"));
     }
 
     void ask_data() {
@@ -191,7 +185,7 @@ private slots:
         for (int i = 0; i < written; ++i) {
             expected += kFixedQso + "\r\n\r\n";
         }
-        QCOMPARE(bytes(readText(tempFile())), bytes(expected));
+        QCOMPARE(readBytes(tempFile()), bytes(expected));
     }
 
     void ask_nothingMissing_writesWithoutAsking() {
@@ -223,7 +217,7 @@ private slots:
         QCOMPARE(ui.errors, QStringList({message, message, message}));
         QVERIFY(result.scriptMissing);
         QCOMPARE(result.written, 0);
-        QCOMPARE(bytes(readText(tempFile())), QByteArray("@5,5\r\n"));
+        QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
     }
 
     void scripts_areFoundWhateverTheCaseOfTheirNames() {
@@ -242,7 +236,7 @@ private slots:
         const fs::path folder = fs::path(m_dir.path().toStdString()) / "edited";
         fs::create_directories(folder);
         fs::copy_file(fixture("qso/fixed.phr"), folder / "TAVIQ.PHR");
-        writeText(folder / "TAVIQ.TOP", "[CALL]\r\nG4ABC\r\n[RST]\r\n599\r\n");
+        writeBytes(folder / "TAVIQ.TOP", "[CALL]\r\nG4ABC\r\n[RST]\r\n599\r\n");
         shell::ProgramSettings settings = settingsFor("fixed", NoAction, "");
         settings.Phrases = (folder / "TAVIQ.PHR").string();
         settings.Topics = (folder / "TAVIQ.TOP").string();
@@ -258,7 +252,7 @@ private slots:
         QCOMPARE(bytes(produce()), bytes(kFixedQso + "\r\n\r\n"));
         // The same size and a new time, as an editor leaves a one-character change.
         const auto written = fs::last_write_time(folder / "TAVIQ.TOP");
-        writeText(folder / "TAVIQ.TOP", "[CALL]\r\nG4XYZ\r\n[RST]\r\n599\r\n");
+        writeBytes(folder / "TAVIQ.TOP", "[CALL]\r\nG4XYZ\r\n[RST]\r\n599\r\n");
         fs::last_write_time(folder / "TAVIQ.TOP", written + std::chrono::seconds(1));
         QCOMPARE(bytes(produce()), bytes("CQ CQ DE G4XYZ UR RST 599\r\n\r\n"));
         fs::remove(folder / "TAVIQ.TOP");
@@ -290,43 +284,43 @@ private slots:
         const QRegularExpression codeText("^UR RST (579|599|449|339)\r\n\r\n$");
         const auto match = codeText.match(QString::fromStdString(code.bytes()));
         QVERIFY2(match.hasMatch(), code.bytes().c_str());
-        QCOMPARE(bytes(readText(folder / "C.TMQ")), QByteArray("UR RST ___"));
+        QCOMPARE(readBytes(folder / "C.TMQ"), QByteArray("UR RST ___"));
         const QRegularExpression answers("^RST>" + match.captured(1) + "(>(579|599|449|339)){3}\r\n$");
-        QVERIFY2(answers.match(QString::fromStdString(readText(folder / "C.TML"))).hasMatch(),
-                 readText(folder / "C.TML").c_str());
+        QVERIFY2(answers.match(QString::fromLatin1(readBytes(folder / "C.TML"))).hasMatch(),
+                 readBytes(folder / "C.TML").constData());
     }
 
     void commit_replacesTheQsoFile() {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit";
         fs::create_directories(folder);
-        writeText(folder / "qso.tmp", "new");
-        writeText(folder / "taviq.qso", "old");
+        writeBytes(folder / "qso.tmp", "new");
+        writeBytes(folder / "taviq.qso", "old");
         QCOMPARE(CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO"), std::string());
-        QCOMPARE(readText(folder / "taviq.qso"), std::string("new"));
+        QCOMPARE(readBytes(folder / "taviq.qso"), QByteArray("new"));
         QVERIFY(!fs::exists(folder / "qso.tmp"));
         QVERIFY(!fs::exists(folder / "TAVIQ.QSO"));
         // A QSO file that does not exist yet is created.
-        writeText(folder / "QSO.TMP", "first");
+        writeBytes(folder / "QSO.TMP", "first");
         QCOMPARE(CommitQsoFile(folder / "QSO.TMP", folder / "today.qso"), std::string());
-        QCOMPARE(readText(folder / "today.qso"), std::string("first"));
+        QCOMPARE(readBytes(folder / "today.qso"), QByteArray("first"));
     }
 
     void commit_thatFails_keepsBothFiles() {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit_fails";
         fs::create_directories(folder / "TAVIQ.QSO" / "inside");
-        writeText(folder / "QSO.TMP", "new");
+        writeBytes(folder / "QSO.TMP", "new");
         const std::string error = CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO");
         QVERIFY(error.find("QSO.TMP") != std::string::npos);
-        QCOMPARE(readText(folder / "QSO.TMP"), std::string("new"));
+        QCOMPARE(readBytes(folder / "QSO.TMP"), QByteArray("new"));
         QVERIFY(fs::is_directory(folder / "TAVIQ.QSO" / "inside"));
     }
 
     void commit_withoutTemporaryFile_leavesTheQsoFile() {
         const fs::path folder = fs::path(m_dir.path().toStdString()) / "commit_missing";
         fs::create_directories(folder);
-        writeText(folder / "TAVIQ.QSO", "old");
+        writeBytes(folder / "TAVIQ.QSO", "old");
         QVERIFY(!CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO").empty());
-        QCOMPARE(readText(folder / "TAVIQ.QSO"), std::string("old"));
+        QCOMPARE(readBytes(folder / "TAVIQ.QSO"), QByteArray("old"));
     }
 };
 

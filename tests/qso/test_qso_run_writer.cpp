@@ -1,21 +1,17 @@
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <fstream>
-
 #include "qso/qso_writer.h"
 #include "shell/settings.h"
+#include "support/file_bytes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
 
 namespace fs = std::filesystem;
 using namespace taviq;
 using namespace taviq::qso;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -112,7 +108,7 @@ private slots:
     void writeQso_testMode_writesTheWorkFiles() {
         QTemporaryDir dir;
         const fs::path folder = dir.path().toStdString();
-        std::ofstream(folder / "b.tml") << "left over from an earlier run\r\n";
+        writeBytes(folder / "b.tml", "left over from an earlier run\r\n");
         script::PhraseList sections;
         sections.push_back(section("CQ", "CQ DE G4ABC", "CQ DE G4ABC"));
         sections.push_back(section("RST", " UR RST 579", " UR RST ___", {"579", "599", "449", "339"}));
@@ -122,8 +118,8 @@ private slots:
         WriteQso(sections, out, &files);
         QCOMPARE(files.error, std::string());
         QCOMPARE(bytes(out.bytes()), QByteArray("CQ DE G4ABC UR RST 579 NAME JOHN HR"));
-        QCOMPARE(bytes(readText(folder / "B.TMQ")), QByteArray("CQ DE G4ABC UR RST ___ NAME ____ HR"));
-        QCOMPARE(bytes(readText(folder / "b.tml")), QByteArray("RST>579>599>449>339\r\nNAME>JOHN >PETE >BILL >ALAN \r\n"));
+        QCOMPARE(readBytes(folder / "B.TMQ"), QByteArray("CQ DE G4ABC UR RST ___ NAME ____ HR"));
+        QCOMPARE(readBytes(folder / "b.tml"), QByteArray("RST>579>599>449>339\r\nNAME>JOHN >PETE >BILL >ALAN \r\n"));
         QVERIFY(!fs::exists(folder / "B.TML"));
     }
 
