@@ -1,4 +1,5 @@
 #include "installer/control_file.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -21,10 +22,7 @@ QList<InstallEntry> entries(const QStringList& names) {
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
+    taviq::test::writeBytes(path, bytes);
     return path;
 }
 

@@ -1,4 +1,5 @@
 #include "installer/file_transfer.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,8 @@
 #include <sys/stat.h>
 
 using namespace taviq::installer;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 namespace {
 
@@ -39,19 +42,14 @@ public:
     QString dist() const { return path("dist"); }
 
     void write(const QString& relative, const QByteArray& bytes, qint64 modified = 1'700'000'000) const {
-        QFile file(path(relative));
-        QVERIFY2(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), qPrintable(relative));
-        file.close();
+        writeBytes(path(relative), bytes);
         setModified(relative, modified);
     }
     void setModified(const QString& relative, qint64 seconds, long nanoseconds = 0) const {
         const timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path(relative)).constData(), times, 0), 0);
     }
-    QByteArray read(const QString& relative) const {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString& relative) const { return readBytes(path(relative)); }
     struct stat status(const QString& relative) const {
         struct stat s {};
         ::stat(QFile::encodeName(path(relative)).constData(), &s);

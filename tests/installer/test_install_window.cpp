@@ -2,6 +2,7 @@
 #include "installer/install_window.h"
 #include "installer/xdg_menu_service.h"
 #include "scripted_server.h"
+#include "support/file_bytes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 using namespace taviq::installer;
 using taviq::installer::test::AcceptsAllButReplaceItem;
 using taviq::installer::test::ScriptedServer;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 namespace {
 
@@ -119,10 +122,7 @@ public:
     ~Distribution() { QDir::setCurrent(m_previous); }
 
     QString path(const QString& relative) const { return m_root.filePath(relative); }
-    void write(const QString& relative, const QByteArray& bytes) const {
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    }
+    void write(const QString& relative, const QByteArray& bytes) const { writeBytes(path(relative), bytes); }
     QStringList installed() const { return QDir(path("Taviq")).entryList(QDir::Files, QDir::Name); }
 
 private:
@@ -335,9 +335,7 @@ private slots:
                                             dist.path("Taviq/TAVIQ.PHR") +
                                             "|With an OLDER version!|Do you really want to do this ?|[No*]|[Yes]");
         QCOMPARE(answers.shown().at(2), GoodTransfer);
-        QFile result(dist.path("Taviq/TAVIQ.PHR"));
-        QVERIFY(result.open(QIODevice::ReadOnly));
-        QCOMPARE(result.readAll(), kept);
+        QCOMPARE(readBytes(dist.path("Taviq/TAVIQ.PHR")), kept);
     }
 
     void cancel_andEscape_endTheInstaller_data() {

@@ -1,5 +1,6 @@
 #include "installer/program_group_conversation.h"
 #include "installer/xdg_menu_service.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 
 #include <QDirIterator>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 using namespace taviq::installer;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
 
 namespace {
 
@@ -31,17 +34,14 @@ public:
     QString destination() const { return path("Taviq"); }
 
     void write(const QString& relative, const QByteArray& bytes, bool executable) const {
-        QFile file(path(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        writeBytes(path(relative), bytes);
         if (executable) {
-            QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser));
+            QVERIFY(QFile::setPermissions(path(relative),
+                                          QFile::permissions(path(relative)) | QFile::ExeOwner | QFile::ExeUser));
         }
     }
 
-    QByteArray read(const QString& relative) const {
-        QFile file(path(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray read(const QString& relative) const { return readBytes(path(relative)); }
 
     // Every file under the data and configuration folders, relative to the root.
     QStringList menuFiles() const {
@@ -66,11 +66,7 @@ const QString ProgramEntry = QStringLiteral("data/applications/taviq-morse-taviq
 const QString DocumentEntry = QStringLiteral("data/applications/taviq-morse-taviq-wri.desktop");
 
 QByteArray expected(const QString& name, const QString& destination) {
-    QFile file(taviq::test::fixturePath("installer/menu/" + name));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return "<no fixture>";
-    }
-    return file.readAll().replace("@DEST@", destination.toUtf8());
+    return readBytes(taviq::test::fixturePath("installer/menu/" + name)).replace("@DEST@", destination.toUtf8());
 }
 
 QList<bool> carryOutAll(XdgMenuService& service, const QStringList& commands) {
