@@ -7,12 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Result = taviq::test::ProcessResult;
-using taviq::test::binPath;
-using taviq::test::fixturePath;
-using taviq::test::readBytes;
-using taviq::test::runProcess;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 
@@ -27,7 +22,7 @@ class TestCheckCommand : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    Result taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
+    ProcessResult taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
@@ -67,7 +62,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, out);
         writeBytes(file("MY.SCR"), script);
-        const Result result = taviq({command, file("MY.SCR")});
+        const ProcessResult result = taviq({command, file("MY.SCR")});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(QString::fromLatin1(result.out), withName(out, file("MY.SCR")));
         QCOMPARE(result.exitCode, exitCode);
@@ -88,7 +83,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
-        const Result result = taviq({command, fixturePath(fixture)});
+        const ProcessResult result = taviq({command, fixturePath(fixture)});
         QCOMPARE(QString::fromLatin1(result.out), withName(out, fixturePath(fixture)));
         QCOMPARE(result.exitCode, exitCode);
     }
@@ -109,7 +104,7 @@ private slots:
         if (folder) {
             QDir().mkpath(name);
         }
-        const Result result = taviq({command, name});
+        const ProcessResult result = taviq({command, name});
         QCOMPARE(QString::fromLatin1(result.err), withName(err, name));
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.exitCode, 2);
@@ -127,7 +122,7 @@ private slots:
         QFETCH(QString, key);
         writeBytes(file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
         writeBytes(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GOOD.SCR")).toLatin1());
-        Result result = taviq({command, "--settings", file("SET.INI")});
+        ProcessResult result = taviq({command, "--settings", file("SET.INI")});
         QCOMPARE(result.out, QByteArray("No errors detected\n"));
         QCOMPARE(result.exitCode, 0);
 
@@ -155,7 +150,7 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(QString, out);
         writeBytes(file(name), script);
-        const Result result = taviq({command});
+        const ProcessResult result = taviq({command});
         QCOMPARE(QString::fromLatin1(result.out), withName(out, name));
         QCOMPARE(result.exitCode, 1);
     }
@@ -169,7 +164,7 @@ private slots:
     }
     void usageErrors_exitWith2() {
         QFETCH(QStringList, arguments);
-        const Result result = taviq(arguments);
+        const ProcessResult result = taviq(arguments);
         QVERIFY(!result.err.isEmpty());
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.exitCode, 2);
@@ -182,7 +177,7 @@ private slots:
     }
     void help_describesTheCommand() {
         QFETCH(QString, command);
-        const Result result = taviq({command, "--help"});
+        const ProcessResult result = taviq({command, "--help"});
         QVERIFY(result.out.startsWith(("Usage: taviq " + command + " [options] [FILE]").toLatin1()));
         QVERIFY(result.out.contains("--settings"));
         QCOMPARE(result.exitCode, 0);

@@ -8,12 +8,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
-using Result = taviq::test::ProcessResult;
-using taviq::test::binPath;
-using taviq::test::fixturePath;
-using taviq::test::readBytes;
-using taviq::test::runProcess;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 
@@ -27,7 +22,7 @@ class TestGenerateQsoCommand : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
+    ProcessResult taviq(const QStringList& arguments, const QByteArray& input = {}) {
         return runProcess(binPath("taviq"), arguments, m_dir.path(), input);
     }
 
@@ -68,7 +63,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + arguments);
+        const ProcessResult result = taviq(QStringList{"generate-qso"} + fixedScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
@@ -99,7 +94,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        const Result result = taviq(arguments);
+        const ProcessResult result = taviq(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.contains(out), result.out.constData());
         QVERIFY2(result.err.contains(err), result.err.constData());
@@ -116,7 +111,8 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QByteArray, message);
         writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        const Result result = taviq(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message), result.err.constData());
         QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
@@ -124,9 +120,9 @@ private slots:
 
     void generationThatFails_exitsWith1AndReplacesTheQsoFile() {
         writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        const Result result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
-                                                "replace", "--speed", "20,15"} +
-                                    fixedScripts());
+        const ProcessResult result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
+                                                       "replace", "--speed", "20,15"} +
+                                           fixedScripts());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"));
         QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("@20,15\r\n"));
@@ -140,7 +136,7 @@ private slots:
                                fixturePath("qso/fixed.top").toUtf8() + "\r\n";
         writeBytes(file("my.ini"), ini);
         // CheckFlags=0 is a new file: the default action, replace, fails on the missing K and Z.
-        Result result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
+        ProcessResult result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
         QCOMPARE(result.exitCode, 0);
         const QByteArray qso = kFixedQso + " NAME JOHN\r\n@Not in this QSO: K Z \r\n\r\n\r\n";
         QCOMPARE(readBytes(file("out.qso")), "@18,10\r\n" + qso + qso);
@@ -156,15 +152,15 @@ private slots:
     void defaultSettingsFile_isNotCreated() {
         const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
         QVERIFY(!config.isEmpty());
-        const Result result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
+        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
         QVERIFY(!QDir(config + "/taviq").exists());
     }
 
     void requiredSmallLetters_meanCapitals() {
-        const Result result = taviq(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} +
-                                    fixedScripts());
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
     }
@@ -184,9 +180,9 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(int, written);
         QFETCH(int, prompts);
-        const Result result = taviq(
-            QStringList{"generate-qso", "--count", "3", "--require", "Z", "--on-missing", "ask"} + fixedScripts(),
-            input);
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso", "--count", "3", "--require", "Z", "--on-missing", "ask"} + fixedScripts(),
+                  input);
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err.count("Characters missing from QSO number "), prompts);
         QVERIFY(result.err.contains("Characters missing from QSO number 1:  Z\n"));
@@ -214,8 +210,8 @@ private slots:
     }
 
     void qsoFileThatCannotBeWritten_isReported() {
-        const Result result = taviq(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} +
-                                    fixedScripts());
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} + fixedScripts());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("no/such/folder/TAVIQ.QSO"), result.err.constData());
     }

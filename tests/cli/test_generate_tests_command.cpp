@@ -7,13 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using Result = taviq::test::ProcessResult;
-using taviq::test::binPath;
-using taviq::test::distPath;
-using taviq::test::fixturePath;
-using taviq::test::readBytes;
-using taviq::test::runProcess;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 
@@ -36,7 +30,7 @@ class TestGenerateTestsCommand : public QObject {
 private:
     QTemporaryDir m_dir;
 
-    Result taviq(const QStringList& arguments, const QByteArray& input = {}) {
+    ProcessResult taviq(const QStringList& arguments, const QByteArray& input = {}) {
         return runProcess(binPath("taviq"), QStringList{"generate-tests"} + arguments, m_dir.path(), input);
     }
 
@@ -84,7 +78,7 @@ private slots:
     void usageErrors_writeNothing() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const Result result = taviq(runScripts() + arguments);
+        const ProcessResult result = taviq(runScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QCOMPARE(made(), QStringList());
@@ -92,7 +86,7 @@ private slots:
 
     void missingAnswerTemplate_isAUsageError() {
         QFile::remove(file("TEMPLATE.TPA"));
-        const Result result = taviq(runScripts());
+        const ProcessResult result = taviq(runScripts());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("TEMPLATE.TPA"), result.err.constData());
         QCOMPARE(made(), QStringList());
@@ -105,7 +99,7 @@ private slots:
     }
     void success_writesExactlyTheTestSets() {
         QFETCH(int, count);
-        const Result result = taviq(runScripts() + QStringList{"--count", QString::number(count)});
+        const ProcessResult result = taviq(runScripts() + QStringList{"--count", QString::number(count)});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(made(), testSets("TEMPLAT", count));
@@ -116,8 +110,9 @@ private slots:
         const QByteArray ini = "[Taviq]\r\nCheckFlags=1\r\nCheckCharacters=CQDEK\r\nTestNum=3\r\nTestFormatFlags=2\r\n"
                                "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\n";
         writeBytes(file("TAVIQ.INI"), ini);
-        const Result result = taviq({"--settings", file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"),
-                                     "--topics", fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
+        const ProcessResult result =
+            taviq({"--settings", file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"), "--topics",
+                   fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(made(), testSets("TEMPLAT", 3));
         QCOMPARE(readBytes(file("TAVIQ.INI")), ini);
@@ -128,7 +123,7 @@ private slots:
     }
 
     void formats_combineAndOverrideTheSettings() {
-        const Result result =
+        const ProcessResult result =
             taviq(runScripts() + QStringList{"--format", "qa", "--format", "fib", "--qso-on-answers", "--no-speed"});
         QCOMPARE(result.exitCode, 0);
         const QByteArray test = readBytes(file("TEMPLATA.TST"));
@@ -154,7 +149,7 @@ private slots:
     }
 
     void qsoThatCannotBeGenerated_exitsWithOne() {
-        const Result result = taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
+        const ProcessResult result = taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("Could not generate a QSO "), result.err.constData());
         QVERIFY(!QFile::exists(file("TEMPLATA.TST")));
@@ -162,7 +157,7 @@ private slots:
 
     void abortInThePrompt_leavesATestThatCannotBeGenerated() {
         // Test A is kept with its missing character, test B is aborted.
-        const Result result =
+        const ProcessResult result =
             taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "ask", "--count", "3"}, "i\na\n");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("Could not generate test "), result.err.constData());

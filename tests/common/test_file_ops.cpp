@@ -6,8 +6,7 @@
 
 namespace fs = std::filesystem;
 using namespace taviq::common;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 class TestFileOps : public QObject {
     Q_OBJECT

@@ -9,8 +9,7 @@
 #include <sys/stat.h>
 
 using namespace taviq::installer;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

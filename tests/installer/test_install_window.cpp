@@ -21,8 +21,7 @@
 using namespace taviq::installer;
 using taviq::installer::test::AcceptsAllButReplaceItem;
 using taviq::installer::test::ScriptedServer;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include <QTest>
 
 using namespace taviq::installer;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

@@ -8,8 +8,7 @@
 namespace fs = std::filesystem;
 using namespace taviq;
 using namespace taviq::qso;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

@@ -11,10 +11,7 @@
 
 using namespace taviq;
 using namespace taviq::script;
-using taviq::test::CreationAnswer;
-using taviq::test::readBytes;
-using taviq::test::TempFolder;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 namespace fs = std::filesystem;
 
 namespace {

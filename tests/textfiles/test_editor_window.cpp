@@ -27,10 +27,7 @@ using taviq::shell::IdCancel;
 using taviq::shell::IdNo;
 using taviq::shell::IdOk;
 using taviq::shell::IdYes;
-using taviq::test::PrintedJob;
-using taviq::test::readBytes;
-using taviq::test::RecordingTarget;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

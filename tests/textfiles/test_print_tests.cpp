@@ -31,10 +31,7 @@
 using namespace taviq::textfiles;
 using taviq::shell::MainWindow;
 using taviq::shell::ProgramSettings;
-using taviq::test::outputOf;
-using taviq::test::PrintedJob;
-using taviq::test::RecordingTarget;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {

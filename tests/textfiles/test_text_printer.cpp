@@ -26,8 +26,7 @@
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
 using taviq::shell::IdOk;
-using taviq::test::outputOf;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace {
 

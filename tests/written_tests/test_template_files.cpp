@@ -9,9 +9,7 @@
 
 using namespace taviq;
 using namespace taviq::written_tests;
-using taviq::test::CreationAnswer;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 namespace fs = std::filesystem;
 
 namespace {

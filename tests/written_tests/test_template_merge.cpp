@@ -8,9 +8,7 @@
 
 using namespace taviq;
 using namespace taviq::written_tests;
-using taviq::test::fixture;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,7 @@
 
 using namespace taviq;
 using namespace taviq::written_tests;
-using taviq::test::readBytes;
-using taviq::test::writeBytes;
+using namespace taviq::test;
 namespace fs = std::filesystem;
 
 namespace {
