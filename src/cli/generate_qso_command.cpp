@@ -13,19 +13,16 @@ namespace taviq::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kGenerationFailed = 1;
 
-const char* const kUsage = "Usage: taviq generate-qso [options]\n"
-                           "Writes a QSO file from the phrase and topics files, as QSO > Generate with GO! does.\n"
-                           "Each option falls back to the settings file, which is never changed.\n\n"
-                           "Options:\n";
-
-const char* const kExitStatus = "\nExit status: 0 when every QSO was written; 1 when generation failed or was\n"
-                                "stopped; 2 for a usage error, a script file that cannot be opened or a QSO file\n"
-                                "that cannot be written.\n";
-
-bool scriptOpens(const std::string& name) { return common::FileExists(common::FindFileAnyCase(name)); }
+const CommandHelp kHelp{"generate-qso",
+                        "Usage: taviq generate-qso [options]\n"
+                        "Writes a QSO file from the phrase and topics files, as QSO > Generate with GO! does.\n"
+                        "Each option falls back to the settings file, which is never changed.\n\n"
+                        "Options:\n",
+                        "\nExit status: 0 when every QSO was written; 1 when generation failed or was\n"
+                        "stopped; 2 for a usage error, a script file that cannot be opened or a QSO file\n"
+                        "that cannot be written.\n"};
 
 } // namespace
 
@@ -33,7 +30,6 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     GenerationOptions options;
     std::optional<int> count;
     std::optional<std::string> output;
-    bool help = false;
 
     OptionParser parser;
     parser.addOption("--count", "N", "number of QSOs, 1 or more (default: QSONum)", [&count](const std::string& value) {
@@ -52,32 +48,12 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         output = value;
         return std::string();
     });
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
-
-    if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq generate-qso --help'.");
-        return kUsageError;
-    }
-    if (help) {
-        std::printf("%s%s%s", kUsage, parser.helpText().c_str(), kExitStatus);
-        return 0;
-    }
 
     shell::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
-        return kUsageError;
+    if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+        return *ended;
     }
-    applyGenerationOptions(options, settings);
-
-    // The desktop program reports a missing script once per QSO and still replaces the QSO
-    // file; here nothing is written, so that a mistyped name costs no QSO file.
-    if (!scriptOpens(settings.Phrases)) {
-        printError(qso::kCouldNotOpenPhrases + " (" + settings.Phrases + ")");
-        return kUsageError;
-    }
-    if (!scriptOpens(settings.Topics)) {
-        printError(qso::kCouldNotOpenTopics + " (" + settings.Topics + ")");
+    if (!scriptsOpen(settings)) {
         return kUsageError;
     }
 

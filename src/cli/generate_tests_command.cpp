@@ -3,8 +3,7 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
-#include "common/file_ops.h"
-#include "qso/qso_run.h"
+#include "common/random.h"
 #include "written_tests/template_files.h"
 #include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
@@ -16,18 +15,17 @@ namespace taviq::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kGenerationFailed = 1;
 
-const char* const kUsage = "Usage: taviq generate-tests [options]\n"
-                           "Writes test sets into the current directory, as Written Tests > Generate with GO! does:\n"
-                           "for each letter A, B, ... a code source (.QST), a test sheet (.TST) and an answer\n"
-                           "sheet (.ANS), named after the test sheet template. Each option falls back to the\n"
-                           "settings file, which is never changed.\n\n"
-                           "Options:\n";
-
-const char* const kExitStatus = "\nExit status: 0 when every test set was written; 1 when a QSO or a test could not\n"
-                                "be generated; 2 for a usage error or a script or template that cannot be opened.\n";
+const CommandHelp kHelp{"generate-tests",
+                        "Usage: taviq generate-tests [options]\n"
+                        "Writes test sets into the current directory, as Written Tests > Generate with GO! does:\n"
+                        "for each letter A, B, ... a code source (.QST), a test sheet (.TST) and an answer\n"
+                        "sheet (.ANS), named after the test sheet template. Each option falls back to the\n"
+                        "settings file, which is never changed.\n\n"
+                        "Options:\n",
+                        "\nExit status: 0 when every test set was written; 1 when a QSO or a test could not\n"
+                        "be generated; 2 for a usage error or a script or template that cannot be opened.\n"};
 
 struct FormatChoice {
     bool questionAnswer = false;
@@ -45,10 +43,6 @@ public:
     void Hide() override {}
 };
 
-bool fileOpens(const std::string& name) {
-    return common::FileExists(common::FindFileAnyCase(name));
-}
-
 } // namespace
 
 int RunGenerateTests(const std::vector<std::string>& arguments) {
@@ -57,7 +51,6 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     std::optional<std::string> testTemplate;
     FormatChoice formats;
     bool qsoOnAnswers = false;
-    bool help = false;
 
     OptionParser parser;
     parser.addOption("--template", "FILE", "test sheet template (default: TestSheetTemplate), with its .TPA beside it",
@@ -93,23 +86,11 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
                          return std::string();
                      });
     addGenerationOptions(parser, options);
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
-
-    if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq generate-tests --help'.");
-        return kUsageError;
-    }
-    if (help) {
-        std::printf("%s%s%s", kUsage, parser.helpText().c_str(), kExitStatus);
-        return 0;
-    }
 
     shell::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
-        return kUsageError;
+    if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+        return *ended;
     }
-    applyGenerationOptions(options, settings);
     if (testTemplate) {
         settings.TestSheetTemplate = *testTemplate;
     }
@@ -122,20 +103,15 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
         settings.QsoOnAnswerSheets = 1;
     }
 
-    // The desktop program would report a missing file once per test and then fail the merge;
-    // here nothing is written, so that a mistyped name costs no test set.
+    // The desktop program would fail the merge after a missing template; here nothing is
+    // written, so that a mistyped name costs no test set.
     std::error_code ec;
     const std::filesystem::path directory = std::filesystem::current_path(ec);
     if (ec) {
         printError("Could not read the current directory: " + ec.message());
         return kUsageError;
     }
-    if (!fileOpens(settings.Phrases)) {
-        printError(qso::kCouldNotOpenPhrases + " (" + settings.Phrases + ")");
-        return kUsageError;
-    }
-    if (!fileOpens(settings.Topics)) {
-        printError(qso::kCouldNotOpenTopics + " (" + settings.Topics + ")");
+    if (!scriptsOpen(settings)) {
         return kUsageError;
     }
     shell::ProgramSettings derived = settings;

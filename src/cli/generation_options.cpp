@@ -1,7 +1,11 @@
 #include "generation_options.h"
 
+#include "cli/terminal_ui.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "qso/qso_run.h"
+
+#include <cstdio>
 
 namespace taviq::cli {
 
@@ -130,6 +134,44 @@ void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSett
         settings.MissingNoAction = action == MissingAction::Ignore;
         settings.MissingShowMessage = action == MissingAction::Ask;
     }
+}
+
+std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
+                                          const std::vector<std::string>& arguments, const GenerationOptions& options,
+                                          shell::ProgramSettings& settings) {
+    bool helpWanted = false;
+    parser.addFlag("--help", "show this help", [&helpWanted] { helpWanted = true; });
+    if (const std::string error = parser.parse(arguments); !error.empty()) {
+        printError(error + "\nTry 'taviq " + help.command + " --help'.");
+        return kUsageError;
+    }
+    if (helpWanted) {
+        std::printf("%s%s%s", help.usage, parser.helpText().c_str(), help.exitStatus);
+        return 0;
+    }
+    if (const std::string error = readSettings(options, settings); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    applyGenerationOptions(options, settings);
+    return std::nullopt;
+}
+
+bool fileOpens(const std::string& name) {
+    return common::FileExists(common::FindFileAnyCase(name));
+}
+
+bool scriptsOpen(const shell::ProgramSettings& settings) {
+    // The desktop program reports a missing script once per QSO or test and goes on; a
+    // command stops before it writes anything, so that a mistyped name costs no file.
+    auto opens = [](const std::string& name, const std::string& message) {
+        if (fileOpens(name)) {
+            return true;
+        }
+        printError(message + " (" + name + ")");
+        return false;
+    };
+    return opens(settings.Phrases, qso::kCouldNotOpenPhrases) && opens(settings.Topics, qso::kCouldNotOpenTopics);
 }
 
 } // namespace taviq::cli

@@ -2,17 +2,21 @@
 // The options shared by the generating subcommands (generate-qso, generate-tests, the
 // checkers): each one falls back to the settings file, which the command line only reads.
 
+#include "cli/option_parser.h"
+#include "common/char_set.h"
+#include "shell/settings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include "cli/option_parser.h"
-#include "common/char_set.h"
-#include "shell/settings.h"
+#include <vector>
 
 namespace taviq::cli {
+
+// Exit status of a usage error, a settings file or a script that cannot be read.
+inline constexpr int kUsageError = 2;
 
 enum class MissingAction { Replace, Warn, Ignore, Ask };
 
@@ -39,5 +43,26 @@ std::string readSettings(const GenerationOptions& options, shell::ProgramSetting
 // Puts the options given in place of the settings they override (the class excepted: it
 // stands for QSOClass or TestClass, as the command says).
 void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSettings& settings);
+
+// What a generating command prints for --help around the list of its options.
+struct CommandHelp {
+    const char* command; // as typed after taviq
+    const char* usage;
+    const char* exitStatus;
+};
+
+// Adds --help, parses the arguments and reads the settings with the options applied. Gives
+// the exit status when the command ends here: 0 after printing the help, kUsageError after
+// a usage error (printed with a pointer to --help) or a settings file that cannot be read.
+std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
+                                          const std::vector<std::string>& arguments, const GenerationOptions& options,
+                                          shell::ProgramSettings& settings);
+
+// Whether the file, whatever the case of its name, is there to be read.
+bool fileOpens(const std::string& name);
+
+// Reports the first of the phrase and topics files of the settings that cannot be opened;
+// false when there is one.
+bool scriptsOpen(const shell::ProgramSettings& settings);
 
 } // namespace taviq::cli
