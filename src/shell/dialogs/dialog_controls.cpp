@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace taviq::shell {
@@ -27,6 +28,22 @@ protected:
     void initStyleOption(QStyleOptionSlider* option) const override {
         QScrollBar::initStyleOption(option);
         option->pageStep = 0;
+    }
+
+    // The thumb of the focused bar carries the focus mark, so that the keys' target shows.
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus()) {
+            return;
+        }
+        QStyleOptionSlider slider;
+        initStyleOption(&slider);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = style()
+                         ->subControlRect(QStyle::CC_ScrollBar, &slider, QStyle::SC_ScrollBarSlider, this)
+                         .adjusted(3, 3, -3, -3);
+        QStylePainter(this).drawPrimitive(QStyle::PE_FrameFocusRect, focus);
     }
 
     void keyPressEvent(QKeyEvent* event) override {

@@ -88,6 +88,12 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, S
     layout->addWidget(frame);
     layout->addLayout(buttons);
 
+    // The order of the dialog's template: GO!, Cancel, Help, then the two scroll bars.
+    setTabOrder(m_go, cancel);
+    setTabOrder(cancel, help);
+    setTabOrder(help, m_count->bar());
+    setTabOrder(m_count->bar(), m_type->bar());
+
     m_count->loadFrom(count);
     m_type->loadFrom(type);
     m_go->setFocus();
