@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <numeric>
 #include <span>
 
@@ -41,6 +40,37 @@ bool nameLess(std::string_view a, std::string_view b) {
         }
     }
     return a.size() < b.size();
+}
+
+// The first eight bytes of a name, the first the highest, zeros after a shorter name. Names
+// whose keys differ stand in the order of their keys; equal keys leave it to the bytes.
+std::uint64_t nameKey(std::string_view name) {
+    std::uint64_t key = 0;
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    for (std::size_t i = 0; i < n; ++i) {
+        key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
+    }
+    return key;
+}
+
+SortedName sortedName(std::string_view name, std::size_t position) {
+    return {nameKey(name), name, position};
+}
+
+// By name, and equal names by their position in the list.
+bool sortedBefore(const SortedName& a, const SortedName& b) {
+    if (a.key != b.key) {
+        return a.key < b.key;
+    }
+    return nameLess(a.name, b.name) || (a.name == b.name && a.position < b.position);
+}
+
+// The first entry not below the name.
+std::vector<SortedName>::const_iterator lowerBound(const std::vector<SortedName>& sorted, std::string_view name) {
+    const std::uint64_t key = nameKey(name);
+    return std::lower_bound(sorted.begin(), sorted.end(), name, [key](const SortedName& entry, std::string_view n) {
+        return entry.key != key ? entry.key < key : nameLess(entry.name, n);
+    });
 }
 
 char upper(char c) {
@@ -165,8 +195,13 @@ Topic topicFromHeader(std::string_view line) {
     return topic;
 }
 
+// A sequence number is one character, or a digit after a sign, "$", a blank or a digit.
+constexpr int kLowestSequence = -9;
+constexpr int kHighestSequence = 99;
+
 // The character after "[" and a digit after it, read as a number the way the old
 // number reader did: leading blanks, a sign, "$" for hexadecimal. 1 when it is no number.
+// Two characters at most, so from kLowestSequence to kHighestSequence.
 std::int16_t readSequence(std::string_view header) {
     const std::size_t length = header.size() > 2 && isDigit(header[2]) ? 2 : 1;
     const std::string_view s = header.substr(1, length);
@@ -227,9 +262,12 @@ struct Place {
 
 // The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
 struct Runs {
+    bool placed = false; // a section has this number
     std::int64_t front = 0;
     std::int64_t back = 0;
 };
+
+using RunsOfNumbers = std::array<Runs, kHighestSequence - kLowestSequence + 1>;
 
 // A tree over the titles in sorted order that gives, for a range of them, the section
 // earliest in the list among those entered so far.
@@ -278,28 +316,24 @@ private:
 // file of many sections from taking a time that grows with the square of their number.
 void linkSections(const std::vector<std::unique_ptr<PhraseSection>>& sections, const std::vector<Place>& places) {
     const std::size_t n = sections.size();
-    std::vector<std::pair<std::string_view, std::size_t>> sorted;
+    std::vector<SortedName> sorted;
     sorted.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        sorted.emplace_back(sections[i]->Title, i);
+        sorted.push_back(sortedName(sections[i]->Title, i));
     }
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return nameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    });
+    std::sort(sorted.begin(), sorted.end(), sortedBefore);
     std::vector<std::size_t> sortedPosition(n);
     for (std::size_t k = 0; k < n; ++k) {
-        sortedPosition[sorted[k].second] = k;
+        sortedPosition[sorted[k].position] = k;
     }
     EarliestTree tree(n, places);
     for (std::size_t i = 0; i < n; ++i) {
         const std::string_view title = sections[i]->Title;
-        const auto from =
-            std::lower_bound(sorted.begin(), sorted.end(), title,
-                             [](const auto& entry, std::string_view t) { return nameLess(entry.first, t); });
-        const auto to = std::partition_point(from, sorted.end(),
-                                             [title](const auto& entry) { return beginsWith(entry.first, title); });
-        const std::size_t link = tree.earliest(static_cast<std::size_t>(from - sorted.begin()),
-                                               static_cast<std::size_t>(to - sorted.begin()));
+        const auto from = lowerBound(sorted, title);
+        const auto to = std::partition_point(from, sorted.cend(),
+                                             [title](const SortedName& entry) { return beginsWith(entry.name, title); });
+        const std::size_t link = tree.earliest(static_cast<std::size_t>(from - sorted.cbegin()),
+                                               static_cast<std::size_t>(to - sorted.cbegin()));
         sections[i]->Link = link < n ? sections[link].get() : nullptr;
         tree.enter(sortedPosition[i], i);
     }
@@ -382,16 +416,14 @@ TopicIndex::TopicIndex(const TopicList& topics) : m_topics(topics) {
     const std::size_t n = topics.size();
     m_sorted.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        m_sorted.emplace_back(topics[i].Name, i);
+        m_sorted.push_back(sortedName(topics[i].Name, i));
     }
-    std::sort(m_sorted.begin(), m_sorted.end(), [](const auto& a, const auto& b) {
-        return nameLess(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    });
+    std::sort(m_sorted.begin(), m_sorted.end(), sortedBefore);
     // A tree of minimums over the sorted names: leaves at n to 2n - 1, node k the smaller
     // list index of nodes 2k and 2k + 1.
     m_earliest.resize(2 * n);
     for (std::size_t i = 0; i < n; ++i) {
-        m_earliest[n + i] = m_sorted[i].second;
+        m_earliest[n + i] = m_sorted[i].position;
     }
     for (std::size_t k = n; k-- > 1;) {
         m_earliest[k] = std::min(m_earliest[2 * k], m_earliest[2 * k + 1]);
@@ -405,20 +437,18 @@ std::size_t TopicIndex::findIndex(std::string_view reference) const {
     }
     // The names that begin with the reference stand together from the first name not
     // below it; the earliest of them in the list is the one FindTopic gives.
-    const auto from =
-        std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
-                         [](const auto& entry, std::string_view ref) { return nameLess(entry.first, ref); });
+    const auto from = lowerBound(m_sorted, reference);
     // Mostly only a name or two begin with the reference: look at those directly.
     std::size_t earliest = n;
     auto to = from;
     for (int few = 0; few < 4; ++few, ++to) {
-        if (to == m_sorted.end() || !beginsWith(to->first, reference)) {
+        if (to == m_sorted.end() || !beginsWith(to->name, reference)) {
             return earliest;
         }
-        earliest = std::min(earliest, to->second);
+        earliest = std::min(earliest, to->position);
     }
     to = std::partition_point(to, m_sorted.end(),
-                              [reference](const auto& entry) { return beginsWith(entry.first, reference); });
+                              [reference](const SortedName& entry) { return beginsWith(entry.name, reference); });
     for (auto l = static_cast<std::size_t>(from - m_sorted.begin()) + n,
               r = static_cast<std::size_t>(to - m_sorted.begin()) + n;
          l < r; l /= 2, r /= 2) {
@@ -442,11 +472,10 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
     // First the sections and their lines, then the draws section by section: a cross
     // reference is looked up through an index of all names, so that a file of many
     // topics does not take a time that grows with the square of their number.
-    TopicList topics;
+    std::vector<std::string_view> headers;
     std::vector<std::string_view> lines; // the lines of all sections, in file order
     std::vector<std::size_t> firstLines; // for each section, where its lines start
     {
-        HeaderLine header;
         ScriptReader reader(topicsFile);
         do {
             const std::string_view line = reader.readLine(kScriptLineLength);
@@ -454,14 +483,20 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
                 continue;
             }
             if (line.starts_with('[')) {
-                topics.push_back(topicFromHeader(header.upperCased(line)));
+                headers.push_back(line);
                 firstLines.push_back(lines.size());
-            } else if (!topics.empty()) { // lines before the first header belong to no section
+            } else if (!headers.empty()) { // lines before the first header belong to no section
                 lines.push_back(line);
             }
         } while (!reader.atEnd());
     }
     firstLines.push_back(lines.size());
+    TopicList topics;
+    topics.reserve(headers.size());
+    HeaderLine header;
+    for (const std::string_view line : headers) {
+        topics.push_back(topicFromHeader(header.upperCased(line)));
+    }
     const TopicIndex index(topics);
     TopicLines section;
     for (std::size_t t = 0; t < topics.size(); ++t) {
@@ -474,7 +509,7 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
 PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, common::Random& random) {
     std::vector<std::unique_ptr<PhraseSection>> loaded; // in file order
     std::vector<Place> places;
-    std::map<std::int16_t, Runs> runs;
+    RunsOfNumbers runs{};
     PhraseSection* current = nullptr;
     std::int32_t lineCount = 0;
     {
@@ -509,11 +544,12 @@ PhraseList LoadPhraseSections(common::DosText& phraseFile, int phraseClass, comm
                 ++place.inRun;
             } else {
                 place.sequence = s;
-                const auto [group, first] = runs.try_emplace(s);
-                if (!first) {
+                Runs& group = runs[static_cast<std::size_t>(s - kLowestSequence)];
+                if (group.placed) {
                     // Behind or in front of all sections of this number, with equal chance.
-                    place.run = random(2) == 1 ? ++group->second.back : --group->second.front;
+                    place.run = random(2) == 1 ? ++group.back : --group.front;
                 }
+                group.placed = true;
             }
             section->Sequence = place.sequence;
             current = section.get();

@@ -62,6 +62,14 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random);
 // The first topic whose name begins with the reference, or none.
 const Topic* FindTopic(const TopicList& topics, std::string_view reference);
 
+// A name in a sorted index, with its first eight bytes as a number that orders most names
+// without looking at their bytes one by one.
+struct SortedName {
+    std::uint64_t key = 0;
+    std::string_view name;
+    std::size_t position = 0; // in the list the name comes from
+};
+
 // FindTopic for many lookups: the names sorted once, so that a lookup takes a time that
 // grows with the logarithm of the number of topics, not with the number. The names of
 // the list must stay as they are while the index is used.
@@ -74,7 +82,7 @@ public:
 
 private:
     const TopicList& m_topics;
-    std::vector<std::pair<std::string_view, std::size_t>> m_sorted; // name, position in the list
+    std::vector<SortedName> m_sorted;
     std::vector<std::size_t> m_earliest; // tree of the earliest positions over ranges of m_sorted
 };
 

@@ -371,6 +371,8 @@ private slots:
         QTest::addRow("three digits read as two") << QByteArray("[100:1 RST]") << 1 << true << 10 << "RST";
         QTest::addRow("leading blank") << QByteArray("[ 5:1 RST]") << 1 << true << 5 << "RST";
         QTest::addRow("minus sign") << QByteArray("[-5:1 RST]") << 1 << true << -5 << "RST";
+        QTest::addRow("lowest number") << QByteArray("[-9:1 RST]") << 1 << true << -9 << "RST";
+        QTest::addRow("highest number") << QByteArray("[99:1 RST]") << 1 << true << 99 << "RST";
         QTest::addRow("plus sign") << QByteArray("[+5:1 RST]") << 1 << true << 5 << "RST";
         QTest::addRow("hexadecimal digit") << QByteArray("[$9:1 RST]") << 1 << true << 9 << "RST";
         QTest::addRow("dollar alone is no number") << QByteArray("[$:1 RST]") << 1 << true << 1 << "RST";
