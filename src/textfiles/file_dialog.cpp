@@ -1,5 +1,9 @@
 #include "file_dialog.h"
 
+#include "dialog_buttons.h"
+#include "directory_list.h"
+#include "file_name_rules.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -11,15 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "dialog_buttons.h"
-#include "file_name_rules.h"
-
 namespace taviq::textfiles {
 
 namespace {
 
 constexpr int kNameLength = 79;
-constexpr int kEntryPathRole = Qt::UserRole;
 
 QList<QString>& queuedAnswers() {
     static QList<QString> answers;
@@ -208,14 +208,13 @@ bool FileNameDialog::refreshLists(const QString& path) {
     const QString name = namePart(path);
     const QString directory =
         QDir::cleanPath(directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
-    const QFileInfo info(directory);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir::setCurrent(directory)) {
+    if (!setCurrentDirectory(directory)) {
         return false;
     }
     if (m_fileList && !fillFileList(directory, name)) {
         return false;
     }
-    fillDirectoryList(directory);
+    fillDirectoryList(m_directoryList, directory);
     showDirectory(directory);
     m_fileSpec = name;
     m_pathName = m_fileSpec;
@@ -238,30 +237,9 @@ bool FileNameDialog::fillFileList(const QString& directory, const QString& nameP
     return true;
 }
 
-void FileNameDialog::fillDirectoryList(const QString& directory) {
-    m_directoryList->clear();
-    auto add = [this](const QString& text, const QString& entryPath) {
-        auto* item = new QListWidgetItem(QLatin1Char('[') + text + QLatin1Char(']'), m_directoryList);
-        item->setData(kEntryPathRole, entryPath);
-    };
-    const QDir dir(directory);
-    if (!dir.isRoot()) {
-        add(QStringLiteral(".."), QStringLiteral("../"));
-    }
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        add(name, name + u'/');
-    }
-    // File system roots stand where the drive letters stood.
-    for (const QFileInfo& root : QDir::drives()) {
-        add(root.absoluteFilePath(), root.absoluteFilePath());
-    }
-}
-
 void FileNameDialog::showDirectory(const QString& directory) {
     m_directory = directory;
-    m_directoryText->setToolTip(directory);
-    m_directoryText->setText(
-        m_directoryText->fontMetrics().elidedText(directory, Qt::ElideMiddle, m_directoryText->width()));
+    showDirectoryPath(m_directoryText, directory);
 }
 
 void FileNameDialog::showPathName() {
@@ -283,8 +261,8 @@ void FileNameDialog::fileDoubleClicked() {
 }
 
 QString FileNameDialog::selectedDirectoryPath() const {
-    const QListWidgetItem* item = m_directoryList->currentItem();
-    return item && item->isSelected() ? item->data(kEntryPathRole).toString() + m_fileSpec : QString();
+    const QString entry = selectedEntryPath(m_directoryList);
+    return entry.isEmpty() ? QString() : entry + m_fileSpec;
 }
 
 void FileNameDialog::directorySelected() {

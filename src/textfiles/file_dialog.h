@@ -46,7 +46,6 @@ public:
 private:
     bool refreshLists(const QString& path);
     bool fillFileList(const QString& directory, const QString& namePart);
-    void fillDirectoryList(const QString& directory);
     void showDirectory(const QString& directory);
     void showPathName();
     void fileSelected();

@@ -1,5 +1,6 @@
 #include "print_tests_dialog.h"
 
+#include "directory_list.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -22,7 +23,6 @@ namespace {
 using shell::ProgramSettings;
 
 constexpr int kFirstBoxId = 216;
-constexpr int kEntryPathRole = Qt::UserRole;
 
 struct BoxGroup {
     const char* title;
@@ -176,26 +176,10 @@ bool PrintTestsDialog::refreshDirectoryList() {
     const QString directory = m_path == QStringLiteral("*.*")
                                   ? QDir::currentPath()
                                   : QDir::cleanPath(QDir::current().absoluteFilePath(m_path));
-    const QFileInfo info(directory);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable() || !QDir::setCurrent(directory)) {
+    if (!setCurrentDirectory(directory)) {
         return false;
     }
-    m_directories->clear();
-    auto add = [this](const QString& text, const QString& entryPath) {
-        auto* item = new QListWidgetItem(u'[' + text + u']', m_directories);
-        item->setData(kEntryPathRole, entryPath);
-    };
-    const QDir dir(directory);
-    if (!dir.isRoot()) {
-        add(QStringLiteral(".."), QStringLiteral("../"));
-    }
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        add(name, name + u'/');
-    }
-    // File system roots stand where the drive letters stood.
-    for (const QFileInfo& root : QDir::drives()) {
-        add(root.absoluteFilePath(), root.absoluteFilePath());
-    }
+    fillDirectoryList(m_directories, directory);
     m_directory = directory;
     showDirectory();
     refillTestNames();
@@ -233,9 +217,8 @@ void PrintTestsDialog::refillTestNames() {
 }
 
 void PrintTestsDialog::directorySelected() {
-    const QListWidgetItem* item = m_directories->currentItem();
-    if (item && item->isSelected()) {
-        m_path = item->data(kEntryPathRole).toString();
+    if (const QString entry = selectedEntryPath(m_directories); !entry.isEmpty()) {
+        m_path = entry;
     }
 }
 
@@ -247,8 +230,7 @@ void PrintTestsDialog::enterDirectory() {
 }
 
 void PrintTestsDialog::showDirectory() {
-    m_pathText->setToolTip(m_directory);
-    m_pathText->setText(m_pathText->fontMetrics().elidedText(m_directory, Qt::ElideMiddle, m_pathText->width()));
+    showDirectoryPath(m_pathText, m_directory);
 }
 
 bool PrintTestsDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -1,0 +1,46 @@
+#include "directory_list.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+
+namespace taviq::textfiles {
+
+namespace {
+constexpr int kEntryPathRole = Qt::UserRole;
+} // namespace
+
+void fillDirectoryList(QListWidget* list, const QString& directory) {
+    list->clear();
+    auto add = [list](const QString& text, const QString& entryPath) {
+        auto* item = new QListWidgetItem(u'[' + text + u']', list);
+        item->setData(kEntryPathRole, entryPath);
+    };
+    const QDir dir(directory);
+    if (!dir.isRoot()) {
+        add(QStringLiteral(".."), QStringLiteral("../"));
+    }
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        add(name, name + u'/');
+    }
+    for (const QFileInfo& root : QDir::drives()) {
+        add(root.absoluteFilePath(), root.absoluteFilePath());
+    }
+}
+
+bool setCurrentDirectory(const QString& directory) {
+    const QFileInfo info(directory);
+    return info.isDir() && info.isReadable() && info.isExecutable() && QDir::setCurrent(directory);
+}
+
+QString selectedEntryPath(const QListWidget* list) {
+    const QListWidgetItem* item = list->currentItem();
+    return item && item->isSelected() ? item->data(kEntryPathRole).toString() : QString();
+}
+
+void showDirectoryPath(QLabel* label, const QString& directory) {
+    label->setToolTip(directory);
+    label->setText(label->fontMetrics().elidedText(directory, Qt::ElideMiddle, label->width()));
+}
+
+} // namespace taviq::textfiles
