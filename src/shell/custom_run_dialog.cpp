@@ -1,13 +1,11 @@
 #include "custom_run_dialog.h"
 
+#include "dialog_buttons.h"
 #include "settings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QValidator>
 
@@ -40,12 +38,6 @@ constexpr FieldText kFields[6] = {
     {&ProgramSettings::RunName2, "Program name2:"},        {&ProgramSettings::RunPath2, "Path to program2:"},
 };
 
-QPushButton* makeButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
-    auto* button = new QPushButton(dialog->style()->standardIcon(glyph), text, dialog);
-    button->setObjectName(QStringLiteral("button_%1").arg(id));
-    return button;
-}
-
 } // namespace
 
 CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLiteral("CustomRun"), 110) {
@@ -69,21 +61,7 @@ CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLite
         layout->addWidget(frame);
     }
 
-    QPushButton* ok = makeButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
-    ok->setDefault(true);
-    QPushButton* cancel = makeButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
-    cancel->setAutoDefault(false);
-    QPushButton* help = createHelpButton();
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(ok, &QPushButton::clicked, this, &CustomRunDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &CustomRunDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(makeOkCancelHelpRow(this));
 
     m_fields[0]->setFocus();
 }

@@ -1,15 +1,15 @@
 #include "error_dialog.h"
 
+#include "shell/bitmap_button.h"
+#include "shell/dialog_buttons.h"
+#include "shell/dialog_units.h"
+
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "dialog_buttons.h"
-#include "shell/bitmap_button.h"
-#include "shell/dialog_units.h"
 
 namespace taviq::textfiles {
 
@@ -45,11 +45,11 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, int helpContext
     auto* editor = new shell::BitmapButton(kEditorButtonId, QStringLiteral("Editor"), this);
     editor->setDefault(true);
     connect(editor, &QPushButton::clicked, this, [this] { done(kEditorButtonId); });
-    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ErrorDialog::reject);
     QPushButton* help = createHelpButton();
-    setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -1,8 +1,8 @@
 #include "file_dialog.h"
 
-#include "dialog_buttons.h"
 #include "directory_list.h"
 #include "file_name_rules.h"
+#include "shell/dialog_buttons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,11 +115,12 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     lists->addLayout(directoryColumn);
     fields->addLayout(lists, 1);
 
-    m_okButton = makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    m_okButton = shell::makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     m_okButton->setDefault(true);
-    QPushButton* cancelButton = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancelButton =
+        shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     QPushButton* helpButton = createHelpButton();
-    setGlyph(helpButton, QStyle::SP_DialogHelpButton);
+    shell::setGlyph(helpButton, QStyle::SP_DialogHelpButton);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_okButton);
     buttons->addWidget(cancelButton);

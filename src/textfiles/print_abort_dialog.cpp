@@ -1,13 +1,13 @@
 #include "print_abort_dialog.h"
 
+#include "shell/dialog_buttons.h"
+
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "dialog_buttons.h"
 
 namespace taviq::textfiles {
 
@@ -20,7 +20,7 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(new QLabel(QStringLiteral("Press Esc or select Cancel to stop"), frame));
 
-    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::reject);
     auto* buttons = new QHBoxLayout;

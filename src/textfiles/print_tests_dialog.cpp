@@ -1,6 +1,7 @@
 #include "print_tests_dialog.h"
 
 #include "directory_list.h"
+#include "shell/dialog_buttons.h"
 #include "shell/settings.h"
 
 #include <QApplication>
@@ -11,9 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSet>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace taviq::textfiles {
@@ -52,12 +51,6 @@ QListWidget* makeList(QWidget* parent, int id, int widthInCharacters) {
     list->setObjectName(QStringLiteral("control_%1").arg(id));
     list->setMinimumSize(list->fontMetrics().averageCharWidth() * widthInCharacters, list->fontMetrics().height() * 10);
     return list;
-}
-
-QPushButton* makeButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
-    auto* button = new QPushButton(dialog->style()->standardIcon(glyph), text, dialog);
-    button->setObjectName(QStringLiteral("button_%1").arg(id));
-    return button;
 }
 
 } // namespace
@@ -110,21 +103,6 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLi
         connect(m_boxes[box], &QCheckBox::toggled, this, &PrintTestsDialog::refillTestNames);
     }
 
-    QPushButton* ok = makeButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
-    ok->setDefault(true);
-    QPushButton* cancel = makeButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
-    cancel->setAutoDefault(false);
-    QPushButton* help = createHelpButton();
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    connect(ok, &QPushButton::clicked, this, &PrintTestsDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &PrintTestsDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
-    buttons->addStretch(1);
-
     auto* lists = new QHBoxLayout;
     lists->addWidget(namesFrame, 1);
     lists->addWidget(directoriesFrame, 1);
@@ -132,7 +110,7 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pathFrame);
     layout->addLayout(lists, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(shell::makeOkCancelHelpRow(this));
 
     connect(m_directories, &QListWidget::itemSelectionChanged, this, &PrintTestsDialog::directorySelected);
     connect(m_directories, &QListWidget::itemDoubleClicked, this, &PrintTestsDialog::enterDirectory);

@@ -1,5 +1,7 @@
 #include "search_dialog.h"
 
+#include "shell/dialog_buttons.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -7,8 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include "dialog_buttons.h"
 
 namespace taviq::textfiles {
 
@@ -55,9 +55,9 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
         form->addRow(m_askEachBox);
     }
 
-    QPushButton* ok = makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    QPushButton* ok = shell::makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(ok, &QPushButton::clicked, this, &SearchDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
     auto* buttons = new QHBoxLayout;
