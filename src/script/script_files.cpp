@@ -24,16 +24,6 @@ bool hasLower(std::string_view text) {
     return lower;
 }
 
-std::string toLowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
-
 std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId) {
     std::string error = common::WriteFileAtomic(path, DefaultScriptText(firstStringId));
     if (error.empty()) {
@@ -49,7 +39,7 @@ fs::path DeriveScriptPath(const fs::path& chosen, std::string_view extension, co
     const std::string chosenExtension = full.extension().string();
     const std::string name = full.stem().string();
     const bool lowerCase = chosenExtension.size() > 1 ? hasLower(chosenExtension) : hasLower(name);
-    return full.parent_path() / (name + (lowerCase ? toLowerAscii(extension) : std::string(extension)));
+    return full.parent_path() / (name + (lowerCase ? common::toLowerAscii(extension) : std::string(extension)));
 }
 
 std::string DefaultScriptText(int firstStringId) {

@@ -11,15 +11,6 @@ bool isContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::string toLowerAscii(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 } // namespace
 
 char TestLetter(int k) {
@@ -31,7 +22,7 @@ TestDirectory::TestDirectory(std::filesystem::path path) : m_path(std::move(path
     const std::filesystem::path listed = m_path.empty() ? std::filesystem::path(".") : m_path;
     for (std::filesystem::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        m_byLowerCase.try_emplace(toLowerAscii(name), name);
+        m_byLowerCase.try_emplace(common::toLowerAscii(name), name);
         m_names.insert(std::move(name));
     }
 }
@@ -39,7 +30,7 @@ TestDirectory::TestDirectory(std::filesystem::path path) : m_path(std::move(path
 std::filesystem::path TestDirectory::file(std::string_view name) const {
     const std::string wanted(name);
     if (!m_names.contains(wanted)) {
-        if (const auto found = m_byLowerCase.find(toLowerAscii(name)); found != m_byLowerCase.end()) {
+        if (const auto found = m_byLowerCase.find(common::toLowerAscii(name)); found != m_byLowerCase.end()) {
             return m_path / found->second;
         }
     }
