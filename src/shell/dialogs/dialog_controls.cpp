@@ -120,10 +120,14 @@ void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame) {
     layout->addLayout(buttons);
 }
 
+QScrollBar* MakeValueScrollBar(QWidget* parent, int id) {
+    auto* bar = new ValueScrollBar(Qt::Horizontal, parent);
+    bar->setObjectName(QStringLiteral("control_%1").arg(id));
+    return bar;
+}
+
 NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
-    : QObject(parent), m_bar(new ValueScrollBar(Qt::Horizontal, parent)),
-      m_number(MakeStatic(parent, numberId, QString())) {
-    m_bar->setObjectName(QStringLiteral("control_%1").arg(barId));
+    : QObject(parent), m_bar(MakeValueScrollBar(parent, barId)), m_number(MakeStatic(parent, numberId, QString())) {
     m_bar->setSingleStep(1);
     m_bar->setPageStep(10);
     m_bar->setFocusPolicy(Qt::StrongFocus);

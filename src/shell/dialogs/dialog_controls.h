@@ -30,6 +30,9 @@ QLabel* MakeStatic(QWidget* parent, int id, const QString& text);
 // the default button, calling the dialog's accept()), Cancel (2) and Help (998).
 void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame);
 
+// A horizontal scroll bar whose square thumb shows where its value stands in its range.
+QScrollBar* MakeValueScrollBar(QWidget* parent, int id);
+
 // A horizontal scroll bar over a slider setting and the static beside it that shows its
 // position in decimal: a line step of 1, a page step of 10, never beyond the range.
 class NumberedScrollBar final : public QObject {

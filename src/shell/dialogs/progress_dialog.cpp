@@ -14,17 +14,15 @@
 
 namespace taviq::shell {
 
-ProgressDialog::ProgressDialog(QWidget* mainWindow)
-    : QDialog(mainWindow), m_bar(new QScrollBar(Qt::Horizontal, this)), m_number(MakeStatic(this, 103, QString())) {
+ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(QStringLiteral("Status"));
     setWindowTitle(QStringLiteral("Generating tests."));
     setModal(false);
     const DialogUnits units(font());
 
     auto* frame = new QGroupBox(this);
-    m_bar->setParent(frame);
-    m_number->setParent(frame);
-    m_bar->setObjectName(QStringLiteral("control_102"));
+    m_bar = MakeValueScrollBar(frame, 102);
+    m_number = MakeStatic(frame, 103, QString());
     // The bar only shows how far the merge is.
     m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bar->setFocusPolicy(Qt::NoFocus);

@@ -39,8 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* m_bar; // 102
-    QLabel* m_number;  // 103
+    QScrollBar* m_bar = nullptr; // 102
+    QLabel* m_number = nullptr;  // 103
     bool m_running = false;
     bool m_merging = false;
 };
