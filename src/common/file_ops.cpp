@@ -79,21 +79,32 @@ std::string ReplaceFile(const fs::path& from, const fs::path& to) {
     return {};
 }
 
-std::string WriteFileAtomic(const fs::path& path, std::string_view bytes) {
-    const fs::path dir = path.parent_path();
-    std::string pattern = (dir.empty() ? fs::path(".") : dir) / ("." + path.filename().string() + ".XXXXXX");
+int CreateFileBeside(const fs::path& target, fs::path& created) {
+    const fs::path dir = target.parent_path();
+    std::string pattern = (dir.empty() ? fs::path(".") : dir) / ("." + target.filename().string() + ".XXXXXX");
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
-        return errnoText("Could not create a temporary file for", path);
+        return -1;
     }
-    // Keep the permissions of the file being replaced, or the usual ones of a new file.
+    created = pattern;
+    // mkstemp makes the file private; it takes the permissions of the file it will replace,
+    // or those a new file would get.
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(target.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
+    }
+    return fd;
+}
+
+std::string WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+    fs::path temporary;
+    const int fd = CreateFileBeside(path, temporary);
+    if (fd < 0) {
+        return errnoText("Could not create a temporary file for", path);
     }
     const char* data = bytes.data();
     std::size_t left = bytes.size();
@@ -116,14 +127,14 @@ std::string WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     if (::close(fd) != 0 && error.empty()) {
         error = errnoText("Could not write", path);
     }
-    if (error.empty() && ::rename(pattern.c_str(), path.c_str()) != 0) {
+    if (error.empty() && ::rename(temporary.c_str(), path.c_str()) != 0) {
         error = errnoText("Could not replace", path);
     }
     if (!error.empty()) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         return error;
     }
-    syncDirectory(dir);
+    syncDirectory(path.parent_path());
     return {};
 }
 

@@ -20,6 +20,11 @@ void RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 // written: either the old file or the new one. Returns an error text, empty on success.
 std::string ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Creates a new file of a unique name in the folder of target, for a later rename over it,
+// with the permissions target has, or else those of a new file. Returns its open descriptor,
+// its path in created; -1, with errno set, when it cannot be created.
+int CreateFileBeside(const std::filesystem::path& target, std::filesystem::path& created);
+
 // Writes the bytes to a temporary file beside the target, flushes it to disk and renames
 // it over the target. The old file stays intact on any failure. Returns an error text,
 // empty on success.

@@ -1,9 +1,9 @@
 #include "output_writer.h"
 
+#include "common/file_ops.h"
+
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviq::qso {
@@ -28,23 +28,10 @@ std::string FileWriter::create(const std::filesystem::path& path) {
 }
 
 std::string FileWriter::createBeside(const std::filesystem::path& target) {
-    const std::filesystem::path dir = target.parent_path();
-    std::string pattern = (dir.empty() ? std::filesystem::path(".") : dir) / ("." + target.filename().string() + ".XXXXXX");
-    const int fd = ::mkstemp(pattern.data());
-    m_path = pattern;
+    const int fd = common::CreateFileBeside(target, m_path);
     if (fd < 0) {
         m_error = errorText("Could not create a temporary file for", target);
         return m_error;
-    }
-    // mkstemp makes the file private; give it the permissions of the file it will replace,
-    // or those of a new file.
-    struct stat st{};
-    if (::stat(target.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
     }
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {
