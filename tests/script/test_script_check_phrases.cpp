@@ -1,9 +1,8 @@
-#include <QDir>
-#include <QTest>
-
-#include "common/string_table.h"
 #include "support/test_paths.h"
 #include "test_script_check_support.h"
+
+#include <QDir>
+#include <QTest>
 
 using namespace taviq;
 using taviq::test::dos;
@@ -103,14 +102,11 @@ private slots:
 
     // Every script shipped with the program passes its checker.
     void shippedScripts_pass() {
-        const QStringList scripts = QDir(test::distPath({})).entryList({"*.PHR"}, QDir::Files);
+        const QStringList scripts = test::shippedScripts("*.PHR");
         if (scripts.isEmpty()) {
             QSKIP("no PHR script is shipped");
         }
-        for (const QString& name : scripts) {
-            const script::ScriptCheck check = script::CheckPhraseFile(test::distPath(name).toStdString());
-            QVERIFY2(check.Result.ErrorCode == 0, qPrintable(name + ":" + QString::number(check.LineNumber)));
-        }
+        QCOMPARE(test::faultyShippedScripts(script::CheckPhraseFile, scripts), QStringList());
     }
 
     void errorLine_showsTheFaultyLine_data() {
@@ -130,11 +126,8 @@ private slots:
     }
 
     void defaultPhraseFile_passes() {
-        QByteArray text;
-        for (int id = 27000; id <= 27011; ++id) {
-            text += QByteArray::fromStdString(*common::LoadString(id, 39)) + (id < 27011 ? "\r\n" : "");
-        }
-        const script::ScriptCheck check = test::checkBytes(script::CheckPhraseFile, text);
+        const script::ScriptCheck check =
+            test::checkBytes(script::CheckPhraseFile, test::defaultScript(script::kDefaultPhraseStrings));
         QCOMPARE(check.Result.ErrorCode, 0);
         QCOMPARE(check.LineNumber, 12);
     }

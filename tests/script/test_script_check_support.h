@@ -1,15 +1,18 @@
 #pragma once
 // Helpers of the checker tests: script text written to a temporary file and checked.
 
+#include "script/script_check.h"
+#include "script/script_files.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
+
 #include <QByteArray>
+#include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <filesystem>
 #include <initializer_list>
-
-#include "script/script_check.h"
-#include "support/file_bytes.h"
 
 namespace taviq::test {
 
@@ -36,6 +39,28 @@ inline script::ScriptCheck checkBytes(Checker checker, const QByteArray& bytes, 
 
 inline QByteArray errorLine(const script::ScriptCheck& check) {
     return QByteArray::fromStdString(check.Result.ErrorLine);
+}
+
+// The default script the program writes for a new user, from the string table.
+inline QByteArray defaultScript(int firstStringId) {
+    return QByteArray::fromStdString(script::DefaultScriptText(firstStringId));
+}
+
+// The scripts shipped with the program whose names match the pattern.
+inline QStringList shippedScripts(const QString& pattern) {
+    return QDir(distPath({})).entryList({pattern}, QDir::Files);
+}
+
+// The scripts the checker finds fault with, each as "NAME:LINE".
+inline QStringList faultyShippedScripts(Checker checker, const QStringList& names) {
+    QStringList faulty;
+    for (const QString& name : names) {
+        const script::ScriptCheck check = checker(distPath(name).toStdString());
+        if (check.Result.ErrorCode != 0) {
+            faulty << name + u':' + QString::number(check.LineNumber);
+        }
+    }
+    return faulty;
 }
 
 } // namespace taviq::test

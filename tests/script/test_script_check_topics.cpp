@@ -1,9 +1,8 @@
-#include <QDir>
-#include <QTest>
-
-#include "common/string_table.h"
 #include "support/test_paths.h"
 #include "test_script_check_support.h"
+
+#include <QDir>
+#include <QTest>
 
 using namespace taviq;
 using taviq::test::dos;
@@ -94,14 +93,11 @@ private slots:
 
     // Every script shipped with the program passes its checker.
     void shippedScripts_pass() {
-        const QStringList scripts = QDir(test::distPath({})).entryList({"*.TOP"}, QDir::Files);
+        const QStringList scripts = test::shippedScripts("*.TOP");
         if (scripts.isEmpty()) {
             QSKIP("no TOP script is shipped");
         }
-        for (const QString& name : scripts) {
-            const script::ScriptCheck check = script::CheckTopicsFile(test::distPath(name).toStdString());
-            QVERIFY2(check.Result.ErrorCode == 0, qPrintable(name + ":" + QString::number(check.LineNumber)));
-        }
+        QCOMPARE(test::faultyShippedScripts(script::CheckTopicsFile, scripts), QStringList());
     }
 
     void errorLine_showsTheFaultyLine_data() {
@@ -122,11 +118,8 @@ private slots:
     }
 
     void defaultTopicsFile_passes() {
-        QByteArray text;
-        for (int id = 28000; id <= 28011; ++id) {
-            text += QByteArray::fromStdString(*common::LoadString(id, 39)) + (id < 28011 ? "\r\n" : "");
-        }
-        const script::ScriptCheck check = test::checkBytes(script::CheckTopicsFile, text);
+        const script::ScriptCheck check =
+            test::checkBytes(script::CheckTopicsFile, test::defaultScript(script::kDefaultTopicsStrings));
         QCOMPARE(check.Result.ErrorCode, 0);
         QCOMPARE(check.LineNumber, 12);
     }
