@@ -1,4 +1,5 @@
 #include "qso/qso_run.h"
+#include "support/bytes_of.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
 
@@ -12,8 +13,6 @@ using namespace taviq::qso;
 using namespace taviq::test;
 
 namespace {
-
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string fixture(const char* name) { return taviq::test::fixturePath(name).toStdString(); }
 
@@ -69,7 +68,7 @@ private slots:
         const QsoRunResult result = run(settingsFor("fixed", Replace, "CQ"), 2, ui);
         QCOMPARE(result.written, 2);
         QVERIFY(!result.failed && !result.aborted && result.canCommit());
-        QCOMPARE(readBytes(tempFile()), bytes(kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytesOf(kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
         QCOMPARE(ui.moves, QList<int>({1, 2}));
         QCOMPARE(ui.numbers, QStringList({"1", "1", "2", "2"}));
         QVERIFY(ui.errors.isEmpty());
@@ -78,7 +77,7 @@ private slots:
     void theClassChoosesTheSections() {
         FakeUi ui;
         run(settingsFor("fixed", Replace, ""), 1, ui, 2);
-        QCOMPARE(readBytes(tempFile()), bytes(kFixedQso + " NAME JOHN\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytesOf(kFixedQso + " NAME JOHN\r\n\r\n"));
     }
 
     void speedLine_standsOnceAtTheTop() {
@@ -88,14 +87,14 @@ private slots:
         settings.CodeSpeed.setPosition(10);
         FakeUi ui;
         run(settings, 2, ui);
-        QCOMPARE(readBytes(tempFile()), bytes("@18,10\r\n" + kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
+        QCOMPARE(readBytes(tempFile()), bytesOf("@18,10\r\n" + kFixedQso + "\r\n\r\n" + kFixedQso + "\r\n\r\n"));
     }
 
     void actions_data() {
         QTest::addColumn<int>("flags");
         QTest::addColumn<QByteArray>("required");
         QTest::addColumn<QByteArray>("expected");
-        const QByteArray qso = bytes(kFixedQso);
+        const QByteArray qso = bytesOf(kFixedQso);
         QTest::addRow("warn, J and K missing") << int(Warn) << QByteArray("KJ")
                                                << qso + "\r\n@Not in this QSO: J K \r\n\r\n\r\n";
         QTest::addRow("warn, nothing missing") << int(Warn) << QByteArray("G4") << qso + "\r\n\r\n";
@@ -184,7 +183,7 @@ private slots:
         for (int i = 0; i < written; ++i) {
             expected += kFixedQso + "\r\n\r\n";
         }
-        QCOMPARE(readBytes(tempFile()), bytes(expected));
+        QCOMPARE(readBytes(tempFile()), bytesOf(expected));
     }
 
     void ask_nothingMissing_writesWithoutAsking() {
@@ -248,14 +247,14 @@ private slots:
             ProduceQso(QsoJob{settings, 1, "1", std::nullopt, nullptr, &scripts}, state, out, ui.ui(), random);
             return out.bytes();
         };
-        QCOMPARE(bytes(produce()), bytes(kFixedQso + "\r\n\r\n"));
+        QCOMPARE(bytesOf(produce()), bytesOf(kFixedQso + "\r\n\r\n"));
         // The same size and a new time, as an editor leaves a one-character change.
         const auto written = fs::last_write_time(folder / "TAVIQ.TOP");
         writeBytes(folder / "TAVIQ.TOP", "[CALL]\r\nG4XYZ\r\n[RST]\r\n599\r\n");
         fs::last_write_time(folder / "TAVIQ.TOP", written + std::chrono::seconds(1));
-        QCOMPARE(bytes(produce()), bytes("CQ CQ DE G4XYZ UR RST 599\r\n\r\n"));
+        QCOMPARE(bytesOf(produce()), bytesOf("CQ CQ DE G4XYZ UR RST 599\r\n\r\n"));
         fs::remove(folder / "TAVIQ.TOP");
-        QCOMPARE(bytes(produce()), QByteArray());
+        QCOMPARE(bytesOf(produce()), QByteArray());
         QCOMPARE(ui.errors, QStringList({"Could not open file *.TOP script file"}));
     }
 

@@ -1,5 +1,6 @@
 #include "qso/qso_writer.h"
 #include "shell/settings.h"
+#include "support/bytes_of.h"
 #include "support/file_bytes.h"
 
 #include <QTemporaryDir>
@@ -11,8 +12,6 @@ using namespace taviq::qso;
 using namespace taviq::test;
 
 namespace {
-
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
 
 std::string repeated(const std::string& word, int times) {
     std::string s;
@@ -50,10 +49,10 @@ private slots:
         // Twelve letters and a blank: blanks at 13, 26, ..., 78, 91; the last one at or before 80 is at 78.
         const std::string words = repeated("ABCDEFGHIJKL ", 7) + "ABCDEFGHI";
         QTest::addRow("100 characters broken at the last blank before 81")
-            << bytes(words) << 0 << bytes(words.substr(0, 77) + "\r\n" + words.substr(77)) << 100 + 2 - 78;
+            << bytesOf(words) << 0 << bytesOf(words.substr(0, 77) + "\r\n" + words.substr(77)) << 100 + 2 - 78;
         const std::string solid(100, 'X');
         QTest::addRow("no blank: cut hard, 79 characters on the line")
-            << bytes(solid) << 0 << bytes(std::string(79, 'X') + "\r\n" + std::string(21, 'X')) << 102 - 80;
+            << bytesOf(solid) << 0 << bytesOf(std::string(79, 'X') + "\r\n" + std::string(21, 'X')) << 102 - 80;
         QTest::addRow("continuing a line: break at a blank within the room left")
             << QByteArray(" DE G4ABC K") << 75 << QByteArray(" DE\r\n G4ABC K") << 13 - 4;
         QTest::addRow("no blank within the room left") << QByteArray("ABCDEFGHIJ") << 75
@@ -63,20 +62,18 @@ private slots:
         QTest::addRow("@ at the start") << QByteArray("@20,15") << 40 << QByteArray("\r\n@20,15\r\n") << 0;
         const std::string longAt = "HR " + repeated("WX FINE ", 11) + "@5,5";
         QTest::addRow("@ with a long text: one break only, column from the length")
-            << bytes(longAt) << 0
-            << bytes(longAt.substr(0, 77) + "\r\n" + longAt.substr(77, 14) + "\r\n" + longAt.substr(91) + "\r\n")
+            << bytesOf(longAt) << 0
+            << bytesOf(longAt.substr(0, 77) + "\r\n" + longAt.substr(77, 14) + "\r\n" + longAt.substr(91) + "\r\n")
             << static_cast<int>(longAt.size()) + 4 - 78;
         QTest::addRow("after an overlong line the next text starts a new line")
             << QByteArray("HI") << 100 << QByteArray("\r\nHI") << 4 + 20;
         const std::string overlong = repeated("ABCDEFGHIJKL ", 14); // 182 characters
         QTest::addRow("the part after the break is not broken again")
-            << bytes(overlong) << 0 << bytes(overlong.substr(0, 77) + "\r\n" + overlong.substr(77))
-            << 182 + 2 - 78;
+            << bytesOf(overlong) << 0 << bytesOf(overlong.substr(0, 77) + "\r\n" + overlong.substr(77)) << 182 + 2 - 78;
         const std::string full = "AB@" + std::string(252, 'C');
         QTest::addRow("the inserted break pushes the last characters of 255 out")
-            << bytes(full) << 0 << bytes("AB\r\n@" + std::string(79 - 5, 'C') + "\r\n" + std::string(255 - 81, 'C') +
-                                         "\r\n")
-            << 255 - 80;
+            << bytesOf(full) << 0
+            << bytesOf("AB\r\n@" + std::string(79 - 5, 'C') + "\r\n" + std::string(255 - 81, 'C') + "\r\n") << 255 - 80;
     }
 
     void writeWrapped() {
@@ -87,7 +84,7 @@ private slots:
         StringWriter out;
         int column = columnIn;
         WriteWrapped(text.toStdString(), out, column);
-        QCOMPARE(bytes(out.bytes()), expected);
+        QCOMPARE(bytesOf(out.bytes()), expected);
         QCOMPARE(column, columnOut);
     }
 
@@ -101,7 +98,7 @@ private slots:
         const std::string joined = "CQ CQ CQ DE G4ABC G4ABC" + repeated(" UR RST 599 599", 4);
         // The second section passes column 80 and is broken at its last blank before it;
         // the third follows on the new line.
-        QCOMPARE(bytes(out.bytes()), bytes(joined.substr(0, 79) + "\r\n" + joined.substr(79) + " +"));
+        QCOMPARE(bytesOf(out.bytes()), bytesOf(joined.substr(0, 79) + "\r\n" + joined.substr(79) + " +"));
     }
 
     void writeQso_testMode_writesTheWorkFiles() {
@@ -116,7 +113,7 @@ private slots:
         StringWriter out;
         WriteQso(sections, out, &files);
         QCOMPARE(files.error, std::string());
-        QCOMPARE(bytes(out.bytes()), QByteArray("CQ DE G4ABC UR RST 579 NAME JOHN HR"));
+        QCOMPARE(bytesOf(out.bytes()), QByteArray("CQ DE G4ABC UR RST 579 NAME JOHN HR"));
         QCOMPARE(readBytes(folder / "B.TMQ"), QByteArray("CQ DE G4ABC UR RST ___ NAME ____ HR"));
         QCOMPARE(readBytes(folder / "b.tml"), QByteArray("RST>579>599>449>339\r\nNAME>JOHN >PETE >BILL >ALAN \r\n"));
         QVERIFY(!fs::exists(folder / "B.TML"));
@@ -129,7 +126,7 @@ private slots:
         StringWriter out;
         WriteQso(sections, out, &files);
         QVERIFY(files.error.find("A.TMQ") != std::string::npos);
-        QCOMPARE(bytes(out.bytes()), QByteArray("UR RST 579"));
+        QCOMPARE(bytesOf(out.bytes()), QByteArray("UR RST 579"));
     }
 
     void missingWarning_data() {
@@ -146,7 +143,7 @@ private slots:
         QFETCH(QByteArray, expected);
         StringWriter out;
         WriteMissingWarning(common::CharSet::of(missing.toStdString()), out);
-        QCOMPARE(bytes(out.bytes()), expected);
+        QCOMPARE(bytesOf(out.bytes()), expected);
     }
 
     void speedLineAndQsoEnd() {
@@ -156,7 +153,7 @@ private slots:
         StringWriter out;
         WriteSpeedLine(out, settings);
         WriteQsoEnd(out);
-        QCOMPARE(bytes(out.bytes()), QByteArray("@18,10\r\n\r\n\r\n"));
+        QCOMPARE(bytesOf(out.bytes()), QByteArray("@18,10\r\n\r\n\r\n"));
     }
 };
 

@@ -3,6 +3,7 @@
 // folder, and a generator that draws chosen positions.
 
 #include "common/random.h"
+#include "support/bytes_of.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
 
@@ -44,10 +45,6 @@ inline common::Random randomDrawing(std::initializer_list<int> positions) {
             return random;
         }
     }
-}
-
-inline QByteArray bytesOf(const std::string& text) {
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace taviq::test

@@ -1,0 +1,13 @@
+#pragma once
+// The core's texts as QByteArray, so that a failed QCOMPARE shows both sides.
+
+#include <QByteArray>
+#include <string>
+
+namespace taviq::test {
+
+inline QByteArray bytesOf(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+} // namespace taviq::test
