@@ -1,5 +1,6 @@
 #include "dialog_controls.h"
 
+#include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/help_dialog.h"
 
@@ -7,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -81,13 +81,6 @@ private:
 
 } // namespace
 
-QPushButton* MakeGlyphButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
-    auto* button = new QPushButton(dialog->style()->standardIcon(glyph), text, dialog);
-    button->setObjectName(QStringLiteral("button_%1").arg(id));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("control_%1").arg(id));
@@ -96,22 +89,9 @@ QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
 }
 
 void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame) {
-    QPushButton* ok = MakeGlyphButton(dialog, kOkId, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &HelpDialog::accept);
-    QPushButton* cancel = MakeGlyphButton(dialog, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &HelpDialog::reject);
-    QPushButton* help = dialog->createHelpButton();
-    help->setIcon(dialog->style()->standardIcon(QStyle::SP_DialogHelpButton));
-
     const DialogUnits units(dialog->font());
-    auto* buttons = new QHBoxLayout;
+    QHBoxLayout* buttons = makeOkCancelHelpRow(dialog);
     buttons->setSpacing(units.x(6));
-    buttons->addStretch(1);
-    for (QPushButton* button : {ok, cancel, help}) {
-        buttons->addWidget(button);
-    }
-    buttons->addStretch(1);
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(units.x(6), units.y(6), units.x(6), units.y(6));

@@ -5,11 +5,9 @@
 #include "shell/settings.h"
 
 #include <QObject>
-#include <QStyle>
 
 class QGroupBox;
 class QLabel;
-class QPushButton;
 class QScrollBar;
 class QWidget;
 
@@ -19,9 +17,6 @@ class HelpDialog;
 
 inline constexpr int kOkId = 1;
 inline constexpr int kCancelId = 2;
-
-// A push button with the program's glyph that ends nothing by itself.
-QPushButton* MakeGlyphButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph);
 
 // A static text that shows its text as it is (no rich text, no mnemonics).
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text);

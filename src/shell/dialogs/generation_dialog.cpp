@@ -1,6 +1,7 @@
 #include "generation_dialog.h"
 
 #include "shell/bitmap_button.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/dialogs/missing_prompt.h"
 
@@ -69,10 +70,11 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, S
     m_go = new BitmapButton(form.goId, QStringLiteral("&GO!"), this);
     m_go->setDefault(true);
     connect(m_go, &QPushButton::clicked, this, &GenerationDialog::go);
-    QPushButton* cancel = MakeGlyphButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = makeDialogButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &GenerationDialog::reject);
     QPushButton* help = createHelpButton();
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    setGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(units.x(6));

@@ -1,6 +1,7 @@
 #include "missing_prompt.h"
 
 #include "shell/bitmap_button.h"
+#include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/dialogs/dialog_controls.h"
 
@@ -20,12 +21,13 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     message->setWordWrap(true);
     message->setMinimumWidth(units.x(200));
 
-    QPushButton* abort = MakeGlyphButton(this, Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
-    QPushButton* retry = MakeGlyphButton(this, Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
+    QPushButton* abort = makeDialogButton(this, Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
+    abort->setAutoDefault(false);
+    QPushButton* retry = makeDialogButton(this, Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
     auto* ignore = new BitmapButton(Ignore, QStringLiteral("&Ignore"), this);
     ignore->setAutoDefault(false);
     QPushButton* help = createHelpButton();
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    setGlyph(help, QStyle::SP_DialogHelpButton);
     auto endsWith = [this](QPushButton* button, int id) {
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
     };

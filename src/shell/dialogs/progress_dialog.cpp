@@ -1,5 +1,6 @@
 #include "progress_dialog.h"
 
+#include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/dialogs/dialog_controls.h"
 
@@ -32,7 +33,7 @@ ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     bar->addWidget(m_bar, 1);
     bar->addWidget(m_number);
 
-    QPushButton* cancel = MakeGlyphButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { m_running = false; });
 
