@@ -3,10 +3,13 @@
 // name as soon as it is shown. A dialog that does not come within a few seconds leaves the
 // test's own checks to fail, and whatever stands in its place is closed, as is a dialog that
 // act left open, so that a test never hangs on an unexpected window or a failed check.
+// endWith ends a dialog as a user would: with Escape, the close box or a button.
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -41,6 +44,17 @@ inline QPointer<QTimer> whenShown(const QString& objectName, std::function<void(
     });
     timer->start();
     return timer;
+}
+
+// how: "Escape", "close box", or the object name of the button to click.
+inline void endWith(QWidget* dialog, const QString& how) {
+    if (how == QLatin1String("Escape")) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    } else if (how == QLatin1String("close box")) {
+        dialog->close();
+    } else {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(how), Qt::LeftButton);
+    }
 }
 
 } // namespace taviq::test

@@ -1,26 +1,22 @@
 // Character Checking > Check for... and Action...: the character list's rows, its selection
 // and count, the round trip of a set of required characters, the action's radio buttons,
 // and when the commands mark the settings as changed.
+#include "generation_window.h"
 #include "modal_answers.h"
 #include "shell/command_ids.h"
 #include "shell/dialogs/character_list_box.h"
 #include "shell/dialogs/check_characters_dialog.h"
-#include "shell/dialogs/generation_commands.h"
 #include "shell/dialogs/missing_characters_dialog.h"
-#include "shell/main_window.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace taviq::shell;
+using namespace taviq::test;
 using taviq::common::CharSet;
-using taviq::test::whenShown;
 
 namespace {
 
@@ -39,16 +35,6 @@ int rowOf(char c) {
         row += IsCheckableCharacter(d) ? 1 : 0;
     }
     return row;
-}
-
-void endWith(QWidget* dialog, const QString& how) {
-    if (how == "Escape") {
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    } else if (how == "close box") {
-        dialog->close();
-    } else {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(how), Qt::LeftButton);
-    }
 }
 
 } // namespace
@@ -75,20 +61,17 @@ private slots:
     void action_endedOtherwise_leavesFlagsAndChangedMark();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    std::unique_ptr<GenerationWindow> m_fixture;
+    MainWindow& window() { return m_fixture->window(); }
+    ProgramSettings& settings() { return m_fixture->settings(); }
 };
 
 void TestCharacterDialogs::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_window = std::make_unique<MainWindow>(QFile::encodeName(m_dir->filePath("TAVIQ.INI")).toStdString());
-    WireGenerationCommands(*m_window);
+    m_fixture = std::make_unique<GenerationWindow>();
 }
 
 void TestCharacterDialogs::cleanup() {
-    m_window.reset();
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void TestCharacterDialogs::rows_areTheOfferedCharactersWithCodeAndProsignLabel_data() {
@@ -176,10 +159,10 @@ void TestCharacterDialogs::checkFor_keepsOrDropsCharactersTheListDoesNotOffer() 
         count = selectedCount(dialog);
         endWith(dialog, button);
     });
-    m_window->dispatchCommand(CmCheckFor);
+    window().dispatchCommand(CmCheckFor);
     QCOMPARE(count, QStringLiteral("2"));
     QCOMPARE(QString::fromStdString(settings().CheckCharacters.members()), stored);
-    QCOMPARE(m_window->settingsStore().isChanged(), changed);
+    QCOMPARE(window().settingsStore().isChanged(), changed);
 }
 
 void TestCharacterDialogs::checkFor_noRowSelected_storesEmptySet() {
@@ -189,9 +172,9 @@ void TestCharacterDialogs::checkFor_noRowSelected_storesEmptySet() {
         QCOMPARE(selectedCount(dialog), QStringLiteral("0"));
         QTest::keyClick(dialog, Qt::Key_Return);
     });
-    m_window->dispatchCommand(CmCheckFor);
+    window().dispatchCommand(CmCheckFor);
     QVERIFY(settings().CheckCharacters.empty());
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestCharacterDialogs::action_showsTheFlagThatIsSet_data() {
@@ -247,10 +230,10 @@ void TestCharacterDialogs::action_okStoresExactlyTheClickedFlag() {
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });
-    m_window->dispatchCommand(CmMissingAction);
+    window().dispatchCommand(CmMissingAction);
     const ProgramSettings& s = settings();
     QCOMPARE((QList<int>{s.MissingShowMessage, s.MissingNoAction, s.MissingInsertWarning, s.MissingReplaceQso}), flags);
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestCharacterDialogs::action_endedOtherwise_leavesFlagsAndChangedMark_data() {
@@ -268,11 +251,11 @@ void TestCharacterDialogs::action_endedOtherwise_leavesFlagsAndChangedMark() {
         connect(qobject_cast<QDialog*>(dialog), &QDialog::finished, this, [&result](int r) { result = r; });
         endWith(dialog, how);
     });
-    m_window->dispatchCommand(CmMissingAction);
+    window().dispatchCommand(CmMissingAction);
     QCOMPARE(result, 2);
     QCOMPARE(settings().MissingShowMessage, std::int16_t(0));
     QCOMPARE(settings().MissingReplaceQso, std::int16_t(1));
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
 }
 
 QTEST_MAIN(TestCharacterDialogs)

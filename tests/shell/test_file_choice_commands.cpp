@@ -1,42 +1,25 @@
 // File > Templates..., QSO filename... and Scripts...: the file dialog each asks with, the
 // question before missing files are created, what is created and kept, and when the
 // settings are marked as changed.
+#include "generation_window.h"
 #include "script/script_files.h"
 #include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
-#include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "support/bytes_of.h"
+#include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace taviq::shell;
+using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 namespace fd = taviq::textfiles::file_dialog_testing;
 
-namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray bytes(const std::string& text) {
-    return QByteArray::fromStdString(text);
-}
-
-} // namespace
+namespace {} // namespace
 
 class TestFileChoiceCommands : public QObject {
     Q_OBJECT
@@ -63,31 +46,24 @@ private slots:
     void pathTooLongForTheSettingsFile_isRefused();
 
 private:
-    QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
-    QStringList files() const { return QDir(m_dir->path()).entryList(QDir::Files, QDir::Name); }
+    QString path(const QString& name) const { return m_fixture->path(name); }
+    MainWindow& window() { return m_fixture->window(); }
+    ProgramSettings& settings() { return m_fixture->settings(); }
+    QStringList files() const { return QDir(m_fixture->folder()).entryList(QDir::Files, QDir::Name); }
 
-    QTemporaryDir m_settingsDir;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    QString m_startDirectory;
+    std::unique_ptr<GenerationWindow> m_fixture;
 };
 
 void TestFileChoiceCommands::init() {
-    m_startDirectory = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QDir::setCurrent(m_dir->path());
     // The settings file lives elsewhere, so that the folder holds only the files of the test.
-    m_window = std::make_unique<MainWindow>(QFile::encodeName(m_settingsDir.filePath("TAVIQ.INI")).toStdString());
-    WireGenerationCommands(*m_window);
+    m_fixture =
+        std::make_unique<GenerationWindow>(GenerationWindow::Folder::Current, GenerationWindow::Settings::Apart);
     mb::clear();
     fd::clear();
 }
 
 void TestFileChoiceCommands::cleanup() {
-    m_window.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
+    m_fixture.reset();
     mb::clear();
     fd::clear();
 }
@@ -108,7 +84,7 @@ void TestFileChoiceCommands::commands_askWithTheirFileDialog() {
     QFETCH(int, helpContext);
     QFETCH(QString, start);
     fd::setNextFileName(QString());
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QCOMPARE(fd::asked().size(), 1);
     QCOMPARE(fd::asked().first().form, taviq::textfiles::FileDialogForm::Open);
     QCOMPARE(fd::asked().first().caption, caption);
@@ -124,9 +100,9 @@ void TestFileChoiceCommands::cancelledFileDialog_changesNothing() {
     QFETCH(int, command);
     const ProgramSettings before = settings();
     fd::setNextFileName(QString());
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QVERIFY(settings() == before);
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
     QVERIFY(mb::shown().isEmpty());
     QVERIFY(files().isEmpty());
 }
@@ -139,18 +115,18 @@ void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair_data() {
 
 void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair() {
     QFETCH(bool, topicsThere);
-    writeFile(path("MY.PHR"), "[1:1 A]\r\n X\r\n");
+    writeBytes(path("MY.PHR"), "[1:1 A]\r\n X\r\n");
     if (topicsThere) {
-        writeFile(path("MY.TOP"), "[T]\r\nT\r\n");
+        writeBytes(path("MY.TOP"), "[T]\r\nT\r\n");
     }
     fd::setNextFileName(path("MY.PHR"));
-    m_window->dispatchCommand(CmScripts);
+    window().dispatchCommand(CmScripts);
     QVERIFY(mb::shown().isEmpty());
     QCOMPARE(QString::fromStdString(settings().Phrases), path("MY.PHR"));
     QCOMPARE(QString::fromStdString(settings().Topics), path("MY.TOP"));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
     QCOMPARE(QFile::exists(path("MY.TOP")), topicsThere);
-    QCOMPARE(readFile(path("MY.PHR")), QByteArray("[1:1 A]\r\n X\r\n"));
+    QCOMPARE(readBytes(path("MY.PHR")), QByteArray("[1:1 A]\r\n X\r\n"));
 }
 
 void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile_data() {
@@ -162,33 +138,34 @@ void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopics
 void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile() {
     QFETCH(bool, topicsThere);
     if (topicsThere) {
-        writeFile(path("NEW.TOP"), "[MINE]\r\nKEPT\r\n");
+        writeBytes(path("NEW.TOP"), "[MINE]\r\nKEPT\r\n");
     }
     fd::setNextFileName(path("NEW.PHR"));
     mb::queueAnswer(IdOk);
-    m_window->dispatchCommand(CmScripts);
+    window().dispatchCommand(CmScripts);
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown().first().text, QStringLiteral("Script files do not exist, create them ?"));
     QCOMPARE(mb::shown().first().caption, path("NEW.PHR"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
-    QCOMPARE(readFile(path("NEW.PHR")), bytes(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings)));
-    QCOMPARE(readFile(path("NEW.TOP")),
+    QCOMPARE(readBytes(path("NEW.PHR")),
+             bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings)));
+    QCOMPARE(readBytes(path("NEW.TOP")),
              topicsThere ? QByteArray("[MINE]\r\nKEPT\r\n")
-                         : bytes(taviq::script::DefaultScriptText(taviq::script::kDefaultTopicsStrings)));
+                         : bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultTopicsStrings)));
     QCOMPARE(QString::fromStdString(settings().Phrases), path("NEW.PHR"));
     QCOMPARE(QString::fromStdString(settings().Topics), path("NEW.TOP"));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestFileChoiceCommands::scripts_missing_declined_changesNothing() {
     const ProgramSettings before = settings();
     fd::setNextFileName(path("NEW.PHR"));
     mb::queueAnswer(IdCancel);
-    m_window->dispatchCommand(CmScripts);
+    window().dispatchCommand(CmScripts);
     QCOMPARE(mb::shown().size(), 1);
     QVERIFY(files().isEmpty());
     QVERIFY(settings() == before);
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
 }
 
 void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate_data() {
@@ -200,49 +177,49 @@ void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnsw
 void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate() {
     QFETCH(bool, answersThere);
     if (answersThere) {
-        writeFile(path("MYTEST.TPA"), "MY ANSWERS\r\n>\r\n");
+        writeBytes(path("MYTEST.TPA"), "MY ANSWERS\r\n>\r\n");
     }
     fd::setNextFileName(path("MYTEST.TPL"));
     mb::queueAnswer(IdOk);
-    m_window->dispatchCommand(CmTemplates);
+    window().dispatchCommand(CmTemplates);
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown().first().text, QStringLiteral("These template files do not exist, create them ?"));
     QCOMPARE(mb::shown().first().caption, path("MYTEST.TPL"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
-    QCOMPARE(readFile(path("MYTEST.TPL")), bytes(taviq::written_tests::DefaultTestTemplateText()));
-    QCOMPARE(readFile(path("MYTEST.TPA")), answersThere ? QByteArray("MY ANSWERS\r\n>\r\n")
-                                                        : bytes(taviq::written_tests::DefaultAnswerTemplateText()));
+    QCOMPARE(readBytes(path("MYTEST.TPL")), bytesOf(taviq::written_tests::DefaultTestTemplateText()));
+    QCOMPARE(readBytes(path("MYTEST.TPA")), answersThere ? QByteArray("MY ANSWERS\r\n>\r\n")
+                                                         : bytesOf(taviq::written_tests::DefaultAnswerTemplateText()));
     QCOMPARE(QString::fromStdString(settings().TestSheetTemplate), path("MYTEST.TPL"));
     QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("MYTEST.TPA"));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestFileChoiceCommands::templates_existing_missingAnswerTemplateIsCreatedWithoutAsking() {
-    writeFile(path("SHEET.TPL"), "MY TEST\r\n>\r\n");
+    writeBytes(path("SHEET.TPL"), "MY TEST\r\n>\r\n");
     fd::setNextFileName(path("SHEET.TPL"));
-    m_window->dispatchCommand(CmTemplates);
+    window().dispatchCommand(CmTemplates);
     QVERIFY(mb::shown().isEmpty());
-    QCOMPARE(readFile(path("SHEET.TPL")), QByteArray("MY TEST\r\n>\r\n"));
-    QCOMPARE(readFile(path("SHEET.TPA")), bytes(taviq::written_tests::DefaultAnswerTemplateText()));
+    QCOMPARE(readBytes(path("SHEET.TPL")), QByteArray("MY TEST\r\n>\r\n"));
+    QCOMPARE(readBytes(path("SHEET.TPA")), bytesOf(taviq::written_tests::DefaultAnswerTemplateText()));
     QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("SHEET.TPA"));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestFileChoiceCommands::templates_missing_declined_changesNothing() {
     const ProgramSettings before = settings();
     fd::setNextFileName(path("MYTEST.TPL"));
     mb::queueAnswer(IdCancel);
-    m_window->dispatchCommand(CmTemplates);
+    window().dispatchCommand(CmTemplates);
     QVERIFY(files().isEmpty());
     QVERIFY(settings() == before);
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
 }
 
 void TestFileChoiceCommands::qsoFile_chosenFileNeedNotExist() {
     fd::setNextFileName(path("lesson3.qso"));
-    m_window->dispatchCommand(CmQsoFilename);
+    window().dispatchCommand(CmQsoFilename);
     QCOMPARE(QString::fromStdString(settings().QSOFilename), path("lesson3.qso"));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
     QVERIFY(files().isEmpty());
 }
 
@@ -263,12 +240,12 @@ void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused() {
     const ProgramSettings before = settings();
     fd::setNextFileName(QDir(folder).filePath(name));
     mb::queueAnswer(IdOk);
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QVERIFY2(mb::shown().first().text.contains("79 characters"), qPrintable(mb::shown().first().text));
     QVERIFY(settings() == before);
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
 }
 

@@ -2,15 +2,7 @@
 // shows its topic instead of running, a command without one says so and help mode stays;
 // a click in the window shows the main window's topic; Escape leaves. F1 alone shows the
 // index. The Help menu's commands, and the help window closing with the main window.
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <fstream>
-
+#include "settings_file.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
 #include "shell/help.h"
@@ -21,18 +13,29 @@
 #include "shell/status_window.h"
 #include "test_help_lookup.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
 using namespace taviq::shell;
 using taviq::test::HelpLookup;
 
 namespace {
 
-QUrl shownTopic() { return help_testing::window() ? help_testing::window()->currentTopic() : QUrl(); }
+QUrl shownTopic() {
+    return help_testing::window() ? help_testing::window()->currentTopic() : QUrl();
+}
 
-QMenu* menuOf(const QAction* action) { return qobject_cast<QMenu*>(action->parent()); }
+QMenu* menuOf(const QAction* action) {
+    return qobject_cast<QMenu*>(action->parent());
+}
 
 // Every command id of the menu bar, the Run items included.
-const QList<int> kAllCommands{1,   2,   3,   24340, 101, 102, 110, 112, 109, 107, 108, 113, 111, 103, 105, 104, 106,
-                              321, 322, 201, 202,   98,  901, 902, 904, 905, 999, 2001, 2002};
+const QList<int> kAllCommands{1,   2,   3,   24340, 101, 102, 110, 112, 109, 107, 108, 113, 111,  103, 105,
+                              104, 106, 321, 322,   201, 202, 98,  901, 902, 904, 905, 999, 2001, 2002};
 
 } // namespace
 
@@ -58,7 +61,7 @@ private slots:
 
     void init() {
         const std::string ini = m_dir.filePath(QStringLiteral("TAVIQ.INI")).toStdString();
-        std::ofstream(ini, std::ios::binary) << "[Taviq]\r\nCheckFlags=1\r\nItemName1=&Zembrit\r\nItemName2=&Notes\r\n";
+        taviq::test::writeSettingsFile(ini, "ItemName1=&Zembrit\r\nItemName2=&Notes\r\n");
         m_window = std::make_unique<MainWindow>(ini);
         window().InsertRunItems();
         m_ran.clear();
@@ -88,10 +91,10 @@ private slots:
     void commandInHelpMode_showsItsTopicInsteadOfRunning_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("context");
-        const QList<std::pair<int, int>> table{{1, 90},    {2, 100},   {3, 95},   {98, 110}, {101, 5},  {102, 10},
-                                               {103, 20},  {104, 15},  {105, 25}, {106, 30}, {107, 50}, {108, 55},
-                                               {109, 45},  {110, 40},  {111, 60}, {112, 35}, {113, 75}, {201, 80},
-                                               {202, 85},  {321, 70},  {322, 65}, {2001, 105}, {2002, 105}};
+        const QList<std::pair<int, int>> table{{1, 90},   {2, 100},  {3, 95},   {98, 110},   {101, 5},   {102, 10},
+                                               {103, 20}, {104, 15}, {105, 25}, {106, 30},   {107, 50},  {108, 55},
+                                               {109, 45}, {110, 40}, {111, 60}, {112, 35},   {113, 75},  {201, 80},
+                                               {202, 85}, {321, 70}, {322, 65}, {2001, 105}, {2002, 105}};
         for (const auto& [command, context] : table) {
             QTest::addRow("%d", command) << command << context;
         }

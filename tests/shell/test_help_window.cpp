@@ -1,11 +1,18 @@
 // The help window: one per program, the topic of a context, of a keyword, the index and the
 // page on help; reports of a missing file or topic in the window itself; history, contents,
 // index and search; it closes with the main window and never keeps the program running.
+#include "shell/help.h"
+#include "shell/help_search.h"
+#include "shell/help_window.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
+#include "test_help_lookup.h"
+
 #include <QDir>
 #include <QFile>
-#include <QHelpLink>
 #include <QHelpContentWidget>
 #include <QHelpIndexWidget>
+#include <QHelpLink>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -13,20 +20,18 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-#include "shell/help.h"
-#include "shell/help_search.h"
-#include "shell/help_window.h"
-#include "support/test_paths.h"
-#include "test_help_lookup.h"
-
 using namespace taviq::shell;
 using taviq::test::HelpLookup;
 
 namespace {
 
-HelpWindow* helpWindow() { return help_testing::window(); }
+HelpWindow* helpWindow() {
+    return help_testing::window();
+}
 
-QTextBrowser* topicPane() { return helpWindow()->findChild<QTextBrowser*>(QStringLiteral("helpTopic")); }
+QTextBrowser* topicPane() {
+    return helpWindow()->findChild<QTextBrowser*>(QStringLiteral("helpTopic"));
+}
 
 } // namespace
 
@@ -63,7 +68,8 @@ private slots:
         Help::showContext(nullptr, context);
         QVERIFY(helpWindow() && helpWindow()->isVisible());
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(context));
-        const QString title = m_lookup.engine().documentsForIdentifier(QStringLiteral("ctx-%1").arg(context)).first().title;
+        const QString title =
+            m_lookup.engine().documentsForIdentifier(QStringLiteral("ctx-%1").arg(context)).first().title;
         QCOMPARE(helpWindow()->windowTitle(), QStringLiteral("Taviq Help - ") + title);
     }
 
@@ -108,7 +114,8 @@ private slots:
         QTest::addColumn<QByteArray>("contents"); // empty: no file at all
         QTest::addColumn<QString>("report");
         QTest::addRow("missing") << QByteArray() << QStringLiteral("cannot be found");
-        QTest::addRow("not a help file") << QByteArray("[Taviq]\r\nCheckFlags=1\r\n") << QStringLiteral("cannot be read");
+        QTest::addRow("not a help file") << QByteArray("[Taviq]\r\nCheckFlags=1\r\n")
+                                         << QStringLiteral("cannot be read");
     }
     void missingOrBrokenHelpFile_isReportedInTheWindow() {
         QFETCH(QByteArray, contents);
@@ -116,9 +123,7 @@ private slots:
         const QString file = m_dir.filePath(QStringLiteral("%1/Taviq.qch").arg(QTest::currentDataTag()));
         if (!contents.isEmpty()) {
             QVERIFY(QDir().mkpath(QFileInfo(file).path()));
-            QFile out(file);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            out.write(contents);
+            taviq::test::writeBytes(file, contents);
         }
         Help::setHelpFileName(file);
         Help::showContext(nullptr, 5);

@@ -1,5 +1,6 @@
 // The main window: its menu bar, the command table, the Run items, the menu hints in the
 // status line, the status line's place, and the close check.
+#include "settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
@@ -8,6 +9,7 @@
 #include "shell/printing_state.h"
 #include "shell/status_window.h"
 #include "shell/taviq_style.h"
+#include "support/file_bytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,17 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 
 namespace fs = std::filesystem;
 using namespace taviq::shell;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The menu bar as lines "popup > item = id", separators as "popup > -", in menu order.
 void describe(const QList<QAction*>& actions, const QString& path, QStringList& lines) {
@@ -96,7 +92,7 @@ private:
     fs::path settingsFile(const std::string& ini = {}) {
         const fs::path path = fs::path(m_dir.path().toStdString()) / ("TAVIQ" + std::to_string(++m_fileCount) + ".INI");
         if (!ini.empty()) {
-            std::ofstream(path, std::ios::binary) << "[Taviq]\r\nCheckFlags=1\r\n" << ini;
+            taviq::test::writeSettingsFile(path, ini);
         }
         return path;
     }
@@ -457,8 +453,8 @@ private slots:
         const fs::path file = settingsFile();
         MainWindow window(file);
         WireCommands(window);
-        const std::string firstFile = readText(file);
-        QVERIFY(firstFile.find("QSONum=1\r\n") != std::string::npos);
+        const QByteArray firstFile = taviq::test::readBytes(file);
+        QVERIFY(firstFile.contains("QSONum=1\r\n"));
         window.show();
         window.settingsStore().settings().QSONum.setPosition(7);
         if (changed) {
@@ -479,8 +475,8 @@ private slots:
             QCOMPARE(shown[0].caption, QStringLiteral("Taviq 0.00"));
             QCOMPARE(shown[0].flags, unsigned(MbYesNoCancel | MbIconQuestion));
         }
-        const std::string after = readText(file);
-        QCOMPARE(after.find("QSONum=7\r\n") != std::string::npos, saved);
+        const QByteArray after = taviq::test::readBytes(file);
+        QCOMPARE(after.contains("QSONum=7\r\n"), saved);
         if (!saved) {
             QCOMPARE(after, firstFile);
         }
@@ -500,7 +496,7 @@ private slots:
     void closeCheck_whenSavingFails_tellsAndKeepsRunning() {
         // A settings file whose folder cannot be made: its parent is a plain file.
         const fs::path blocker = fs::path(m_dir.path().toStdString()) / "not-a-folder";
-        std::ofstream(blocker) << "x";
+        taviq::test::writeBytes(blocker, "x");
         MainWindow window(blocker / "TAVIQ.INI");
         window.show();
         window.settingsStore().setChanged();

@@ -1,16 +1,16 @@
 // QSO > Generate: GO! runs the QSOs with each missing-character action while the dialog
 // stays up, its count and number painted as the run goes; the characters-missing prompt's
 // Abort, Retry, Ignore and Escape; where QSONum is left; the QSO file replaced only by GO!.
+#include "generation_window.h"
 #include "modal_answers.h"
 #include "shell/bitmap_button.h"
 #include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
 #include "shell/dialogs/missing_prompt.h"
 #include "shell/help.h"
 #include "shell/help_dialog.h"
 #include "shell/help_window.h"
-#include "shell/main_window.h"
 #include "shell/message_box.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
 #include "test_help_lookup.h"
 
@@ -21,28 +21,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace taviq::shell;
+using namespace taviq::test;
 using taviq::common::CharSet;
-using taviq::test::whenShown;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {
 
 // The fixed script makes this QSO every time; it holds no K and no Z.
 const QByteArray kQso = "CQ CQ DE G4ABC UR RST 599 NAME JOHN\r\n\r\n";
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-std::string local(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
 
 // What the user saw of one characters-missing prompt.
 struct PromptSeen {
@@ -163,34 +153,27 @@ private slots:
     void unwritableTemporaryFile_keepsQsoFile();
 
 private:
-    QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    QString path(const QString& name) const { return m_fixture->path(name); }
+    MainWindow& window() { return m_fixture->window(); }
+    ProgramSettings& settings() { return m_fixture->settings(); }
     // Opens the dialog, presses GO! and lets the prompts be answered; returns the result.
     int runGo(const QList<int>& answers, QList<PromptSeen>* prompts = nullptr, QStringList* numbers = nullptr,
               QStringList* counts = nullptr, const QStringList& help = {});
 
-    taviq::test::HelpLookup m_lookup;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    QString m_startDirectory;
+    HelpLookup m_lookup;
+    std::unique_ptr<GenerationWindow> m_fixture;
 };
 
 void TestQsoGenerateDialog::init() {
-    m_startDirectory = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QDir::setCurrent(m_dir->path());
-    m_window = std::make_unique<MainWindow>(local(path("TAVIQ.INI")));
-    WireGenerationCommands(*m_window);
-    settings().Phrases = local(taviq::test::fixturePath("qso/fixed.phr"));
-    settings().Topics = local(taviq::test::fixturePath("qso/fixed.top"));
-    settings().QSOFilename = local(path("OUT.QSO"));
+    m_fixture = std::make_unique<GenerationWindow>(GenerationWindow::Folder::Current);
+    settings().Phrases = localPath(fixturePath("qso/fixed.phr"));
+    settings().Topics = localPath(fixturePath("qso/fixed.top"));
+    settings().QSOFilename = localPath(path("OUT.QSO"));
     mb::clear();
 }
 
 void TestQsoGenerateDialog::cleanup() {
-    m_window.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
+    m_fixture.reset();
     mb::clear();
 }
 
@@ -215,7 +198,7 @@ int TestQsoGenerateDialog::runGo(const QList<int>& answers, QList<PromptSeen>* p
             *counts = positions;
         }
     });
-    m_window->dispatchCommand(CmGenerateQso);
+    window().dispatchCommand(CmGenerateQso);
     if (prompts) {
         *prompts = promptAnswers.seen;
     }
@@ -260,10 +243,10 @@ void TestQsoGenerateDialog::go_writesQsosAsTheActionSays() {
     QCOMPARE(runGo({}, &prompts), 101);
     QVERIFY(prompts.isEmpty());
     QVERIFY(mb::shown().isEmpty());
-    QCOMPARE(readFile(path("OUT.QSO")), file);
+    QCOMPARE(readBytes(path("OUT.QSO")), file);
     QVERIFY(!QFile::exists(path("QSO.TMP")));
     QCOMPARE(settings().QSONum.Position, std::int16_t(3));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestQsoGenerateDialog::go_countAndNumberArePaintedAsTheRunGoes() {
@@ -294,7 +277,7 @@ void TestQsoGenerateDialog::replace_elevenFailures_showNumberAndEndWithGo() {
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOk | MbIconStop));
     // The QSO file is replaced by what the run made before it failed: nothing.
-    QCOMPARE(readFile(path("OUT.QSO")), QByteArray());
+    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray());
     QCOMPARE(settings().QSONum.Position, std::int16_t(1));
 }
 
@@ -338,7 +321,7 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten() {
         shown.append(s.countShown);
     }
     QCOMPARE(shown, countsShown);
-    QCOMPARE(readFile(path("OUT.QSO")), file);
+    QCOMPARE(readBytes(path("OUT.QSO")), file);
     QCOMPARE(settings().QSONum.Position, std::int16_t(qsoNum));
 }
 
@@ -381,7 +364,7 @@ void TestQsoGenerateDialog::abortAtFourthOfTen_leavesQsoNumFourForNextOpening() 
     const int ignore = MissingPrompt::Ignore;
     QCOMPARE(runGo({ignore, ignore, ignore, MissingPrompt::Abort}), 101);
     QCOMPARE(settings().QSONum.Position, std::int16_t(4));
-    QCOMPARE(readFile(path("OUT.QSO")), kQso + kQso + kQso);
+    QCOMPARE(readBytes(path("OUT.QSO")), kQso + kQso + kQso);
 
     QString reopened;
     whenShown("QSOGenerate", [&](QWidget* dialog) {
@@ -389,12 +372,12 @@ void TestQsoGenerateDialog::abortAtFourthOfTen_leavesQsoNumFourForNextOpening() 
                    QString::number(dialog->findChild<QScrollBar*>("control_105")->value());
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    m_window->dispatchCommand(CmGenerateQso);
+    window().dispatchCommand(CmGenerateQso);
     QCOMPARE(reopened, QStringLiteral("4/4"));
 }
 
 void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileReplacedByNothing() {
-    settings().Phrases = local(path("NONE.PHR"));
+    settings().Phrases = localPath(path("NONE.PHR"));
     settings().QSONum.setPosition(3);
     {
         QFile old(path("OUT.QSO"));
@@ -410,7 +393,7 @@ void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileReplacedByN
         QCOMPARE(box.text, QStringLiteral("Could not open file *.PHR script file"));
         QCOMPARE(box.caption, QStringLiteral("Error"));
     }
-    QCOMPARE(readFile(path("OUT.QSO")), QByteArray());
+    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray());
 }
 
 void TestQsoGenerateDialog::cancel_leavesQsoFileAndSettings() {
@@ -424,11 +407,11 @@ void TestQsoGenerateDialog::cancel_leavesQsoFileAndSettings() {
         QTest::keyClick(dialog->findChild<QScrollBar*>("control_106"), Qt::Key_Left);
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton);
     });
-    m_window->dispatchCommand(CmGenerateQso);
+    window().dispatchCommand(CmGenerateQso);
     QCOMPARE(settings().QSONum.Position, std::int16_t(1));
     QCOMPARE(settings().QSOClass.Position, std::int16_t(9));
-    QVERIFY(!m_window->settingsStore().isChanged());
-    QCOMPARE(readFile(path("OUT.QSO")), QByteArray("OLD QSO\r\n"));
+    QVERIFY(!window().settingsStore().isChanged());
+    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray("OLD QSO\r\n"));
     QVERIFY(!QFile::exists(path("QSO.TMP")));
 }
 
@@ -446,7 +429,7 @@ void TestQsoGenerateDialog::unwritableTemporaryFile_keepsQsoFile() {
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QVERIFY2(mb::shown().first().text.contains("QSO.TMP"), qPrintable(mb::shown().first().text));
-    QCOMPARE(readFile(path("OUT.QSO")), QByteArray("OLD QSO\r\n"));
+    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray("OLD QSO\r\n"));
     QVERIFY(QFileInfo(path("QSO.TMP")).isDir());
 }
 

@@ -1,12 +1,14 @@
 // The Run menu through the main window's command table: "Shell to program" with its six
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.
+#include "settings_file.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
 #include "shell/custom_run_dialog.h"
 #include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "shell/taviq_style.h"
+#include "support/file_bytes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ private:
     // A main window on a settings file of its own holding the given Run keys.
     std::unique_ptr<MainWindow> makeWindow(const std::string& runKeys) {
         const fs::path file = fs::path(m_dir.path().toStdString()) / ("TAVIQ" + std::to_string(++m_fileCount) + ".INI");
-        std::ofstream(file, std::ios::binary) << "[Taviq]\r\nCheckFlags=1\r\n" << runKeys;
+        taviq::test::writeSettingsFile(file, runKeys);
         auto window = std::make_unique<MainWindow>(file);
         WireCommands(*window);
         window->InsertRunItems();
@@ -241,21 +242,18 @@ private slots:
         QFile::remove(record);
         for (const QString name : {"one", "two"}) {
             QDir().mkpath(m_dir.filePath(name));
-            QFile script(m_dir.filePath(name + "/start.sh"));
-            QVERIFY(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\nbasename \"$(pwd)\" > '" + QFile::encodeName(record) + ".part' && mv '" +
-                         QFile::encodeName(record) + ".part' '" + QFile::encodeName(record) + "'\n");
-            script.close();
-            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            const QString script = m_dir.filePath(name + "/start.sh");
+            taviq::test::writeBytes(script, "#!/bin/sh\nbasename \"$(pwd)\" > '" + QFile::encodeName(record) +
+                                                ".part' && mv '" + QFile::encodeName(record) + ".part' '" +
+                                                QFile::encodeName(record) + "'\n");
+            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         const std::string dir = m_dir.path().toStdString();
         auto window = makeWindow("ItemName1=One\r\nRunName1=start.sh\r\nRunPath1=" + dir + "/one\r\n" +
                                  "ItemName2=Two\r\nRunName2=start.sh\r\nRunPath2=" + dir + "/two\r\n");
         window->commandAction(id)->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 10000);
-        QFile file(record);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(file.readAll()).trimmed(), expected);
+        QCOMPARE(QString::fromUtf8(taviq::test::readBytes(record)).trimmed(), expected);
         QVERIFY(mb::shown().isEmpty());
     }
 };

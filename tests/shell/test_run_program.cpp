@@ -5,6 +5,7 @@
 #include "shell/desktop_association.h"
 #include "shell/message_box.h"
 #include "shell/run_program.h"
+#include "support/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,12 @@ namespace mb = taviq::shell::message_box_testing;
 
 namespace {
 
+// The file and the folders it needs, with the permissions when given.
 void writeFile(const QString& path, const QByteArray& bytes, QFile::Permissions permissions = {}) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(bytes);
-    file.close();
+    taviq::test::writeBytes(path, bytes);
     if (permissions) {
-        QVERIFY(file.setPermissions(permissions));
+        QVERIFY(QFile::setPermissions(path, permissions));
     }
 }
 

@@ -1,26 +1,22 @@
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <fstream>
-#include <map>
-
+#include "settings_file.h"
 #include "shell/ini_file.h"
 #include "shell/settings.h"
+#include "support/file_bytes.h"
 #include "support/test_paths.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <map>
 
 namespace fs = std::filesystem;
 using namespace taviq::shell;
+using namespace taviq::test;
 
 namespace {
 
-void writeText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+QByteArray fixture(const char* name) {
+    return readBytes(fixturePath(name));
 }
-
-std::string fixture(const char* name) { return readText(taviq::test::fixturePath(name).toStdString()); }
 
 // The number fields by key or flag name, for the data tables.
 int field(const ProgramSettings& s, const QString& name) {
@@ -63,7 +59,7 @@ private slots:
         QVERIFY(settings == ProgramSettings());
         QVERIFY(settings.MissingReplaceQso == 1);
         QCOMPARE(settings.CheckCharacters.size(), std::size_t(43));
-        QCOMPARE(readText(file), fixture("settings/first_start.ini"));
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini"));
     }
 
     void readSettings_neverWrites() {
@@ -76,63 +72,86 @@ private slots:
 
     void checkFlagsZero_rewritesTheFileKeepingWhatElseItHolds() {
         const fs::path file = path("hand_edited.ini");
-        writeText(file, fixture("settings/hand_edited.ini"));
+        writeBytes(file, fixture("settings/hand_edited.ini"));
         const ProgramSettings settings = LoadSettings(file);
         QCOMPARE(settings.MissingReplaceQso, std::int16_t(1));
         QCOMPARE(settings.QSONum.Position, std::int16_t(12));
         QCOMPARE(settings.Phrases, std::string("MY.PHR"));
-        QCOMPARE(readText(file), fixture("settings/hand_edited_saved.ini"));
+        QCOMPARE(readBytes(file), fixture("settings/hand_edited_saved.ini"));
     }
 
     void existingFile_isNotRewrittenOnLoad() {
         const fs::path file = path("existing.ini");
-        const std::string text = "[Taviq]\nCheckFlags=2\n";
-        writeText(file, text);
+        const QByteArray text = "[Taviq]\nCheckFlags=2\n";
+        writeBytes(file, text);
         bool isNewFile = true;
         const ProgramSettings settings = ReadSettings(file, &isNewFile);
         QVERIFY(!isNewFile);
         QCOMPARE(settings.MissingInsertWarning, std::int16_t(1));
         QCOMPARE(settings.MissingReplaceQso, std::int16_t(0));
         LoadSettings(file);
-        QCOMPARE(readText(file), text);
+        QCOMPARE(readBytes(file), text);
     }
 
     void handEditedValues_data() {
         QTest::addColumn<QString>("lines");
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("expected");
-        QTest::addRow("QSONum=0 raised to 1") << "QSONum=0" << "QSONum" << 1;
-        QTest::addRow("QSOClass=-3 reads no digits") << "QSOClass=-3" << "QSOClass" << 1;
-        QTest::addRow("CharacterSpeed=3 raised to 5") << "CharacterSpeed=3" << "CharacterSpeed" << 5;
-        QTest::addRow("CodeSpeed lowered to CharacterSpeed") << "CharacterSpeed=10\nCodeSpeed=20" << "CodeSpeed" << 10;
-        QTest::addRow("CodeSpeed lowered, file order reversed")
-            << "CodeSpeed=20\nCharacterSpeed=10" << "CodeSpeed" << 10;
-        QTest::addRow("TestNum=40 clamped to 26") << "TestNum=40" << "TestNum" << 26;
-        QTest::addRow("QSOClass=12 clamped to 9") << "QSOClass=12" << "QSOClass" << 9;
-        QTest::addRow("huge number clamped") << "QSONum=99999999999999" << "QSONum" << 26;
-        QTest::addRow("leading digits count") << "QSONum=12abc" << "QSONum" << 12;
-        QTest::addRow("no digits reads 0, raised") << "TestClass=abc" << "TestClass" << 1;
-        QTest::addRow("blanks around key and value") << "  TestClass =  4  " << "TestClass" << 4;
-        QTest::addRow("key found whatever its case") << "qsoclass=3" << "QSOClass" << 3;
-        QTest::addRow("first of duplicate keys") << "QSONum=3\nQSONum=4" << "QSONum" << 3;
-        QTest::addRow("EmbedSpeedCodes stored unchanged") << "EmbedSpeedCodes=2" << "EmbedSpeedCodes" << 2;
-        QTest::addRow("CheckFlags splits into flags") << "CheckFlags=10" << "CheckFlags" << 10;
-        QTest::addRow("CheckFlags keeps only its four bits") << "CheckFlags=17" << "CheckFlags" << 1;
-        QTest::addRow("CheckFlags=16 sets no action") << "CheckFlags=16" << "CheckFlags" << 0;
-        QTest::addRow("TestFormatFlags=8: answer sheets on") << "TestFormatFlags=8" << "QsoOnAnswerSheets" << 1;
-        QTest::addRow("TestFormatFlags=8: no format") << "TestFormatFlags=8" << "FormatMultipleChoice" << 0;
-        QTest::addRow("TestFormatFlags=4: question and answer")
-            << "TestFormatFlags=4" << "FormatQuestionAnswer" << 1;
-        QTest::addRow("TestFormatFlags=2: fill in the blanks") << "TestFormatFlags=2" << "FormatFillBlanks" << 1;
-        QTest::addRow("ListFlags=5") << "ListFlags=5" << "ListFlags" << 5;
-        QTest::addRow("DeleteFlags missing is 0") << "" << "DeleteFlags" << 0;
-        QTest::addRow("ListFlags missing is 7") << "" << "ListFlags" << 7;
-        QTest::addRow("key of another section not used") << "[Other]\nQSONum=5" << "QSONum" << 1;
+        QTest::addRow("QSONum=0 raised to 1") << "QSONum=0"
+                                              << "QSONum" << 1;
+        QTest::addRow("QSOClass=-3 reads no digits") << "QSOClass=-3"
+                                                     << "QSOClass" << 1;
+        QTest::addRow("CharacterSpeed=3 raised to 5") << "CharacterSpeed=3"
+                                                      << "CharacterSpeed" << 5;
+        QTest::addRow("CodeSpeed lowered to CharacterSpeed") << "CharacterSpeed=10\nCodeSpeed=20"
+                                                             << "CodeSpeed" << 10;
+        QTest::addRow("CodeSpeed lowered, file order reversed") << "CodeSpeed=20\nCharacterSpeed=10"
+                                                                << "CodeSpeed" << 10;
+        QTest::addRow("TestNum=40 clamped to 26") << "TestNum=40"
+                                                  << "TestNum" << 26;
+        QTest::addRow("QSOClass=12 clamped to 9") << "QSOClass=12"
+                                                  << "QSOClass" << 9;
+        QTest::addRow("huge number clamped") << "QSONum=99999999999999"
+                                             << "QSONum" << 26;
+        QTest::addRow("leading digits count") << "QSONum=12abc"
+                                              << "QSONum" << 12;
+        QTest::addRow("no digits reads 0, raised") << "TestClass=abc"
+                                                   << "TestClass" << 1;
+        QTest::addRow("blanks around key and value") << "  TestClass =  4  "
+                                                     << "TestClass" << 4;
+        QTest::addRow("key found whatever its case") << "qsoclass=3"
+                                                     << "QSOClass" << 3;
+        QTest::addRow("first of duplicate keys") << "QSONum=3\nQSONum=4"
+                                                 << "QSONum" << 3;
+        QTest::addRow("EmbedSpeedCodes stored unchanged") << "EmbedSpeedCodes=2"
+                                                          << "EmbedSpeedCodes" << 2;
+        QTest::addRow("CheckFlags splits into flags") << "CheckFlags=10"
+                                                      << "CheckFlags" << 10;
+        QTest::addRow("CheckFlags keeps only its four bits") << "CheckFlags=17"
+                                                             << "CheckFlags" << 1;
+        QTest::addRow("CheckFlags=16 sets no action") << "CheckFlags=16"
+                                                      << "CheckFlags" << 0;
+        QTest::addRow("TestFormatFlags=8: answer sheets on") << "TestFormatFlags=8"
+                                                             << "QsoOnAnswerSheets" << 1;
+        QTest::addRow("TestFormatFlags=8: no format") << "TestFormatFlags=8"
+                                                      << "FormatMultipleChoice" << 0;
+        QTest::addRow("TestFormatFlags=4: question and answer") << "TestFormatFlags=4"
+                                                                << "FormatQuestionAnswer" << 1;
+        QTest::addRow("TestFormatFlags=2: fill in the blanks") << "TestFormatFlags=2"
+                                                               << "FormatFillBlanks" << 1;
+        QTest::addRow("ListFlags=5") << "ListFlags=5"
+                                     << "ListFlags" << 5;
+        QTest::addRow("DeleteFlags missing is 0") << ""
+                                                  << "DeleteFlags" << 0;
+        QTest::addRow("ListFlags missing is 7") << ""
+                                                << "ListFlags" << 7;
+        QTest::addRow("key of another section not used") << "[Other]\nQSONum=5"
+                                                         << "QSONum" << 1;
     }
 
     void byteOrderMark_beforeTheSection_isPassedOver() {
         const fs::path file = path("bom.ini");
-        writeText(file, "\xEF\xBB\xBF[Taviq]\r\nCheckFlags=8\r\nQSONum=4\r\n");
+        writeBytes(file, "\xEF\xBB\xBF[Taviq]\r\nCheckFlags=8\r\nQSONum=4\r\n");
         bool isNewFile = true;
         QCOMPARE(ReadSettings(file, &isNewFile).QSONum.Position, std::int16_t(4));
         QVERIFY(!isNewFile);
@@ -143,14 +162,14 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, expected);
         const fs::path file = path("values.ini");
-        writeText(file, "[Taviq]\r\n" + lines.toStdString() + "\r\n");
+        writeBytes(file, "[Taviq]\r\n" + lines.toUtf8() + "\r\n");
         const ProgramSettings settings = ReadSettings(file);
         QCOMPARE(::field(settings, field), expected);
     }
 
     void sliderText_followsTheLoadedValue() {
         const fs::path file = path("slider.ini");
-        writeText(file, "[Taviq]\r\nCheckFlags=1\r\nQSONum=0\r\nCharacterSpeed=18\r\nCodeSpeed=30\r\n");
+        writeSettingsFile(file, "QSONum=0\r\nCharacterSpeed=18\r\nCodeSpeed=30\r\n");
         const ProgramSettings settings = ReadSettings(file);
         QCOMPARE(settings.QSONum.Text, std::string("1"));
         QCOMPARE(settings.CodeSpeed.Text, std::string("18"));
@@ -164,10 +183,15 @@ private slots:
         const QString all = "*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         QTest::addRow("missing key gives the default") << "" << all << all;
         QTest::addRow("empty value gives the default") << "CheckCharacters=" << all << all;
-        QTest::addRow("members kept, saved in code order") << "CheckCharacters=QK?" << "?KQ" << "?KQ";
-        QTest::addRow("lower case loaded, dropped on saving") << "CheckCharacters=Kab" << "Kab" << "K";
-        QTest::addRow("only 128 characters read")
-            << "CheckCharacters=" + QString(128, 'A') + "B" << "A" << "A";
+        QTest::addRow("members kept, saved in code order") << "CheckCharacters=QK?"
+                                                           << "?KQ"
+                                                           << "?KQ";
+        QTest::addRow("lower case loaded, dropped on saving") << "CheckCharacters=Kab"
+                                                              << "Kab"
+                                                              << "K";
+        QTest::addRow("only 128 characters read") << "CheckCharacters=" + QString(128, 'A') + "B"
+                                                  << "A"
+                                                  << "A";
     }
 
     void checkCharacters() {
@@ -175,11 +199,12 @@ private slots:
         QFETCH(QString, loaded);
         QFETCH(QString, saved);
         const fs::path file = path("chars.ini");
-        writeText(file, "[Taviq]\r\n" + lines.toStdString() + "\r\n");
+        writeBytes(file, "[Taviq]\r\n" + lines.toUtf8() + "\r\n");
         const ProgramSettings settings = ReadSettings(file);
         QCOMPARE(QString::fromStdString(settings.CheckCharacters.members()), loaded);
         QCOMPARE(SaveSettings(settings, file), std::string());
-        QCOMPARE(IniFile(readText(file)).value("Taviq", "CheckCharacters").value_or("(missing)"), saved.toStdString());
+        QCOMPARE(IniFile(readBytes(file).toStdString()).value("Taviq", "CheckCharacters").value_or("(missing)"),
+                 saved.toStdString());
     }
 
     void emptySet_savedEmpty_givesTheDefaultAgain() {
@@ -227,7 +252,7 @@ private slots:
 
     void texts_areCutTo79Characters() {
         const fs::path file = path("long.ini");
-        writeText(file, "[Taviq]\r\nCheckFlags=1\r\nQSOFilename=" + std::string(100, 'q') + "\r\n");
+        writeSettingsFile(file, "QSOFilename=" + std::string(100, 'q') + "\r\n");
         QCOMPARE(ReadSettings(file).QSOFilename, std::string(79, 'q'));
     }
 
@@ -249,27 +274,30 @@ private slots:
         QVERIFY(!SaveSettings(ProgramSettings(), folder).empty());
         QVERIFY(fs::is_directory(folder / "inside"));
         // The folder cannot be made: a file stands where it should be.
-        writeText(path("blocker"), "keep");
+        writeBytes(path("blocker"), "keep");
         QVERIFY(!SaveSettings(ProgramSettings(), path("blocker") / "TAVIQ.INI").empty());
-        QCOMPARE(readText(path("blocker")), std::string("keep"));
+        QCOMPARE(readBytes(path("blocker")), QByteArray("keep"));
     }
 
     void save_throughASymbolicLink_keepsTheLink() {
         const fs::path real = path("dotfiles_taviq.ini");
         const fs::path link = path("linked.ini");
-        writeText(real, "[Taviq]\r\nCheckFlags=1\r\n");
+        writeSettingsFile(real);
         fs::create_symlink(real, link);
         QCOMPARE(SaveSettings(ProgramSettings(), link), std::string());
         QVERIFY(fs::is_symlink(link));
-        QCOMPARE(readText(real), fixture("settings/first_start.ini"));
+        QCOMPARE(readBytes(real), fixture("settings/first_start.ini"));
     }
 
     void defaultPath_data() {
         QTest::addColumn<QString>("xdg");
         QTest::addColumn<QString>("expected"); // relative to HOME
-        QTest::addRow("XDG_CONFIG_HOME set") << "$HOME/cfg" << "cfg/taviq/TAVIQ.INI";
-        QTest::addRow("unset") << "" << ".config/taviq/TAVIQ.INI";
-        QTest::addRow("relative is ignored") << "cfg" << ".config/taviq/TAVIQ.INI";
+        QTest::addRow("XDG_CONFIG_HOME set") << "$HOME/cfg"
+                                             << "cfg/taviq/TAVIQ.INI";
+        QTest::addRow("unset") << ""
+                               << ".config/taviq/TAVIQ.INI";
+        QTest::addRow("relative is ignored") << "cfg"
+                                             << ".config/taviq/TAVIQ.INI";
     }
 
     void defaultPath() {
@@ -293,7 +321,7 @@ private slots:
         const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", m_dir.filePath("case").toUtf8());
         fs::create_directories(path("case/taviq"));
-        writeText(path("case/taviq/taviq.ini"), "");
+        writeBytes(path("case/taviq/taviq.ini"), "");
         const fs::path got = DefaultSettingsPath();
         qputenv("XDG_CONFIG_HOME", savedXdg);
         QCOMPARE(got, path("case/taviq/taviq.ini"));
@@ -319,7 +347,7 @@ private slots:
         QFETCH(bool, mayClose);
         QFETCH(bool, saved);
         const fs::path file = path("ask.ini");
-        writeText(file, "[Taviq]\r\nCheckFlags=1\r\n");
+        writeSettingsFile(file);
         SettingsStore store(file);
         store.settings().QSONum.setPosition(5);
         if (changed) {

@@ -1,26 +1,24 @@
 // The scroll bars of the generation and speed dialogs (steps and bounds), the coupled speeds,
 // the test format, and what OK, Cancel, Escape and the close box leave in the settings.
+#include "generation_window.h"
 #include "modal_answers.h"
 #include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
 #include "shell/dialogs/qso_generate_dialog.h"
 #include "shell/dialogs/speed_dialog.h"
 #include "shell/dialogs/test_format_dialog.h"
 #include "shell/dialogs/test_generate_dialog.h"
-#include "shell/main_window.h"
 
 #include <QCheckBox>
-#include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace taviq::shell;
-using taviq::test::whenShown;
+using namespace taviq::test;
 
 namespace {
 
@@ -37,16 +35,6 @@ QScrollBar* bar(QWidget* dialog, int id) {
 }
 QString number(QWidget* dialog, int id) {
     return dialog->findChild<QLabel*>(QStringLiteral("control_%1").arg(id))->text();
-}
-
-void endWith(QWidget* dialog, const QString& how) {
-    if (how == "Escape") {
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    } else if (how == "close box") {
-        dialog->close();
-    } else {
-        QTest::mouseClick(dialog->findChild<QPushButton*>(how), Qt::LeftButton);
-    }
 }
 
 // A click on the box of a check box or radio button, left of its text.
@@ -84,20 +72,17 @@ private slots:
     void dialogs_okWithoutChange_marksSettingsChanged();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    std::unique_ptr<GenerationWindow> m_fixture;
+    MainWindow& window() { return m_fixture->window(); }
+    ProgramSettings& settings() { return m_fixture->settings(); }
 };
 
 void TestSettingsDialogs::init() {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_window = std::make_unique<MainWindow>(QFile::encodeName(m_dir->filePath("TAVIQ.INI")).toStdString());
-    WireGenerationCommands(*m_window);
+    m_fixture = std::make_unique<GenerationWindow>();
 }
 
 void TestSettingsDialogs::cleanup() {
-    m_window.reset();
-    m_dir.reset();
+    m_fixture.reset();
 }
 
 void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange_data() {
@@ -158,7 +143,7 @@ void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange() {
         shown = number(dialog, numberId);
         endWith(dialog, "button_2");
     });
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QCOMPARE(position, end);
     QCOMPARE(shown, QString::number(end));
 }
@@ -187,7 +172,7 @@ void TestSettingsDialogs::generationDialogs_openWithTheStoredSlice() {
         QCOMPARE(qobject_cast<HelpDialog*>(dialog)->helpContext(), helpContext);
         endWith(dialog, "button_2");
     });
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     // A fresh settings file: 1 and 9.
     QCOMPARE(fresh, (QStringList{"1", "9"}));
 
@@ -200,7 +185,7 @@ void TestSettingsDialogs::generationDialogs_openWithTheStoredSlice() {
                   QString::number(bar(dialog, 106)->value())};
         endWith(dialog, "button_2");
     });
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QCOMPARE(stored, (QStringList{"17", "4", "17", "4"}));
 }
 
@@ -251,13 +236,13 @@ void TestSettingsDialogs::speed_okStoresSpeedsAndEmbedding() {
         press(bar(dialog, 1004), {kLineDown, kLineDown, kLineDown, kLineDown, kLineDown}); // 10
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });
-    m_window->dispatchCommand(CmSpeed);
+    window().dispatchCommand(CmSpeed);
     QCOMPARE(settings().CharacterSpeed.Position, std::int16_t(18));
     QCOMPARE(settings().CharacterSpeed.Text, std::string("18"));
     QCOMPARE(settings().CodeSpeed.Position, std::int16_t(10));
     QCOMPARE(settings().CodeSpeed.Text, std::string("10"));
     QCOMPARE(settings().EmbedSpeedCodes, std::int16_t(1));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestSettingsDialogs::format_showsTheStoredFlags_data() {
@@ -296,11 +281,11 @@ void TestSettingsDialogs::format_okStoresTheChoice() {
         clickBox(dialog->findChild<QCheckBox*>("control_109"));
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });
-    m_window->dispatchCommand(CmTestFormat);
+    window().dispatchCommand(CmTestFormat);
     const ProgramSettings& s = settings();
     QCOMPARE((QList<int>{s.FormatQuestionAnswer, s.FormatMultipleChoice, s.FormatFillBlanks, s.QsoOnAnswerSheets}),
              (QList<int>{0, 0, 1, 1}));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 void TestSettingsDialogs::dialogs_endedWithoutOk_leaveSettingsAsTheyWere_data() {
@@ -326,7 +311,7 @@ void TestSettingsDialogs::dialogs_endedWithoutOk_leaveSettingsAsTheyWere() {
     QFETCH(int, command);
     QFETCH(QString, dialogName);
     QFETCH(QString, how);
-    QDir::setCurrent(m_dir->path());
+    QDir::setCurrent(m_fixture->folder());
     const ProgramSettings before = settings();
     whenShown(dialogName, [&](QWidget* dialog) {
         for (QScrollBar* scrollBar : dialog->findChildren<QScrollBar*>()) {
@@ -339,10 +324,10 @@ void TestSettingsDialogs::dialogs_endedWithoutOk_leaveSettingsAsTheyWere() {
         }
         endWith(dialog, how);
     });
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QVERIFY(settings() == before);
-    QVERIFY(!m_window->settingsStore().isChanged());
-    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files) == QStringList{"TAVIQ.INI"});
+    QVERIFY(!window().settingsStore().isChanged());
+    QVERIFY(QDir(m_fixture->folder()).entryList(QDir::Files) == QStringList{"TAVIQ.INI"});
 }
 
 void TestSettingsDialogs::dialogs_okWithoutChange_marksSettingsChanged_data() {
@@ -359,9 +344,9 @@ void TestSettingsDialogs::dialogs_okWithoutChange_marksSettingsChanged() {
     QFETCH(QString, dialogName);
     const ProgramSettings before = settings();
     whenShown(dialogName, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
-    m_window->dispatchCommand(command);
+    window().dispatchCommand(command);
     QVERIFY(settings() == before);
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 QTEST_MAIN(TestSettingsDialogs)

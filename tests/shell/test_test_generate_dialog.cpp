@@ -2,11 +2,10 @@
 // window that the main window keeps, Cancel there (the set being merged is finished, the
 // later ones get their code sources only), the main window usable meanwhile, the clean-up
 // after Cancel in the dialog, and a first phase or a merge that fails.
+#include "generation_window.h"
 #include "modal_answers.h"
 #include "shell/command_ids.h"
-#include "shell/dialogs/generation_commands.h"
 #include "shell/dialogs/progress_dialog.h"
-#include "shell/main_window.h"
 #include "shell/message_box.h"
 #include "support/test_paths.h"
 
@@ -16,23 +15,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 using namespace taviq::shell;
+using namespace taviq::test;
 using taviq::common::CharSet;
-using taviq::test::whenShown;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {
 
-std::string local(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
 void copyFixture(const QString& name, const QString& to) {
-    QVERIFY(QFile::copy(taviq::test::fixturePath("written_tests/" + name), to));
+    QVERIFY(QFile::copy(fixturePath("written_tests/" + name), to));
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -54,38 +48,33 @@ private slots:
     void mergeFails_reportsItAndStillPutsEveryCodeSourceInPlace();
 
 private:
-    QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
-    QStringList files() const { return QDir(m_dir->path()).entryList({"SHEET*", "?.TM?"}, QDir::Files, QDir::Name); }
+    QString path(const QString& name) const { return m_fixture->path(name); }
+    MainWindow& window() { return m_fixture->window(); }
+    ProgramSettings& settings() { return m_fixture->settings(); }
+    QStringList files() const {
+        return QDir(m_fixture->folder()).entryList({"SHEET*", "?.TM?"}, QDir::Files, QDir::Name);
+    }
     // Opens the dialog and presses GO!; the dialog's result.
     int runGo();
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
-    QString m_startDirectory;
+    std::unique_ptr<GenerationWindow> m_fixture;
 };
 
 void TestTestGenerateDialog::init() {
-    m_startDirectory = QDir::currentPath();
-    m_dir = std::make_unique<QTemporaryDir>();
-    QDir::setCurrent(m_dir->path());
-    m_window = std::make_unique<MainWindow>(local(path("TAVIQ.INI")));
-    WireGenerationCommands(*m_window);
+    m_fixture = std::make_unique<GenerationWindow>(GenerationWindow::Folder::Current);
     for (const char* name : {"RUN.PHR", "RUN.TOP", "SHEET.TPL", "SHEET.TPA"}) {
         copyFixture(name, path(name));
     }
-    settings().Phrases = local(path("RUN.PHR"));
-    settings().Topics = local(path("RUN.TOP"));
-    settings().TestSheetTemplate = local(path("SHEET.TPL"));
-    settings().AnswerSheetTemplate = local(path("SHEET.TPA"));
+    settings().Phrases = localPath(path("RUN.PHR"));
+    settings().Topics = localPath(path("RUN.TOP"));
+    settings().TestSheetTemplate = localPath(path("SHEET.TPL"));
+    settings().AnswerSheetTemplate = localPath(path("SHEET.TPA"));
     settings().CheckCharacters = CharSet::of("Q");
     mb::clear();
 }
 
 void TestTestGenerateDialog::cleanup() {
-    m_window.reset();
-    QDir::setCurrent(m_startDirectory);
-    m_dir.reset();
+    m_fixture.reset();
     mb::clear();
 }
 
@@ -96,7 +85,7 @@ int TestTestGenerateDialog::runGo() {
         connect(qobject_cast<QDialog*>(dialog), &QDialog::finished, this, [&result](int r) { result = r; });
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_103"), Qt::LeftButton);
     });
-    m_window->dispatchCommand(CmGenerateTests);
+    window().dispatchCommand(CmGenerateTests);
     return result;
 }
 
@@ -107,8 +96,8 @@ void TestTestGenerateDialog::go_makesEveryTestSetAndRemovesWorkFiles() {
                                    "SHEETB.QST", "SHEETB.TST", "SHEETC.ANS", "SHEETC.QST", "SHEETC.TST"}));
     QVERIFY(mb::shown().isEmpty());
     QCOMPARE(settings().TestNum.Position, std::int16_t(3));
-    QVERIFY(m_window->settingsStore().isChanged());
-    auto* progress = m_window->findChild<ProgressDialog*>();
+    QVERIFY(window().settingsStore().isChanged());
+    auto* progress = window().findChild<ProgressDialog*>();
     QVERIFY(progress);
     QVERIFY(!progress->isVisible());
     QCOMPARE(progress->windowTitle(), QStringLiteral("Generating tests."));
@@ -124,7 +113,7 @@ void TestTestGenerateDialog::progressCancelDuringThirdOfFive_finishesItAndGivesT
 void TestTestGenerateDialog::progressCancelDuringThirdOfFive_finishesItAndGivesTheRestCodeOnly() {
     QFETCH(QString, how);
     settings().TestNum.setPosition(5);
-    ProgressDialog& progress = ProgressDialog::of(m_window.get());
+    ProgressDialog& progress = ProgressDialog::of(&window());
     auto* bar = progress.findChild<QScrollBar*>("control_102");
     bool stillShown = false;
     // Once set B is done, the user stops the run: the click is handled before set C is merged.
@@ -162,15 +151,15 @@ void TestTestGenerateDialog::progressCancelDuringThirdOfFive_finishesItAndGivesT
     }
     settings().TestNum.setPosition(2);
     QCOMPARE(runGo(), 103);
-    QCOMPARE(m_window->findChildren<ProgressDialog*>().size(), 1);
-    QCOMPARE(m_window->findChild<ProgressDialog*>(), &progress);
+    QCOMPARE(window().findChildren<ProgressDialog*>().size(), 1);
+    QCOMPARE(window().findChild<ProgressDialog*>(), &progress);
     QCOMPARE(files(), (QStringList{"SHEET.TPA", "SHEET.TPL", "SHEETA.ANS", "SHEETA.QST", "SHEETA.TST", "SHEETB.ANS",
                                    "SHEETB.QST", "SHEETB.TST"}));
 }
 
 void TestTestGenerateDialog::duringMerge_mainWindowStaysUsableAndNoSecondRunStarts() {
     settings().TestNum.setPosition(3);
-    ProgressDialog& progress = ProgressDialog::of(m_window.get());
+    ProgressDialog& progress = ProgressDialog::of(&window());
     auto* bar = progress.findChild<QScrollBar*>("control_102");
     bool usable = false;
     bool secondDialog = false;
@@ -182,13 +171,13 @@ void TestTestGenerateDialog::duringMerge_mainWindowStaysUsableAndNoSecondRunStar
         QMetaObject::invokeMethod(
             this,
             [&] {
-                usable = m_window->isEnabled() && QApplication::activeModalWidget() == nullptr;
+                usable = window().isEnabled() && QApplication::activeModalWidget() == nullptr;
                 cursorFree = QApplication::overrideCursor() == nullptr;
                 QPointer<QTimer> watcher = whenShown("TestGenerate", [&](QWidget* dialog) {
                     secondDialog = true;
                     dialog->close();
                 });
-                m_window->dispatchCommand(CmGenerateTests);
+                window().dispatchCommand(CmGenerateTests);
                 delete watcher;
             },
             Qt::QueuedConnection);
@@ -210,9 +199,9 @@ void TestTestGenerateDialog::cancelInDialog_deletesWorkFilesUpToTheLetterAfterTe
     }
     whenShown("TestGenerate",
               [](QWidget* dialog) { QTest::mouseClick(dialog->findChild<QPushButton*>("button_2"), Qt::LeftButton); });
-    m_window->dispatchCommand(CmGenerateTests);
+    window().dispatchCommand(CmGenerateTests);
     QCOMPARE(files(), (QStringList{"D.TMP", "SHEET.TPA", "SHEET.TPL", "SHEETA.QST"}));
-    QVERIFY(!m_window->settingsStore().isChanged());
+    QVERIFY(!window().settingsStore().isChanged());
 }
 
 void TestTestGenerateDialog::firstPhaseFails_mergesNothingAndKeepsWorkFiles() {
@@ -224,10 +213,10 @@ void TestTestGenerateDialog::firstPhaseFails_mergesNothingAndKeepsWorkFiles() {
     QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO "));
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QCOMPARE(settings().TestNum.Position, std::int16_t(1));
-    QVERIFY(m_window->settingsStore().isChanged());
+    QVERIFY(window().settingsStore().isChanged());
     QVERIFY(files().filter(".TST").isEmpty());
     QVERIFY(files().contains("A.TMP"));
-    QVERIFY(!m_window->findChild<ProgressDialog*>());
+    QVERIFY(!window().findChild<ProgressDialog*>());
 }
 
 void TestTestGenerateDialog::mergeFails_reportsItAndStillPutsEveryCodeSourceInPlace() {
@@ -244,7 +233,7 @@ void TestTestGenerateDialog::mergeFails_reportsItAndStillPutsEveryCodeSourceInPl
         QVERIFY2(left.contains(name), qPrintable(left.join(' ')));
     }
     QVERIFY(left.filter(".TM").isEmpty());
-    QVERIFY(!m_window->findChild<ProgressDialog*>()->isVisible());
+    QVERIFY(!window().findChild<ProgressDialog*>()->isVisible());
 }
 
 QTEST_MAIN(TestTestGenerateDialog)
