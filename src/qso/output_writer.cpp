@@ -35,8 +35,10 @@ std::string FileWriter::createBeside(const std::filesystem::path& target) {
     }
     m_file = ::fdopen(fd, "wb");
     if (!m_file) {
+        // The file would never be renamed over the target: it must not stay behind.
         m_error = errorText("Could not create", m_path);
         ::close(fd);
+        common::DeleteFile(m_path);
     }
     return m_error;
 }
