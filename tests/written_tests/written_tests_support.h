@@ -12,7 +12,9 @@
 #include <QTest>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace taviq::test {
 
@@ -31,9 +33,15 @@ inline void copyFixtures(const QTemporaryDir& dir, std::initializer_list<const c
     }
 }
 
-// A generator whose next draws of Random(4) are the given positions.
-inline common::Random randomDrawing(std::initializer_list<int> positions) {
-    for (std::uint32_t state = 0;; ++state) {
+// A generator whose next draws of Random(4) are the given positions, searched for among the
+// first 2^24 states; none when a position is not one Random(4) draws or no state is found.
+inline std::optional<common::Random> findDrawing(const std::vector<int>& positions) {
+    for (const int p : positions) {
+        if (p < 0 || p > 3) {
+            return std::nullopt;
+        }
+    }
+    for (std::uint32_t state = 0; state < (1u << 24); ++state) {
         common::Random random(0u);
         random.setState(state);
         bool matches = true;
@@ -45,6 +53,17 @@ inline common::Random randomDrawing(std::initializer_list<int> positions) {
             return random;
         }
     }
+    return std::nullopt;
+}
+
+// As findDrawing; a drawing that cannot be found fails the running test.
+inline common::Random randomDrawing(const std::vector<int>& positions) {
+    std::optional<common::Random> random = findDrawing(positions);
+    if (!random) {
+        QTest::qFail("no generator draws these positions", __FILE__, __LINE__);
+        return common::Random(0u);
+    }
+    return *random;
 }
 
 } // namespace taviq::test
