@@ -26,6 +26,29 @@ bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
+// The permissions a new file gets: 0666 less the umask. The kernel shows the umask in
+// /proc/self/status without it being changed; only where that line is missing is it read by
+// setting it and back, and that once, as the program never changes its umask.
+mode_t newFileMode() {
+    static const mode_t mode = [] {
+        unsigned mask = 0;
+        bool known = false;
+        if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+            char line[256];
+            while (!known && std::fgets(line, sizeof line, status)) {
+                known = std::sscanf(line, "Umask: %o", &mask) == 1;
+            }
+            std::fclose(status);
+        }
+        if (!known) {
+            mask = ::umask(0);
+            ::umask(static_cast<mode_t>(mask));
+        }
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
 std::string errnoText(const char* what, const fs::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
@@ -93,9 +116,7 @@ int CreateFileBeside(const fs::path& target, fs::path& created) {
     if (::stat(target.c_str(), &st) == 0) {
         ::fchmod(fd, st.st_mode & 07777);
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
+        ::fchmod(fd, newFileMode());
     }
     return fd;
 }
