@@ -1,4 +1,5 @@
 #include "qso/qso_expander.h"
+#include "support/dos_lines.h"
 #include "support/test_paths.h"
 
 #include <QRegularExpression>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 using namespace taviq;
+using test::dosLines;
 using common::CharSet;
 using common::DosText;
 using common::Random;
@@ -15,14 +17,6 @@ using script::Topic;
 using script::TopicList;
 
 namespace {
-
-QByteArray dosLines(const QList<QByteArray>& lines) {
-    QByteArray text;
-    for (const QByteArray& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
 
 QString str(const std::string& text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));

@@ -1,10 +1,12 @@
 #include "script/script_model.h"
+#include "support/dos_lines.h"
 #include "support/test_paths.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace taviq;
+using test::dosLines;
 using common::DosText;
 using common::Random;
 using script::LoadPhraseSections;
@@ -13,15 +15,6 @@ using script::PhraseList;
 using script::TopicList;
 
 namespace {
-
-// Lines joined with CR LF, the way the program's own files are written.
-QByteArray dosLines(const QList<QByteArray>& lines) {
-    QByteArray text;
-    for (const QByteArray& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
 
 DosText dosText(const QByteArray& bytes) {
     return DosText(bytes.toStdString());
