@@ -22,15 +22,15 @@ struct SilentUi final : qso::MessageOwner, qso::MissingPrompt, qso::NumberDispla
     qso::QsoRunUi ui() { return {*this, *this, *this}; }
 };
 
-shell::ProgramSettings sampleSettings() {
-    shell::ProgramSettings settings; // a first start: replace, 43 characters required
+settings::ProgramSettings sampleSettings() {
+    settings::ProgramSettings settings; // a first start: replace, 43 characters required
     settings.Phrases = TAVIQ_DIST_DIR "/TAVIQ.PHR";
     settings.Topics = TAVIQ_DIST_DIR "/TAVIQ.TOP";
     return settings;
 }
 
 void BM_ProduceQso(benchmark::State& state) {
-    const shell::ProgramSettings settings = sampleSettings();
+    const settings::ProgramSettings settings = sampleSettings();
     const int phraseClass = static_cast<int>(state.range(0));
     SilentUi ui;
     common::Random random(1);
@@ -47,7 +47,7 @@ void BM_ProduceQso(benchmark::State& state) {
 BENCHMARK(BM_ProduceQso)->Arg(1)->Arg(5)->Arg(9)->Unit(benchmark::kMicrosecond);
 
 void BM_RunQsoGeneration(benchmark::State& state) {
-    const shell::ProgramSettings settings = sampleSettings();
+    const settings::ProgramSettings settings = sampleSettings();
     SilentUi ui;
     common::Random random(1);
     const int count = static_cast<int>(state.range(0));
@@ -71,7 +71,7 @@ void BM_WriteWrapped(benchmark::State& state) {
 BENCHMARK(BM_WriteWrapped);
 
 void BM_SampleScriptsCoverage(benchmark::State& state) {
-    const shell::ProgramSettings settings = sampleSettings();
+    const settings::ProgramSettings settings = sampleSettings();
     for (auto _ : state) {
         int failedRuns = 0;
         int failedRunsOfClass[10] = {};

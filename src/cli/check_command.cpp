@@ -22,15 +22,15 @@ struct ScriptKind {
     std::string_view command;
     std::string_view what;
     std::string_view settingKey;
-    std::string shell::ProgramSettings::*setting;
+    std::string settings::ProgramSettings::*setting;
     script::ScriptCheck (*check)(const std::filesystem::path&);
     std::string (*errorText)(int);
     std::string_view openFailure;
 };
 
-const ScriptKind kTopics{"check-topics", "topics", "Topics", &shell::ProgramSettings::Topics,
+const ScriptKind kTopics{"check-topics", "topics", "Topics", &settings::ProgramSettings::Topics,
                          script::CheckTopicsFile, script::TopicErrorText, script::kTopicsOpenFailure};
-const ScriptKind kPhrases{"check-phrases", "phrase", "Phrases", &shell::ProgramSettings::Phrases,
+const ScriptKind kPhrases{"check-phrases", "phrase", "Phrases", &settings::ProgramSettings::Phrases,
                           script::CheckPhraseFile, script::PhraseErrorText, script::kPhraseOpenFailure};
 
 std::string withoutTrailingBlanks(std::string text) {
@@ -79,7 +79,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         return kClean;
     }
     if (!file) {
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         if (const std::string error = readSettings(options, settings); !error.empty()) {
             printError(error);
             return kCannotCheck;

@@ -49,7 +49,7 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         return std::string();
     });
 
-    shell::ProgramSettings settings;
+    settings::ProgramSettings settings;
     if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }

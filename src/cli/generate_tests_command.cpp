@@ -87,7 +87,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
                      });
     addGenerationOptions(parser, options);
 
-    shell::ProgramSettings settings;
+    settings::ProgramSettings settings;
     if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }
@@ -114,7 +114,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     if (!scriptsOpen(settings)) {
         return kUsageError;
     }
-    shell::ProgramSettings derived = settings;
+    settings::ProgramSettings derived = settings;
     written_tests::DeriveTemplatePaths(derived, directory);
     for (const std::string& name : {derived.TestSheetTemplate, derived.AnswerSheetTemplate}) {
         if (!fileOpens(name)) {

@@ -101,15 +101,15 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
                      });
 }
 
-std::string readSettings(const GenerationOptions& options, shell::ProgramSettings& settings) {
+std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings) {
     if (options.settingsFile && !common::FileExists(*options.settingsFile)) {
         return "Could not read the settings file " + options.settingsFile->string();
     }
-    settings = shell::ReadSettings(options.settingsFile.value_or(shell::DefaultSettingsPath()));
+    settings = settings::ReadSettings(options.settingsFile.value_or(settings::DefaultSettingsPath()));
     return {};
 }
 
-void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSettings& settings) {
+void applyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings) {
     if (options.phrases) {
         settings.Phrases = *options.phrases;
     }
@@ -138,7 +138,7 @@ void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSett
 
 std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
-                                          shell::ProgramSettings& settings) {
+                                          settings::ProgramSettings& settings) {
     bool helpWanted = false;
     parser.addFlag("--help", "show this help", [&helpWanted] { helpWanted = true; });
     if (const std::string error = parser.parse(arguments); !error.empty()) {
@@ -161,7 +161,7 @@ bool fileOpens(const std::string& name) {
     return common::FileExists(common::FindFileAnyCase(name));
 }
 
-bool scriptsOpen(const shell::ProgramSettings& settings) {
+bool scriptsOpen(const settings::ProgramSettings& settings) {
     // The desktop program reports a missing script once per QSO or test and goes on; a
     // command stops before it writes anything, so that a mistyped name costs no file.
     auto opens = [](const std::string& name, const std::string& message) {

@@ -4,7 +4,7 @@
 
 #include "cli/option_parser.h"
 #include "common/char_set.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -38,11 +38,11 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options);
 
 // Reads the settings file (the default one without --settings) without writing it.
 // Returns an error text when a file named by --settings cannot be read.
-std::string readSettings(const GenerationOptions& options, shell::ProgramSettings& settings);
+std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings);
 
 // Puts the options given in place of the settings they override (the class excepted: it
 // stands for QSOClass or TestClass, as the command says).
-void applyGenerationOptions(const GenerationOptions& options, shell::ProgramSettings& settings);
+void applyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings);
 
 // What a generating command prints for --help around the list of its options.
 struct CommandHelp {
@@ -56,13 +56,13 @@ struct CommandHelp {
 // a usage error (printed with a pointer to --help) or a settings file that cannot be read.
 std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
-                                          shell::ProgramSettings& settings);
+                                          settings::ProgramSettings& settings);
 
 // Whether the file, whatever the case of its name, is there to be read.
 bool fileOpens(const std::string& name);
 
 // Reports the first of the phrase and topics files of the settings that cannot be opened;
 // false when there is one.
-bool scriptsOpen(const shell::ProgramSettings& settings);
+bool scriptsOpen(const settings::ProgramSettings& settings);
 
 } // namespace taviq::cli

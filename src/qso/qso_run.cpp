@@ -27,7 +27,7 @@ std::string MissingPromptText(const std::string& numberText, const common::CharS
 
 QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, const QsoRunUi& ui,
                       common::Random& random) {
-    const shell::ProgramSettings& s = job.settings;
+    const settings::ProgramSettings& s = job.settings;
     const bool replace = s.MissingReplaceQso != 0;
     const bool showMessage = s.MissingShowMessage != 0;
     const bool insertWarning = s.MissingInsertWarning != 0;
@@ -117,7 +117,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
     return written ? QsoOutcome::Written : QsoOutcome::NotWritten;
 }
 
-QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
+QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
                               const QsoRunUi& ui, QsoCounter& counter, common::Random& random) {
     QsoRunResult result;
     if (settings.EmbedSpeedCodes == 1) {
@@ -152,7 +152,7 @@ QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count,
     return result;
 }
 
-QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
+QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random) {
     FileWriter out;

@@ -14,7 +14,7 @@
 #include "qso/qso_run_scripts.h"
 #include "qso/qso_run_ui.h"
 #include "qso/qso_writer.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace taviq::qso {
 
@@ -33,7 +33,7 @@ struct QsoState {
 // One QSO to make.
 struct QsoJob {
     // Phrases and Topics, CheckCharacters and the four missing-character actions.
-    const shell::ProgramSettings& settings;
+    const settings::ProgramSettings& settings;
     int phraseClass = 9;
     std::string number;                 // as the number display shows it: "3"
     std::optional<char> testLetter;     // test mode, with the work files below
@@ -69,12 +69,12 @@ struct QsoRunResult {
 
 // Writes count QSOs of the class to out, headed by the speed line when speed codes are
 // embedded. Stops after eleven failed attempts at one QSO, or when Abort is chosen.
-QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
+QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
                               const QsoRunUi& ui, QsoCounter& counter, common::Random& random);
 
 // The same into tempFile (normally QSO.TMP in the current folder), created anew; a file
 // that cannot be created or written completely is reported.
-QsoRunResult RunQsoGeneration(const shell::ProgramSettings& settings, int count, int phraseClass,
+QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random);
 

@@ -1,7 +1,7 @@
 #include "qso_writer.h"
 
 #include "common/file_ops.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 namespace taviq::qso {
 
@@ -103,7 +103,7 @@ void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out) {
 
 void WriteQsoEnd(OutputWriter& out) { out.write("\r\n\r\n"); }
 
-void WriteSpeedLine(OutputWriter& out, const shell::ProgramSettings& settings) {
+void WriteSpeedLine(OutputWriter& out, const settings::ProgramSettings& settings) {
     out.write("@" + std::to_string(settings.CharacterSpeed.Position) + "," +
               std::to_string(settings.CodeSpeed.Position) + "\r\n");
 }

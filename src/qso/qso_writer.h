@@ -14,7 +14,7 @@
 #include "qso/output_writer.h"
 #include "script/script_model.h"
 
-namespace taviq::shell {
+namespace taviq::settings {
 struct ProgramSettings;
 }
 
@@ -49,6 +49,6 @@ void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out);
 void WriteQsoEnd(OutputWriter& out);
 
 // "@" character speed "," code speed CR LF, as in @18,10.
-void WriteSpeedLine(OutputWriter& out, const shell::ProgramSettings& settings);
+void WriteSpeedLine(OutputWriter& out, const settings::ProgramSettings& settings);
 
 } // namespace taviq::qso

@@ -54,18 +54,18 @@ std::string DefaultScriptText(int firstStringId) {
     return text;
 }
 
-std::string WriteDefaultPhraseFile(shell::ProgramSettings& settings, const fs::path& chosen,
+std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings, const fs::path& chosen,
                                    const fs::path& currentDirectory) {
     return writeDefaultFile(settings.Phrases, DeriveScriptPath(chosen, ".PHR", currentDirectory),
                             kDefaultPhraseStrings);
 }
 
-std::string WriteDefaultTopicsFile(shell::ProgramSettings& settings, const fs::path& chosen,
+std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings, const fs::path& chosen,
                                    const fs::path& currentDirectory) {
     return writeDefaultFile(settings.Topics, DeriveScriptPath(chosen, ".TOP", currentDirectory), kDefaultTopicsStrings);
 }
 
-FileChoiceOutcome SelectScriptFiles(shell::ProgramSettings& settings, const fs::path& chosen,
+FileChoiceOutcome SelectScriptFiles(settings::ProgramSettings& settings, const fs::path& chosen,
                                     const fs::path& currentDirectory, FileCreationQuestion& question) {
     FileChoiceOutcome outcome;
     const fs::path phrases = common::FindFileAnyCase(DeriveScriptPath(chosen, ".PHR", currentDirectory));

@@ -3,7 +3,7 @@
 // one directory, the default pair written from the string table for a new user, and what
 // the Scripts command does once the user has chosen a file.
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <filesystem>
 #include <string>
@@ -46,9 +46,9 @@ std::string DefaultScriptText(int firstStringId);
 // Write the default phrase or topics file at the derived path and point the setting at it.
 // A file that cannot be written leaves the setting as it was; returns an error text, empty
 // on success.
-std::string WriteDefaultPhraseFile(shell::ProgramSettings& settings, const std::filesystem::path& chosen,
+std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
                                    const std::filesystem::path& currentDirectory);
-std::string WriteDefaultTopicsFile(shell::ProgramSettings& settings, const std::filesystem::path& chosen,
+std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
                                    const std::filesystem::path& currentDirectory);
 
 // The Scripts command after its file dialog: an existing phrase file becomes the script pair
@@ -56,7 +56,7 @@ std::string WriteDefaultTopicsFile(shell::ProgramSettings& settings, const std::
 // existing topics file is kept) once the user agrees. Declining changes nothing. The file
 // tested and created is the phrase file the settings will name, so an existing script is
 // never overwritten by the defaults.
-FileChoiceOutcome SelectScriptFiles(shell::ProgramSettings& settings, const std::filesystem::path& chosen,
+FileChoiceOutcome SelectScriptFiles(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
                                     const std::filesystem::path& currentDirectory, FileCreationQuestion& question);
 
 } // namespace taviq::script

@@ -23,7 +23,7 @@ std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
             return arguments[i].mid(option.size() + 1).toStdString();
         }
     }
-    return DefaultSettingsPath();
+    return settings::DefaultSettingsPath();
 }
 
 int runApplication(int argc, char** argv) {

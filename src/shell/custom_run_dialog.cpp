@@ -1,7 +1,7 @@
 #include "custom_run_dialog.h"
 
 #include "dialog_buttons.h"
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -22,20 +22,20 @@ public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& /*position*/) const override {
-        return input.toUtf8().size() <= qsizetype(kSettingTextLength) ? Acceptable : Invalid;
+        return input.toUtf8().size() <= qsizetype(settings::kSettingTextLength) ? Acceptable : Invalid;
     }
 };
 
 struct FieldText {
-    std::string ProgramSettings::*setting;
+    std::string settings::ProgramSettings::*setting;
     const char* label;
 };
 
 // In the order of the fields 1001 to 1006 and of the dialog's transfer record.
 constexpr FieldText kFields[6] = {
-    {&ProgramSettings::ItemName1, "Name for menu item1:"}, {&ProgramSettings::RunName1, "Program name1:"},
-    {&ProgramSettings::RunPath1, "Path to program1:"},     {&ProgramSettings::ItemName2, "Name for menu item2:"},
-    {&ProgramSettings::RunName2, "Program name2:"},        {&ProgramSettings::RunPath2, "Path to program2:"},
+    {&settings::ProgramSettings::ItemName1, "Name for menu item1:"}, {&settings::ProgramSettings::RunName1, "Program name1:"},
+    {&settings::ProgramSettings::RunPath1, "Path to program1:"},     {&settings::ProgramSettings::ItemName2, "Name for menu item2:"},
+    {&settings::ProgramSettings::RunName2, "Program name2:"},        {&settings::ProgramSettings::RunPath2, "Path to program2:"},
 };
 
 } // namespace
@@ -51,10 +51,10 @@ CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLite
         for (int i = group * 3; i < group * 3 + 3; ++i) {
             auto* field = new QLineEdit(frame);
             field->setObjectName(QStringLiteral("control_%1").arg(kFirstFieldId + i));
-            field->setMaxLength(int(kSettingTextLength));
+            field->setMaxLength(int(settings::kSettingTextLength));
             field->setValidator(validator);
             // Wide enough to show a whole text of average letters.
-            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * int(kSettingTextLength + 2));
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * int(settings::kSettingTextLength + 2));
             form->addRow(QString::fromLatin1(kFields[i].label), field);
             m_fields[i] = field;
         }
@@ -66,13 +66,13 @@ CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLite
     m_fields[0]->setFocus();
 }
 
-void CustomRunDialog::loadFrom(const ProgramSettings& settings) {
+void CustomRunDialog::loadFrom(const settings::ProgramSettings& settings) {
     for (int i = 0; i < 6; ++i) {
         m_fields[i]->setText(QString::fromStdString(settings.*kFields[i].setting));
     }
 }
 
-void CustomRunDialog::storeTo(ProgramSettings& settings) const {
+void CustomRunDialog::storeTo(settings::ProgramSettings& settings) const {
     for (int i = 0; i < 6; ++i) {
         settings.*kFields[i].setting = m_fields[i]->text().toStdString();
     }

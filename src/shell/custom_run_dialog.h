@@ -6,9 +6,11 @@
 
 class QLineEdit;
 
-namespace taviq::shell {
-
+namespace taviq::settings {
 struct ProgramSettings;
+}
+
+namespace taviq::shell {
 
 class CustomRunDialog final : public HelpDialog {
     Q_OBJECT
@@ -18,8 +20,8 @@ public:
     explicit CustomRunDialog(QWidget* owner);
 
     // The six Run texts, in the order of the fields.
-    void loadFrom(const ProgramSettings& settings);
-    void storeTo(ProgramSettings& settings) const;
+    void loadFrom(const settings::ProgramSettings& settings);
+    void storeTo(settings::ProgramSettings& settings) const;
 
     void accept() override; // OK ends the dialog with 1
 

@@ -108,7 +108,7 @@ QAction* MainWindow::commandAction(int id) const {
 void MainWindow::InsertRunItems() {
     QAction* path = commandAction(CmRunPath);
     auto* runMenu = qobject_cast<QMenu*>(path->parent());
-    const ProgramSettings& settings = m_settings.settings();
+    const settings::ProgramSettings& settings = m_settings.settings();
     for (const auto& [name, id] :
          {std::pair{&settings.ItemName1, int(CmRunItem1)}, {&settings.ItemName2, int(CmRunItem2)}}) {
         if (!name->empty()) {
@@ -128,7 +128,7 @@ bool MainWindow::CanClose() {
     }
     return m_settings.askSaveSettings(
         [this] {
-            return ShowMessageBox(this, QString::fromUtf8(kSaveSettingsQuestion.data(), kSaveSettingsQuestion.size()),
+            return ShowMessageBox(this, QString::fromUtf8(settings::kSaveSettingsQuestion.data(), settings::kSaveSettingsQuestion.size()),
                                   QString::fromLatin1(kProgramTitle), MbYesNoCancel | MbIconQuestion);
         },
         [this](const std::string& error) {

@@ -3,7 +3,7 @@
 // command goes through dispatchCommand(id), which runs the handler registered for the id;
 // an id without a handler does nothing. The window decides when the program may close.
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -47,7 +47,7 @@ public:
     // Removes the menu item with the command id; an id without an item is ignored.
     void removeMenuItem(int id);
 
-    SettingsStore& settingsStore() { return m_settings; }
+    settings::SettingsStore& settingsStore() { return m_settings; }
     StatusWindow* statusWindow() const { return m_status; }
     HelpMode* helpMode() const { return m_helpMode; }
     // The empty area between the menu bar and the window's bottom edge.
@@ -72,7 +72,7 @@ private:
     void watchMenu(QMenu* menu);
     void showMenuHint(QAction* action);
 
-    SettingsStore m_settings;
+    settings::SettingsStore m_settings;
     QWidget* m_clientArea;
     StatusWindow* m_status;
     HelpMode* m_helpMode;

@@ -27,11 +27,11 @@ void setUpPrograms(MainWindow& window) {
 void WireRunMenu(MainWindow& window) {
     window.setCommandHandler(CmRunPath, [&window] { setUpPrograms(window); });
     window.setCommandHandler(CmRunItem1, [&window] {
-        const ProgramSettings& settings = window.settingsStore().settings();
+        const settings::ProgramSettings& settings = window.settingsStore().settings();
         RunProgram(&window, QString::fromStdString(settings.RunName1), QString::fromStdString(settings.RunPath1));
     });
     window.setCommandHandler(CmRunItem2, [&window] {
-        const ProgramSettings& settings = window.settingsStore().settings();
+        const settings::ProgramSettings& settings = window.settingsStore().settings();
         RunProgram(&window, QString::fromStdString(settings.RunName2), QString::fromStdString(settings.RunPath2));
     });
 }

@@ -4,7 +4,7 @@
 #include "common/file_ops.h"
 #include "print_tests_dialog.h"
 #include "shell/main_window.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "text_printer.h"
 
 #include <QApplication>
@@ -20,16 +20,16 @@ constexpr int kTestSetTabSpacing = 900;
 constexpr std::size_t kPrintedLineLength = 80;
 
 struct FileKind {
-    std::int16_t shell::ProgramSettings::*print;
-    std::int16_t shell::ProgramSettings::*remove;
+    std::int16_t settings::ProgramSettings::*print;
+    std::int16_t settings::ProgramSettings::*remove;
     const char* extension;
 };
 
 // In the order in which a set's files are printed and deleted.
 constexpr FileKind kKinds[3] = {
-    {&shell::ProgramSettings::PrintTestSheets, &shell::ProgramSettings::DeleteTestSheets, "TST"},
-    {&shell::ProgramSettings::PrintAnswerSheets, &shell::ProgramSettings::DeleteAnswerSheets, "ANS"},
-    {&shell::ProgramSettings::PrintCodeSources, &shell::ProgramSettings::DeleteCodeSources, "QST"},
+    {&settings::ProgramSettings::PrintTestSheets, &settings::ProgramSettings::DeleteTestSheets, "TST"},
+    {&settings::ProgramSettings::PrintAnswerSheets, &settings::ProgramSettings::DeleteAnswerSheets, "ANS"},
+    {&settings::ProgramSettings::PrintCodeSources, &settings::ProgramSettings::DeleteCodeSources, "QST"},
 };
 
 // The set's file in the current directory, whatever the case of its name on disk.
@@ -73,7 +73,7 @@ void deleteFile(const QString& path) {
 
 } // namespace
 
-void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const shell::ProgramSettings& flags) {
+void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags) {
     for (const QString& set : sets) {
         for (const FileKind& kind : kKinds) {
             if (flags.*kind.print) {
@@ -93,7 +93,7 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const she
 }
 
 void PrintDeleteCommand(shell::MainWindow& window) {
-    shell::ProgramSettings& settings = window.settingsStore().settings();
+    settings::ProgramSettings& settings = window.settingsStore().settings();
     SelectedTestSets sets;
     {
         PrintTestsDialog dialog(&window);

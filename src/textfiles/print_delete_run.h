@@ -8,9 +8,12 @@
 
 class QWidget;
 
+namespace taviq::settings {
+struct ProgramSettings;
+}
+
 namespace taviq::shell {
 class MainWindow;
-struct ProgramSettings;
 } // namespace taviq::shell
 
 namespace taviq::textfiles {
@@ -23,7 +26,7 @@ using SelectedTestSets = std::set<QString>;
 // printed file is a print job of its own (tabs every 900 units, lines cut at 80 characters),
 // so that cancelling one does not stop the others. A file that is not there, cannot be read,
 // or is marked read-only is passed over without a message.
-void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const shell::ProgramSettings& flags);
+void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags);
 
 // Command 111: the "Multiple file print/delete" dialog; after OK its flags are kept (and the
 // settings marked changed) and the run prints and deletes what was chosen.

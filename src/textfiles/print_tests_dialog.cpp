@@ -2,7 +2,7 @@
 
 #include "directory_list.h"
 #include "shell/dialog_buttons.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,30 +19,30 @@ namespace taviq::textfiles {
 
 namespace {
 
-using shell::ProgramSettings;
+using settings::ProgramSettings;
 
 constexpr int kFirstBoxId = 216;
 
 struct BoxGroup {
     const char* title;
-    std::int16_t ProgramSettings::*flags[3];
+    std::int16_t settings::ProgramSettings::*flags[3];
 };
 
 // The check boxes 216 to 224, three to a group, each group in the order test sheets,
 // answer sheets, code sources.
 constexpr BoxGroup kGroups[3] = {
     {"Test list includes:",
-     {&ProgramSettings::ListTestSheets, &ProgramSettings::ListAnswerSheets, &ProgramSettings::ListCodeSources}},
+     {&settings::ProgramSettings::ListTestSheets, &settings::ProgramSettings::ListAnswerSheets, &settings::ProgramSettings::ListCodeSources}},
     {"Print selected",
-     {&ProgramSettings::PrintTestSheets, &ProgramSettings::PrintAnswerSheets, &ProgramSettings::PrintCodeSources}},
+     {&settings::ProgramSettings::PrintTestSheets, &settings::ProgramSettings::PrintAnswerSheets, &settings::ProgramSettings::PrintCodeSources}},
     {"Delete selected",
-     {&ProgramSettings::DeleteTestSheets, &ProgramSettings::DeleteAnswerSheets, &ProgramSettings::DeleteCodeSources}},
+     {&settings::ProgramSettings::DeleteTestSheets, &settings::ProgramSettings::DeleteAnswerSheets, &settings::ProgramSettings::DeleteCodeSources}},
 };
 constexpr const char* kBoxTexts[3] = {"Test sheets", "Answer sheets", "Code sources"};
 // The extensions that the "Test list includes:" boxes list, matched without regard to case.
 constexpr const char* kListedExtensions[3] = {".tst", ".ans", ".qst"};
 
-std::int16_t ProgramSettings::*flagOf(int box) {
+std::int16_t settings::ProgramSettings::*flagOf(int box) {
     return kGroups[box / 3].flags[box % 3];
 }
 
@@ -125,14 +125,14 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLi
     m_testNames->setFocus();
 }
 
-void PrintTestsDialog::loadFrom(const ProgramSettings& settings) {
+void PrintTestsDialog::loadFrom(const settings::ProgramSettings& settings) {
     for (int box = 0; box < 9; ++box) {
         m_boxes[box]->setChecked(settings.*flagOf(box) != 0);
     }
     refillTestNames();
 }
 
-void PrintTestsDialog::storeTo(ProgramSettings& settings) const {
+void PrintTestsDialog::storeTo(settings::ProgramSettings& settings) const {
     for (int box = 0; box < 9; ++box) {
         settings.*flagOf(box) = m_boxes[box]->isChecked() ? 1 : 0;
     }

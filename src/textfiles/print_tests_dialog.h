@@ -24,8 +24,8 @@ public:
     explicit PrintTestsDialog(QWidget* owner);
 
     // The nine check boxes 216 to 224: ListFlags, PrintFlags, DeleteFlags.
-    void loadFrom(const shell::ProgramSettings& settings);
-    void storeTo(shell::ProgramSettings& settings) const;
+    void loadFrom(const settings::ProgramSettings& settings);
+    void storeTo(settings::ProgramSettings& settings) const;
 
     // The names selected when OK was pressed.
     const SelectedTestSets& selectedTestSets() const { return m_selected; }

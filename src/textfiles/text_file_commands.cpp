@@ -102,7 +102,7 @@ const Checker kPhraseChecker{
 } // namespace
 
 void WireTextFileCommands(MainWindow& window) {
-    auto settings = [&window]() -> const shell::ProgramSettings& { return window.settingsStore().settings(); };
+    auto settings = [&window]() -> const settings::ProgramSettings& { return window.settingsStore().settings(); };
     window.setCommandHandler(shell::CmViewQso,
                              [&window, settings] { openText(window, kQsoEditor, currentFile(settings().QSOFilename)); });
     window.setCommandHandler(shell::CmEditTopics,

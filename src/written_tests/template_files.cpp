@@ -29,7 +29,7 @@ std::string defaultTemplate(std::string_view kind, std::string_view marks, std::
 
 } // namespace
 
-std::string DeriveTemplatePaths(shell::ProgramSettings& settings, const fs::path& currentDirectory) {
+std::string DeriveTemplatePaths(settings::ProgramSettings& settings, const fs::path& currentDirectory) {
     const TemplatePair pair = derivePair(settings.TestSheetTemplate, currentDirectory);
     settings.TestSheetTemplate = pair.TestSheet.string();
     settings.AnswerSheetTemplate = pair.AnswerSheet.string();
@@ -52,7 +52,7 @@ std::string WriteDefaultAnswerTemplate(const fs::path& path) {
     return common::WriteFileAtomic(path, DefaultAnswerTemplateText());
 }
 
-script::FileChoiceOutcome SelectTemplateFiles(shell::ProgramSettings& settings, const fs::path& chosen,
+script::FileChoiceOutcome SelectTemplateFiles(settings::ProgramSettings& settings, const fs::path& chosen,
                                               const fs::path& currentDirectory,
                                               script::FileCreationQuestion& question) {
     script::FileChoiceOutcome outcome;

@@ -4,7 +4,7 @@
 // has chosen a file.
 
 #include "script/script_files.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <filesystem>
 #include <string>
@@ -18,7 +18,7 @@ inline constexpr std::string_view kCreateTemplatesQuestion = "These template fil
 // template paths to its directory and name with ".TPL" and ".TPA", whatever extension the
 // user chose; existing files are named as they are spelt on disk. Returns the name part,
 // from which the test sets take their base name.
-std::string DeriveTemplatePaths(shell::ProgramSettings& settings, const std::filesystem::path& currentDirectory);
+std::string DeriveTemplatePaths(settings::ProgramSettings& settings, const std::filesystem::path& currentDirectory);
 
 std::string DefaultTestTemplateText();
 std::string DefaultAnswerTemplateText();
@@ -31,7 +31,7 @@ std::string WriteDefaultAnswerTemplate(const std::filesystem::path& path);
 // is created with the default text once the user agrees (declining changes nothing); then
 // both template paths are derived from the choice and a missing answer sheet template is
 // created without asking. Existing templates are never overwritten.
-script::FileChoiceOutcome SelectTemplateFiles(shell::ProgramSettings& settings, const std::filesystem::path& chosen,
+script::FileChoiceOutcome SelectTemplateFiles(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
                                               const std::filesystem::path& currentDirectory,
                                               script::FileCreationQuestion& question);
 

@@ -61,7 +61,7 @@ std::string writeSheet(const fs::path& path, std::string_view bytes) {
 
 } // namespace
 
-TestFormat TestFormatOf(const shell::ProgramSettings& settings) {
+TestFormat TestFormatOf(const settings::ProgramSettings& settings) {
     return {settings.FormatQuestionAnswer != 0, settings.FormatMultipleChoice != 0, settings.FormatFillBlanks != 0,
             settings.QsoOnAnswerSheets != 0};
 }
@@ -71,7 +71,7 @@ SheetTemplate SheetTemplate::read(const fs::path& path) {
 }
 
 std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
-                         std::string_view testBaseName, char letter, const shell::ProgramSettings& settings,
+                         std::string_view testBaseName, char letter, const settings::ProgramSettings& settings,
                          const TestDirectory& directory, common::Random& random) {
     const TestFormat format = TestFormatOf(settings);
     TestWorkTexts files(directory.workFiles(letter));

@@ -5,7 +5,7 @@
 // details while speed codes are embedded.
 
 #include "common/random.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "written_tests/test_sheet_blocks.h"
 #include "written_tests/test_work_files.h"
 
@@ -17,7 +17,7 @@
 namespace taviq::written_tests {
 
 // The format flags of the settings.
-TestFormat TestFormatOf(const shell::ProgramSettings& settings);
+TestFormat TestFormatOf(const settings::ProgramSettings& settings);
 
 // A template as read at the start of a run: its path, and its bytes unless it could not be opened.
 struct SheetTemplate {
@@ -32,7 +32,7 @@ struct SheetTemplate {
 // by a missing template or work file keeps what was written before the failure, so it
 // never passes for a complete one; the answer sheet is not written after a failed test sheet.
 std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
-                         std::string_view testBaseName, char letter, const shell::ProgramSettings& settings,
+                         std::string_view testBaseName, char letter, const settings::ProgramSettings& settings,
                          const TestDirectory& directory, common::Random& random);
 
 } // namespace taviq::written_tests

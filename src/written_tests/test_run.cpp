@@ -35,7 +35,7 @@ std::string putCodeSourceInPlace(const fs::path& codeText, const fs::path& codeS
 
 } // namespace
 
-TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int count, int phraseClass,
+TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
                                   const fs::path& directory, const qso::QsoRunUi& ui, qso::QsoCounter& counter,
                                   common::Random& random) {
     TestCodesResult result;
@@ -86,7 +86,7 @@ TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int co
     return result;
 }
 
-TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const fs::path& directory,
+TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const fs::path& directory,
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random) {
     TestMergeResult result;
     count = testCount(count);

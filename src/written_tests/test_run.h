@@ -8,7 +8,7 @@
 #include "common/random.h"
 #include "qso/qso_run.h"
 #include "qso/qso_run_ui.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "written_tests/test_run_ui.h"
 
 #include <filesystem>
@@ -31,7 +31,7 @@ struct TestCodesResult {
 // "Could not generate a QSO "; a work file that cannot be written stops it with its error.
 // Work files left from an earlier run are removed for a letter whose QSO was not written,
 // so that its sheets can never be merged from another QSO.
-TestCodesResult GenerateTestCodes(const shell::ProgramSettings& settings, int count, int phraseClass,
+TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
                                   const std::filesystem::path& directory, const qso::QsoRunUi& ui,
                                   qso::QsoCounter& counter, common::Random& random);
 
@@ -47,7 +47,7 @@ struct TestMergeResult {
 // display runs, then for every one of the count letters puts L.TMP in place of BASE+L.QST
 // in one rename (an existing code source stays intact if that fails) and deletes L.TML and
 // L.TMQ. The caller sets SettingsChanged.
-TestMergeResult MergeTestSets(shell::ProgramSettings& settings, int count, const std::filesystem::path& directory,
+TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const std::filesystem::path& directory,
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random);
 
 // The Generate tests dialog closed without GO!: deletes the work files of every letter from A

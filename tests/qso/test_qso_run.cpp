@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace settings = taviq::settings;
 namespace fs = std::filesystem;
 using namespace taviq;
 using namespace taviq::qso;
@@ -33,8 +34,8 @@ struct FakeUi final : MessageOwner, MissingPrompt, NumberDisplay, QsoCounter {
 
 enum Action { Replace = 1, Warn = 2, NoAction = 4, Ask = 8 };
 
-shell::ProgramSettings settingsFor(const char* scripts, int checkFlags, const char* required) {
-    shell::ProgramSettings s;
+settings::ProgramSettings settingsFor(const char* scripts, int checkFlags, const char* required) {
+    settings::ProgramSettings s;
     s.Phrases = fixture((std::string("qso/") + scripts + ".phr").c_str());
     s.Topics = fixture((std::string("qso/") + scripts + ".top").c_str());
     s.MissingReplaceQso = checkFlags & 1;
@@ -56,7 +57,7 @@ private:
     QTemporaryDir m_dir;
     fs::path tempFile() const { return fs::path(m_dir.path().toStdString()) / "QSO.TMP"; }
 
-    QsoRunResult run(const shell::ProgramSettings& settings, int count, FakeUi& ui, int phraseClass = 1,
+    QsoRunResult run(const settings::ProgramSettings& settings, int count, FakeUi& ui, int phraseClass = 1,
                      std::uint32_t seed = 1) {
         common::Random random(seed);
         return RunQsoGeneration(settings, count, phraseClass, tempFile(), ui.ui(), ui, random);
@@ -81,7 +82,7 @@ private slots:
     }
 
     void speedLine_standsOnceAtTheTop() {
-        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        settings::ProgramSettings settings = settingsFor("fixed", Replace, "");
         settings.EmbedSpeedCodes = 1;
         settings.CharacterSpeed.setPosition(18);
         settings.CodeSpeed.setPosition(10);
@@ -116,7 +117,7 @@ private slots:
     }
 
     void replace_failsElevenTimesThenEndsTheRun() {
-        shell::ProgramSettings settings = settingsFor("fixed", Replace, "Z");
+        settings::ProgramSettings settings = settingsFor("fixed", Replace, "Z");
         settings.EmbedSpeedCodes = 1;
         FakeUi ui;
         const QsoRunResult result = run(settings, 3, ui);
@@ -207,7 +208,7 @@ private slots:
     void missingScript_isReportedForEveryQso() {
         QFETCH(bool, phrasesMissing);
         QFETCH(QString, message);
-        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        settings::ProgramSettings settings = settingsFor("fixed", Replace, "");
         (phrasesMissing ? settings.Phrases : settings.Topics) = "/nonexistent/TAVIQ.XXX";
         settings.EmbedSpeedCodes = 1;
         FakeUi ui;
@@ -223,7 +224,7 @@ private slots:
         fs::create_directories(folder);
         fs::copy_file(fixture("qso/fixed.phr"), folder / "taviq.phr");
         fs::copy_file(fixture("qso/fixed.top"), folder / "Taviq.Top");
-        shell::ProgramSettings settings = settingsFor("fixed", Replace, "");
+        settings::ProgramSettings settings = settingsFor("fixed", Replace, "");
         settings.Phrases = (folder / "TAVIQ.PHR").string();
         settings.Topics = (folder / "TAVIQ.TOP").string();
         FakeUi ui;
@@ -235,7 +236,7 @@ private slots:
         fs::create_directories(folder);
         fs::copy_file(fixture("qso/fixed.phr"), folder / "TAVIQ.PHR");
         writeBytes(folder / "TAVIQ.TOP", "[CALL]\r\nG4ABC\r\n[RST]\r\n599\r\n");
-        shell::ProgramSettings settings = settingsFor("fixed", NoAction, "");
+        settings::ProgramSettings settings = settingsFor("fixed", NoAction, "");
         settings.Phrases = (folder / "TAVIQ.PHR").string();
         settings.Topics = (folder / "TAVIQ.TOP").string();
         ScriptFiles scripts;
@@ -270,7 +271,7 @@ private slots:
 
     void testMode_writesCodeTextAndWorkFiles() {
         const fs::path folder = m_dir.path().toStdString();
-        shell::ProgramSettings settings = settingsFor("answers", Replace, "");
+        settings::ProgramSettings settings = settingsFor("answers", Replace, "");
         TestWorkFiles files{folder, 'C', {}};
         const QsoJob job{settings, 9, "3", 'C', &files};
         QsoState state;

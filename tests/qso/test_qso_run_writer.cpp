@@ -1,11 +1,12 @@
 #include "qso/qso_writer.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/bytes_of.h"
 #include "support/file_bytes.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace settings = taviq::settings;
 namespace fs = std::filesystem;
 using namespace taviq;
 using namespace taviq::qso;
@@ -147,7 +148,7 @@ private slots:
     }
 
     void speedLineAndQsoEnd() {
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         settings.CharacterSpeed.setPosition(18);
         settings.CodeSpeed.setPosition(10);
         StringWriter out;

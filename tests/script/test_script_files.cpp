@@ -94,7 +94,7 @@ private slots:
 
     void defaultScriptFiles_passTheCheckersAndLoad() {
         TempFolder folder;
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         QCOMPARE(WriteDefaultPhraseFile(settings, folder.path / "NEW.PHR", folder.path), std::string());
         QCOMPARE(WriteDefaultTopicsFile(settings, folder.path / "NEW.PHR", folder.path), std::string());
         QCOMPARE(CheckPhraseFile(settings.Phrases).Result.ErrorCode, std::int16_t(0));
@@ -110,7 +110,7 @@ private slots:
 
     void writeDefaultPhraseFile_thatCannotBeWritten_keepsTheSetting() {
         TempFolder folder;
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         const std::string before = settings.Phrases;
         QVERIFY(!WriteDefaultPhraseFile(settings, folder.path / "missing/NEW.PHR", folder.path).empty());
         QCOMPARE(settings.Phrases, before);
@@ -128,7 +128,7 @@ private slots:
         if (topicsExists) {
             writeBytes(folder.path / "MY.TOP", "my topics");
         }
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "MY.PHR", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
@@ -150,7 +150,7 @@ private slots:
         if (topicsExists) {
             writeBytes(folder.path / "NEW.TOP", "[MINE]\r\nKEEP\r\n");
         }
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "NEW.PHR", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
@@ -166,8 +166,8 @@ private slots:
 
     void selectScriptFiles_declined_changesNothing() {
         TempFolder folder;
-        shell::ProgramSettings settings;
-        const shell::ProgramSettings before = settings;
+        settings::ProgramSettings settings;
+        const settings::ProgramSettings before = settings;
         CreationAnswer answer(false);
         const FileChoiceOutcome outcome = SelectScriptFiles(settings, folder.path / "NEW.PHR", folder.path, answer);
         QVERIFY(!outcome.SettingsChanged);
@@ -179,7 +179,7 @@ private slots:
         // NEW.TXT does not exist, but NEW.PHR, which the settings will name, does.
         TempFolder folder;
         writeBytes(folder.path / "NEW.PHR", "[1:1 MINE]\r\n HELLO\r\n");
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         SelectScriptFiles(settings, folder.path / "NEW.TXT", folder.path, answer);
         QCOMPARE(answer.asked, 0);
@@ -192,7 +192,7 @@ private slots:
         TempFolder folder;
         writeBytes(folder.path / "lesson.phr", "p");
         writeBytes(folder.path / "LESSON.TOP", "t");
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         SelectScriptFiles(settings, folder.path / "lesson.phr", folder.path, answer);
         QCOMPARE(settings.Topics, (folder.path / "LESSON.TOP").string());
@@ -201,7 +201,7 @@ private slots:
 
     void selectScriptFiles_unwritableFolder_reportsTheFiles() {
         TempFolder folder;
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         const std::string before = settings.Phrases;
         CreationAnswer answer(true);
         const FileChoiceOutcome outcome =

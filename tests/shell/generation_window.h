@@ -53,7 +53,7 @@ public:
     GenerationWindow& operator=(const GenerationWindow&) = delete;
 
     shell::MainWindow& window() { return *m_window; }
-    shell::ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    settings::ProgramSettings& settings() { return m_window->settingsStore().settings(); }
     QString folder() const { return m_dir.path(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::test;
 using taviq::common::CharSet;
@@ -63,7 +64,7 @@ private slots:
 private:
     std::unique_ptr<GenerationWindow> m_fixture;
     MainWindow& window() { return m_fixture->window(); }
-    ProgramSettings& settings() { return m_fixture->settings(); }
+    settings::ProgramSettings& settings() { return m_fixture->settings(); }
 };
 
 void TestCharacterDialogs::init() {
@@ -101,7 +102,7 @@ void TestCharacterDialogs::rows_areTheOfferedCharactersWithCodeAndProsignLabel()
 }
 
 void TestCharacterDialogs::defaultSet_opensWith43RowsSelected() {
-    CharSet set = DefaultCheckCharacters();
+    CharSet set = settings::DefaultCheckCharacters();
     CheckCharactersDialog dialog(nullptr, set);
     QCOMPARE(selectedCount(&dialog), QStringLiteral("43"));
     QStringList unselected;
@@ -114,7 +115,7 @@ void TestCharacterDialogs::defaultSet_opensWith43RowsSelected() {
 }
 
 void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
-    CharSet set = DefaultCheckCharacters();
+    CharSet set = settings::DefaultCheckCharacters();
     CheckCharactersDialog dialog(nullptr, set);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -129,7 +130,7 @@ void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
         QCOMPARE(selectedCount(&dialog), QString::fromLatin1(click.count));
     }
     QTest::mouseClick(dialog.findChild<QPushButton*>("button_1"), Qt::LeftButton);
-    CharSet expected = DefaultCheckCharacters();
+    CharSet expected = settings::DefaultCheckCharacters();
     expected.insert('-');
     QCOMPARE(set.members(), expected.members());
 }
@@ -191,7 +192,7 @@ void TestCharacterDialogs::action_showsTheFlagThatIsSet_data() {
 void TestCharacterDialogs::action_showsTheFlagThatIsSet() {
     QFETCH(int, flags);
     QFETCH(int, checked);
-    ProgramSettings s;
+    settings::ProgramSettings s;
     s.MissingShowMessage = (flags >> 3) & 1;
     s.MissingNoAction = (flags >> 2) & 1;
     s.MissingInsertWarning = (flags >> 1) & 1;
@@ -231,7 +232,7 @@ void TestCharacterDialogs::action_okStoresExactlyTheClickedFlag() {
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });
     window().dispatchCommand(CmMissingAction);
-    const ProgramSettings& s = settings();
+    const settings::ProgramSettings& s = settings();
     QCOMPARE((QList<int>{s.MissingShowMessage, s.MissingNoAction, s.MissingInsertWarning, s.MissingReplaceQso}), flags);
     QVERIFY(window().settingsStore().isChanged());
 }

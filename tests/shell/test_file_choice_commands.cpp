@@ -14,6 +14,7 @@
 #include <QTest>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
@@ -48,7 +49,7 @@ private slots:
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
     MainWindow& window() { return m_fixture->window(); }
-    ProgramSettings& settings() { return m_fixture->settings(); }
+    settings::ProgramSettings& settings() { return m_fixture->settings(); }
     QStringList files() const { return QDir(m_fixture->folder()).entryList(QDir::Files, QDir::Name); }
 
     std::unique_ptr<GenerationWindow> m_fixture;
@@ -98,7 +99,7 @@ void TestFileChoiceCommands::cancelledFileDialog_changesNothing_data() {
 
 void TestFileChoiceCommands::cancelledFileDialog_changesNothing() {
     QFETCH(int, command);
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     fd::setNextFileName(QString());
     window().dispatchCommand(command);
     QVERIFY(settings() == before);
@@ -158,7 +159,7 @@ void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopics
 }
 
 void TestFileChoiceCommands::scripts_missing_declined_changesNothing() {
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     fd::setNextFileName(path("NEW.PHR"));
     mb::queueAnswer(IdCancel);
     window().dispatchCommand(CmScripts);
@@ -206,7 +207,7 @@ void TestFileChoiceCommands::templates_existing_missingAnswerTemplateIsCreatedWi
 }
 
 void TestFileChoiceCommands::templates_missing_declined_changesNothing() {
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     fd::setNextFileName(path("MYTEST.TPL"));
     mb::queueAnswer(IdCancel);
     window().dispatchCommand(CmTemplates);
@@ -237,7 +238,7 @@ void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused() {
     // The settings file keeps 79 characters: a longer path would name another file next time.
     const QString folder = path(QString(80, QLatin1Char('d')));
     QVERIFY(QDir().mkpath(folder));
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     fd::setNextFileName(QDir(folder).filePath(name));
     mb::queueAnswer(IdOk);
     window().dispatchCommand(command);

@@ -2,7 +2,7 @@
 // shows its topic instead of running, a command without one says so and help mode stays;
 // a click in the window shows the main window's topic; Escape leaves. F1 alone shows the
 // index. The Help menu's commands, and the help window closing with the main window.
-#include "settings_file.h"
+#include "support/settings_file.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
 #include "shell/help.h"

@@ -1,6 +1,6 @@
 // The main window: its menu bar, the command table, the Run items, the menu hints in the
 // status line, the status line's place, and the close check.
-#include "settings_file.h"
+#include "support/settings_file.h"
 #include "shell/about_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::test;
 using taviq::common::CharSet;
@@ -155,7 +156,7 @@ private slots:
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
     MainWindow& window() { return m_fixture->window(); }
-    ProgramSettings& settings() { return m_fixture->settings(); }
+    settings::ProgramSettings& settings() { return m_fixture->settings(); }
     // Opens the dialog, presses GO! and lets the prompts be answered; returns the result.
     int runGo(const QList<int>& answers, QList<PromptSeen>* prompts = nullptr, QStringList* numbers = nullptr,
               QStringList* counts = nullptr, const QStringList& help = {});

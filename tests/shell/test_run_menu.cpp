@@ -1,7 +1,7 @@
 // The Run menu through the main window's command table: "Shell to program" with its six
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.
-#include "settings_file.h"
+#include "support/settings_file.h"
 #include "shell/command_ids.h"
 #include "shell/command_wiring.h"
 #include "shell/custom_run_dialog.h"
@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <functional>
 
+namespace settings = taviq::settings;
 namespace fs = std::filesystem;
 using namespace taviq::shell;
 namespace mb = taviq::shell::message_box_testing;
@@ -94,7 +95,7 @@ private:
         return texts;
     }
 
-    static QStringList runTexts(const ProgramSettings& s) {
+    static QStringList runTexts(const settings::ProgramSettings& s) {
         return {QString::fromStdString(s.ItemName1), QString::fromStdString(s.RunName1),
                 QString::fromStdString(s.RunPath1),  QString::fromStdString(s.ItemName2),
                 QString::fromStdString(s.RunName2),  QString::fromStdString(s.RunPath2)};

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::test;
 
@@ -74,7 +75,7 @@ private slots:
 private:
     std::unique_ptr<GenerationWindow> m_fixture;
     MainWindow& window() { return m_fixture->window(); }
-    ProgramSettings& settings() { return m_fixture->settings(); }
+    settings::ProgramSettings& settings() { return m_fixture->settings(); }
 };
 
 void TestSettingsDialogs::init() {
@@ -127,7 +128,7 @@ void TestSettingsDialogs::scrollBars_stepByOneAndTenWithinTheirRange() {
     QFETCH(int, start);
     QFETCH(Keys, keys);
     QFETCH(int, end);
-    for (SliderSetting* slider :
+    for (settings::SliderSetting* slider :
          {&settings().QSONum, &settings().QSOClass, &settings().TestNum, &settings().TestClass}) {
         slider->setPosition(std::int16_t(std::min<int>(start, slider->High)));
     }
@@ -211,7 +212,7 @@ void TestSettingsDialogs::speed_couplesTheTwoSpeedsBothWays() {
     QFETCH(Keys, keys);
     QFETCH(int, codeAfter);
     QFETCH(int, characterAfter);
-    ProgramSettings s;
+    settings::ProgramSettings s;
     s.CharacterSpeed.setPosition(std::int16_t(character));
     s.CodeSpeed.setPosition(std::int16_t(code));
     SpeedDialog dialog(nullptr, s);
@@ -260,7 +261,7 @@ void TestSettingsDialogs::format_showsTheStoredFlags() {
     QFETCH(int, flags);
     QFETCH(int, checked);
     QFETCH(bool, qsoOnAnswers);
-    ProgramSettings s;
+    settings::ProgramSettings s;
     s.QsoOnAnswerSheets = (flags >> 3) & 1;
     s.FormatQuestionAnswer = (flags >> 2) & 1;
     s.FormatFillBlanks = (flags >> 1) & 1;
@@ -282,7 +283,7 @@ void TestSettingsDialogs::format_okStoresTheChoice() {
         QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
     });
     window().dispatchCommand(CmTestFormat);
-    const ProgramSettings& s = settings();
+    const settings::ProgramSettings& s = settings();
     QCOMPARE((QList<int>{s.FormatQuestionAnswer, s.FormatMultipleChoice, s.FormatFillBlanks, s.QsoOnAnswerSheets}),
              (QList<int>{0, 0, 1, 1}));
     QVERIFY(window().settingsStore().isChanged());
@@ -312,7 +313,7 @@ void TestSettingsDialogs::dialogs_endedWithoutOk_leaveSettingsAsTheyWere() {
     QFETCH(QString, dialogName);
     QFETCH(QString, how);
     QDir::setCurrent(m_fixture->folder());
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     whenShown(dialogName, [&](QWidget* dialog) {
         for (QScrollBar* scrollBar : dialog->findChildren<QScrollBar*>()) {
             press(scrollBar, {kPageDown, kLineDown});
@@ -342,7 +343,7 @@ void TestSettingsDialogs::dialogs_okWithoutChange_marksSettingsChanged_data() {
 void TestSettingsDialogs::dialogs_okWithoutChange_marksSettingsChanged() {
     QFETCH(int, command);
     QFETCH(QString, dialogName);
-    const ProgramSettings before = settings();
+    const settings::ProgramSettings before = settings();
     whenShown(dialogName, [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Return); });
     window().dispatchCommand(command);
     QVERIFY(settings() == before);

@@ -1,10 +1,11 @@
 // Start-up decisions: the Qt version test and the settings file named on the command line.
 #include "shell/application.h"
 #include "shell/qt_version.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <QTest>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 
 class TestStartUp : public QObject {
@@ -34,7 +35,7 @@ private slots:
     void settingsFile_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("file");
-        const QString fallback = QString::fromStdString(DefaultSettingsPath().string());
+        const QString fallback = QString::fromStdString(settings::DefaultSettingsPath().string());
         QTest::addRow("none") << QStringList{"taviq"} << fallback;
         QTest::addRow("separate value") << QStringList{"taviq", "--settings", "/tmp/My Taviq.ini"}
                                         << "/tmp/My Taviq.ini";

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::test;
 using taviq::common::CharSet;
@@ -50,7 +51,7 @@ private slots:
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
     MainWindow& window() { return m_fixture->window(); }
-    ProgramSettings& settings() { return m_fixture->settings(); }
+    settings::ProgramSettings& settings() { return m_fixture->settings(); }
     QStringList files() const {
         return QDir(m_fixture->folder()).entryList({"SHEET*", "?.TM?"}, QDir::Files, QDir::Name);
     }

@@ -28,9 +28,10 @@
 #include <functional>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::textfiles;
 using taviq::shell::MainWindow;
-using taviq::shell::ProgramSettings;
+using taviq::settings::ProgramSettings;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 
@@ -97,7 +98,7 @@ private:
         }
     }
 
-    ProgramSettings& settings() { return m_window->settingsStore().settings(); }
+    settings::ProgramSettings& settings() { return m_window->settingsStore().settings(); }
 
     // Runs command 111 with `work` done in its dialog, which then gets `button`.
     void runCommand(const std::function<void(QWidget*)>& work, const QString& button) {
@@ -176,7 +177,7 @@ private slots:
         QDir().mkpath(path("FOLDER.TST"));
 
         PrintTestsDialog dialog(m_window.get());
-        dialog.loadFrom(ProgramSettings{}); // all three list boxes on
+        dialog.loadFrom(settings::ProgramSettings{}); // all three list boxes on
         dialog.show();
         QCOMPARE(listTexts(listOf(&dialog, 225)), (QStringList{"SET", "SETA", "SETB", "setc", "SETD", "SETE"}));
         setBoxes(&dialog, boxes);
@@ -191,7 +192,7 @@ private slots:
         QDir().mkpath(path("week2/old"));
 
         PrintTestsDialog dialog(m_window.get());
-        dialog.loadFrom(ProgramSettings{});
+        dialog.loadFrom(settings::ProgramSettings{});
         dialog.show();
         QListWidget* directories = listOf(&dialog, 226);
         const auto* pathText = dialog.findChild<QLabel*>("control_213");
@@ -226,7 +227,7 @@ private slots:
         writeSet("SETA", {"TST"});
         QDir().mkpath(path("gone"));
         PrintTestsDialog dialog(m_window.get());
-        dialog.loadFrom(ProgramSettings{});
+        dialog.loadFrom(settings::ProgramSettings{});
         dialog.show();
         QVERIFY(QDir(path("gone")).removeRecursively());
         clickItem(listOf(&dialog, 226), "[gone]", true);
@@ -403,7 +404,7 @@ private slots:
         QVERIFY(m_jobs.isEmpty());
         QVERIFY(QFile::exists(path("SETA.TST")));
         QVERIFY(m_window->settingsStore().isChanged());
-        const ProgramSettings& s = settings();
+        const settings::ProgramSettings& s = settings();
         QCOMPARE(
             (QList<int>{s.ListTestSheets, s.ListAnswerSheets, s.ListCodeSources, s.PrintTestSheets, s.PrintAnswerSheets,
                         s.PrintCodeSources, s.DeleteTestSheets, s.DeleteAnswerSheets, s.DeleteCodeSources}),
@@ -434,7 +435,7 @@ private slots:
     void cancel_printsAndDeletesNothing_andKeepsTheFlags() {
         QFETCH(bool, escape);
         writeSet("SETA", {"TST", "ANS", "QST"});
-        const ProgramSettings before = settings();
+        const settings::ProgramSettings before = settings();
         bool seen = false;
         QTimer::singleShot(0, [&] {
             QWidget* dialog = QApplication::activeModalWidget();

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <memory>
 
+namespace settings = taviq::settings;
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
 using taviq::shell::IdOk;
@@ -86,7 +87,7 @@ void TestTextFileCommands::init() {
     QDir::setCurrent(m_dir->path());
     m_window = std::make_unique<taviq::shell::MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
     WireTextFileCommands(*m_window);
-    taviq::shell::ProgramSettings& settings = m_window->settingsStore().settings();
+    taviq::settings::ProgramSettings& settings = m_window->settingsStore().settings();
     settings.QSOFilename = QFile::encodeName(path("TAVIQ.QSO")).toStdString();
     settings.Topics = QFile::encodeName(path("TAVIQ.TOP")).toStdString();
     settings.Phrases = QFile::encodeName(path("TAVIQ.PHR")).toStdString();

@@ -62,7 +62,7 @@ private slots:
         QFETCH(QString, testSheet);
         QFETCH(QString, answerSheet);
         QFETCH(QString, name);
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         settings.TestSheetTemplate = chosen.toStdString();
         QCOMPARE(QString::fromStdString(DeriveTemplatePaths(settings, "/cwd")), name);
         QCOMPARE(QString::fromStdString(settings.TestSheetTemplate), testSheet);
@@ -73,7 +73,7 @@ private slots:
         Folder folder;
         writeBytes(folder.path / "TEMPLATE.TPL", ">\r\n");
         writeBytes(folder.path / "TEMPLATE.TPA", ">\r\n");
-        shell::ProgramSettings settings; // template.tpl, relative
+        settings::ProgramSettings settings; // template.tpl, relative
         QCOMPARE(DeriveTemplatePaths(settings, folder.path), std::string("TEMPLATE"));
         QCOMPARE(settings.TestSheetTemplate, folder.at("TEMPLATE.TPL"));
         QCOMPARE(settings.AnswerSheetTemplate, folder.at("TEMPLATE.TPA"));
@@ -142,7 +142,7 @@ private slots:
         if (answerExists) {
             writeBytes(folder.path / "MYTEST.TPA", "mine\r\n>\r\n");
         }
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "MYTEST.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
@@ -159,7 +159,7 @@ private slots:
     void selectTemplateFiles_existingTemplate_createsAMissingAnswerTemplateWithoutAsking() {
         Folder folder;
         writeBytes(folder.path / "EXAM.TPL", "my test\r\n>\r\n");
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(false);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "EXAM.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);
@@ -171,8 +171,8 @@ private slots:
 
     void selectTemplateFiles_declined_changesNothing() {
         Folder folder;
-        shell::ProgramSettings settings;
-        const shell::ProgramSettings before = settings;
+        settings::ProgramSettings settings;
+        const settings::ProgramSettings before = settings;
         CreationAnswer answer(false);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "NEW.TPL", folder.path, answer);
         QVERIFY(!outcome.SettingsChanged);
@@ -182,7 +182,7 @@ private slots:
 
     void selectTemplateFiles_otherExtension_namesAndCreatesTheTplPair() {
         Folder folder;
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         SelectTemplateFiles(settings, folder.path / "MYTEST.TXT", folder.path, answer);
         QCOMPARE(settings.TestSheetTemplate, folder.at("MYTEST.TPL"));
@@ -194,7 +194,7 @@ private slots:
 
     void selectTemplateFiles_unwritableFolder_stillNamesThePairAndReports() {
         Folder folder;
-        shell::ProgramSettings settings;
+        settings::ProgramSettings settings;
         CreationAnswer answer(true);
         const auto outcome = SelectTemplateFiles(settings, folder.path / "gone/NEW.TPL", folder.path, answer);
         QVERIFY(outcome.SettingsChanged);

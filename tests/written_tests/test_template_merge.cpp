@@ -1,4 +1,4 @@
-#include "shell/settings.h"
+#include "settings/settings.h"
 #include "support/temp_folder.h"
 #include "written_tests/template_merge.h"
 #include "written_tests_support.h"
@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-shell::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, bool speed) {
-    shell::ProgramSettings settings;
+settings::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, bool speed) {
+    settings::ProgramSettings settings;
     settings.FormatQuestionAnswer = qa;
     settings.FormatMultipleChoice = mc;
     settings.FormatFillBlanks = fib;
@@ -30,7 +30,7 @@ shell::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, bool s
 struct MergeFolder : taviq::test::TempFolder {
     MergeFolder() { taviq::test::copyFixtures(dir, {"A.TML", "A.TMQ", "A.TMP", "SHEET.TPL", "SHEET.TPA"}); }
     fs::path file(const char* name) const { return path / name; }
-    std::string merge(const shell::ProgramSettings& settings, common::Random& random) const {
+    std::string merge(const settings::ProgramSettings& settings, common::Random& random) const {
         return MergeTestSet(SheetTemplate::read(file("SHEET.TPL")), SheetTemplate::read(file("SHEET.TPA")), "SHEET",
                             'A', settings, TestDirectory(path), random);
     }

@@ -64,7 +64,7 @@ struct Progress final : TestProgress {
 
 // A folder with the two example templates, the run's scripts and settings that point at them.
 struct RunFolder : taviq::test::TempFolder {
-    shell::ProgramSettings settings;
+    settings::ProgramSettings settings;
     Messages messages;
     Prompt prompt;
     Display display;

@@ -125,14 +125,14 @@ int NumberedScrollBar::value() const {
     return m_bar->value();
 }
 
-void NumberedScrollBar::loadFrom(const SliderSetting& setting) {
+void NumberedScrollBar::loadFrom(const settings::SliderSetting& setting) {
     const QSignalBlocker blocker(m_bar);
     m_bar->setRange(setting.Low, setting.High);
     m_bar->setValue(setting.Position);
     m_number->setText(QString::fromStdString(setting.Text));
 }
 
-void NumberedScrollBar::storeTo(SliderSetting& setting) const {
+void NumberedScrollBar::storeTo(settings::SliderSetting& setting) const {
     setting.setPosition(static_cast<std::int16_t>(m_bar->value()));
 }
 

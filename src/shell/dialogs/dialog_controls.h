@@ -2,7 +2,7 @@
 // The controls the generation and settings dialogs are made of, each named after its id
 // ("control_<id>", "button_<id>") so that help, tests and screenshots find it.
 
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <QObject>
 
@@ -42,9 +42,9 @@ public:
     int value() const;
 
     // The range, the position and the text of the setting; no change is reported.
-    void loadFrom(const SliderSetting& setting);
+    void loadFrom(const settings::SliderSetting& setting);
     // The position, and its decimal text, into the setting.
-    void storeTo(SliderSetting& setting) const;
+    void storeTo(settings::SliderSetting& setting) const;
 
     // Moves the bar and paints it and its number at once, also while no events are handled.
     void moveTo(int position);

@@ -33,12 +33,12 @@ std::optional<fs::path> chooseFile(MainWindow& window, const char* caption, int 
 // at the next start, so it is refused before anything is created.
 bool fitsSetting(MainWindow& window, std::initializer_list<fs::path> paths) {
     for (const fs::path& path : paths) {
-        if (path.string().size() > kSettingTextLength) {
+        if (path.string().size() > settings::kSettingTextLength) {
             ShowMessageBox(&window,
                            QStringLiteral("The path %1 is longer than %2 characters, more than the settings file "
                                           "keeps. Choose a file in a directory with a shorter path.")
                                .arg(QFile::decodeName(path.string().c_str()))
-                               .arg(kSettingTextLength),
+                               .arg(settings::kSettingTextLength),
                            QStringLiteral("Error"), MbOk | MbIconStop);
             return false;
         }
@@ -84,8 +84,8 @@ void SelectTemplatesCommand(MainWindow& window) {
     if (!directory) {
         return;
     }
-    ProgramSettings& settings = window.settingsStore().settings();
-    ProgramSettings derived = settings;
+    settings::ProgramSettings& settings = window.settingsStore().settings();
+    settings::ProgramSettings derived = settings;
     derived.TestSheetTemplate = chosen->string();
     written_tests::DeriveTemplatePaths(derived, *directory);
     if (!fitsSetting(window, {derived.TestSheetTemplate, derived.AnswerSheetTemplate})) {

@@ -19,7 +19,7 @@ void QsoGenerateCommand(MainWindow& window) {
     if (!directory) {
         return;
     }
-    SettingsStore& store = window.settingsStore();
+    settings::SettingsStore& store = window.settingsStore();
     const std::filesystem::path tempFile = *directory / qso::kTemporaryQsoFile;
     common::Random random;
     QsoGenerateDialog dialog(&window, store.settings(), tempFile, random);
@@ -56,8 +56,8 @@ void TestGenerateCommand(MainWindow& window) {
     if (!directory) {
         return;
     }
-    SettingsStore& store = window.settingsStore();
-    ProgramSettings& settings = store.settings();
+    settings::SettingsStore& store = window.settingsStore();
+    settings::ProgramSettings& settings = store.settings();
     common::Random random;
     TestGenerateDialog dialog(&window, settings, *directory, random);
     if (dialog.exec() != kTestGoId) {

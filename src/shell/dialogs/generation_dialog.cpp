@@ -43,8 +43,8 @@ private:
     GenerationDialog& m_dialog;
 };
 
-GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, SliderSetting& count,
-                                   SliderSetting& type)
+GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
+                                   settings::SliderSetting& type)
     : HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form), m_countSetting(count),
       m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));

@@ -11,7 +11,7 @@
 #include "shell/dialogs/dialog_controls.h"
 #include "shell/dialogs/run_messages.h"
 #include "shell/help_dialog.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ class GenerationDialog : public HelpDialog {
 
 public:
     // count and type: the generation slice, loaded now and stored back only by GO!.
-    GenerationDialog(QWidget* owner, const GenerationForm& form, SliderSetting& count, SliderSetting& type);
+    GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count, settings::SliderSetting& type);
     ~GenerationDialog() override;
 
     NumberedScrollBar& countControl() { return *m_count; }
@@ -54,8 +54,8 @@ private:
     void go();
 
     const GenerationForm m_form;
-    SliderSetting& m_countSetting;
-    SliderSetting& m_typeSetting;
+    settings::SliderSetting& m_countSetting;
+    settings::SliderSetting& m_typeSetting;
     NumberedScrollBar* m_count;
     NumberedScrollBar* m_type;
     BitmapButton* m_go;

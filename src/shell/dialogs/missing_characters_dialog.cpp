@@ -10,7 +10,7 @@
 
 namespace taviq::shell {
 
-MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, ProgramSettings& settings)
+MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings)
     : HelpDialog(owner, QStringLiteral("MissingCharacters"), 70), m_flags{&settings.MissingShowMessage,
                                                                           &settings.MissingNoAction,
                                                                           &settings.MissingInsertWarning,

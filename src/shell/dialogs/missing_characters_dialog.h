@@ -4,7 +4,7 @@
 // radio buttons (305 to 308), stored as the four flags of CheckFlags.
 
 #include "shell/help_dialog.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@ class MissingCharactersDialog final : public HelpDialog {
 public:
     // The slice: MissingShowMessage, MissingNoAction, MissingInsertWarning and
     // MissingReplaceQso of settings, shown now and stored only by OK.
-    MissingCharactersDialog(QWidget* owner, ProgramSettings& settings);
+    MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings);
 
     void accept() override;
 

@@ -6,7 +6,7 @@ namespace {
 constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, kQsoGoId, "QSO's in file:", "Type of QSO:"};
 }
 
-QsoGenerateDialog::QsoGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path tempFile,
+QsoGenerateDialog::QsoGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path tempFile,
                                      common::Random& random)
     : GenerationDialog(owner, kQsoGenerate, settings.QSONum, settings.QSOClass), m_settings(settings),
       m_tempFile(std::move(tempFile)), m_random(random) {}

@@ -20,7 +20,7 @@ class QsoGenerateDialog final : public GenerationDialog {
 public:
     // The run reads the scripts, the required characters and the speeds of settings, and
     // writes tempFile; QSONum and QSOClass are the dialog's slice.
-    QsoGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path tempFile,
+    QsoGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path tempFile,
                       common::Random& random);
 
     // What the run of GO! did.
@@ -30,7 +30,7 @@ protected:
     void runGeneration(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) override;
 
 private:
-    const ProgramSettings& m_settings;
+    const settings::ProgramSettings& m_settings;
     std::filesystem::path m_tempFile;
     common::Random& m_random;
     qso::QsoRunResult m_result;

@@ -11,7 +11,7 @@
 
 namespace taviq::shell {
 
-SpeedDialog::SpeedDialog(QWidget* owner, ProgramSettings& settings)
+SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
     : HelpDialog(owner, QStringLiteral("Speed"), 75), m_settings(settings) {
     setWindowTitle(QStringLiteral("Speed codes"));
     const DialogUnits units(font());

@@ -5,7 +5,7 @@
 // overall speed, never stands above the character speed.
 
 #include "shell/help_dialog.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 class QCheckBox;
 
@@ -20,7 +20,7 @@ class SpeedDialog final : public HelpDialog {
 public:
     // The slice: CodeSpeed, CharacterSpeed and EmbedSpeedCodes of settings, shown now and
     // stored only by OK.
-    SpeedDialog(QWidget* owner, ProgramSettings& settings);
+    SpeedDialog(QWidget* owner, settings::ProgramSettings& settings);
 
     NumberedScrollBar& codeSpeed() { return *m_code; }
     NumberedScrollBar& characterSpeed() { return *m_character; }
@@ -28,7 +28,7 @@ public:
     void accept() override;
 
 private:
-    ProgramSettings& m_settings;
+    settings::ProgramSettings& m_settings;
     NumberedScrollBar* m_code;      // 1004, 1008
     NumberedScrollBar* m_character; // 1005, 1009
     QCheckBox* m_embed;             // 1001

@@ -11,7 +11,7 @@
 
 namespace taviq::shell {
 
-TestFormatDialog::TestFormatDialog(QWidget* owner, ProgramSettings& settings)
+TestFormatDialog::TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings)
     : HelpDialog(owner, QStringLiteral("TestFormat"), 35), m_flags{&settings.FormatQuestionAnswer,
                                                                    &settings.FormatMultipleChoice,
                                                                    &settings.FormatFillBlanks,

@@ -4,7 +4,7 @@
 // the answer sheets (check box 109), the four flags of TestFormatFlags.
 
 #include "shell/help_dialog.h"
-#include "shell/settings.h"
+#include "settings/settings.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +20,7 @@ class TestFormatDialog final : public HelpDialog {
 public:
     // The slice: FormatQuestionAnswer, FormatMultipleChoice, FormatFillBlanks and
     // QsoOnAnswerSheets of settings, shown now and stored only by OK.
-    TestFormatDialog(QWidget* owner, ProgramSettings& settings);
+    TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings);
 
     void accept() override;
 

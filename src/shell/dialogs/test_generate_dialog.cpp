@@ -7,7 +7,7 @@ constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 4
                                        kTestGoId,      "Number of tests:",     "Type of QSO"};
 }
 
-TestGenerateDialog::TestGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path directory,
+TestGenerateDialog::TestGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path directory,
                                        common::Random& random)
     : GenerationDialog(owner, kTestGenerate, settings.TestNum, settings.TestClass), m_settings(settings),
       m_directory(std::move(directory)), m_random(random) {}

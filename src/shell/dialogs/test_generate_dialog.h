@@ -21,7 +21,7 @@ class TestGenerateDialog final : public GenerationDialog {
 public:
     // TestNum and TestClass are the dialog's slice; the run reads the rest of settings.
     // random: the generator that the merge of the sheets goes on with.
-    TestGenerateDialog(QWidget* owner, ProgramSettings& settings, std::filesystem::path directory,
+    TestGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path directory,
                        common::Random& random);
 
     // What the first phase of GO! did.
@@ -31,7 +31,7 @@ protected:
     void runGeneration(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) override;
 
 private:
-    const ProgramSettings& m_settings;
+    const settings::ProgramSettings& m_settings;
     std::filesystem::path m_directory;
     common::Random& m_random;
     written_tests::TestCodesResult m_result;

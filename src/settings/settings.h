@@ -11,7 +11,7 @@
 
 #include "common/char_set.h"
 
-namespace taviq::shell {
+namespace taviq::settings {
 
 inline constexpr std::size_t kSettingTextLength = 79;
 
@@ -122,4 +122,4 @@ private:
     bool m_changed = false;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::settings

@@ -1,9 +1,9 @@
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 #include <algorithm>
 #include <limits>
 
-namespace taviq::shell {
+namespace taviq::settings {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::string IniFile::bytes() const {
     return out;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::settings

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace taviq::shell {
+namespace taviq::settings {
 
 class IniFile {
 public:
@@ -54,4 +54,4 @@ private:
     std::vector<Line> m_lines;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::settings

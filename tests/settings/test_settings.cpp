@@ -1,6 +1,6 @@
-#include "settings_file.h"
-#include "shell/ini_file.h"
-#include "shell/settings.h"
+#include "support/settings_file.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
 
@@ -9,7 +9,7 @@
 #include <map>
 
 namespace fs = std::filesystem;
-using namespace taviq::shell;
+using namespace taviq::settings;
 using namespace taviq::test;
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "settings/settings.h"
 
 #include <array>
 #include <cstdlib>
@@ -8,11 +8,11 @@
 
 #include "common/dos_text.h"
 #include "common/file_ops.h"
-#include "ini_file.h"
+#include "settings/ini_file.h"
 
 namespace fs = std::filesystem;
 
-namespace taviq::shell {
+namespace taviq::settings {
 
 namespace {
 
@@ -254,4 +254,4 @@ bool SettingsStore::askSaveSettings(const std::function<int()>& askQuestion,
     }
 }
 
-} // namespace taviq::shell
+} // namespace taviq::settings
