@@ -1,7 +1,7 @@
 // Finding the program a Run item's document opens with, on a desktop of many installed
 // applications: with a default in the user's mimeapps.list (the usual case), and with no
 // default, when every application entry is read for the types it declares.
-#include "shell/desktop_association.h"
+#include "app/desktop_association.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -56,8 +56,8 @@ add_custom_target(dist
     COMMENT "Laying out the distribution in ${CMAKE_BINARY_DIR}/dist/${TAVIQ_DIST_NAME}"
     VERBATIM)
 add_dependencies(dist taviq taviq_gui tinstall)
-if(TARGET taviq_help)
-    add_dependencies(dist taviq_help)
+if(TARGET taviq_help_file)
+    add_dependencies(dist taviq_help_file)
 endif()
 
 # --- What only the package adds (component "desktop") ----------------------------------------

@@ -4,7 +4,7 @@
 // that line; the caption and the help context say which checker asked.
 
 #include "script/script_check.h"
-#include "shell/help_dialog.h"
+#include "help/help_dialog.h"
 
 namespace taviq::textfiles {
 

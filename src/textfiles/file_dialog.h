@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "shell/help_dialog.h"
+#include "help/help_dialog.h"
 
 class QLabel;
 class QLineEdit;

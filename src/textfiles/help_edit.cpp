@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "shell/help_key.h"
+#include "help/help_key.h"
 
 namespace taviq::textfiles {
 

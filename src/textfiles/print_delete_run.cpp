@@ -3,7 +3,7 @@
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "print_tests_dialog.h"
-#include "shell/main_window.h"
+#include "shell/command_window.h"
 #include "settings/settings.h"
 #include "text_printer.h"
 
@@ -92,7 +92,7 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
     QApplication::restoreOverrideCursor();
 }
 
-void PrintDeleteCommand(shell::MainWindow& window) {
+void PrintDeleteCommand(shell::CommandWindow& window) {
     settings::ProgramSettings& settings = window.settingsStore().settings();
     SelectedTestSets sets;
     {

@@ -13,7 +13,7 @@ struct ProgramSettings;
 }
 
 namespace taviq::shell {
-class MainWindow;
+class CommandWindow;
 } // namespace taviq::shell
 
 namespace taviq::textfiles {
@@ -30,6 +30,6 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
 
 // Command 111: the "Multiple file print/delete" dialog; after OK its flags are kept (and the
 // settings marked changed) and the run prints and deletes what was chosen.
-void PrintDeleteCommand(shell::MainWindow& window);
+void PrintDeleteCommand(shell::CommandWindow& window);
 
 } // namespace taviq::textfiles

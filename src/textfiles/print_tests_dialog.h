@@ -6,7 +6,7 @@
 // the run then works.
 
 #include "print_delete_run.h"
-#include "shell/help_dialog.h"
+#include "help/help_dialog.h"
 
 #include <QStringList>
 

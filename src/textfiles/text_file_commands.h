@@ -4,11 +4,11 @@
 // Phrases, which show a script's first error and open the script at the faulty line.
 
 namespace taviq::shell {
-class MainWindow;
+class CommandWindow;
 }
 
 namespace taviq::textfiles {
 
-void WireTextFileCommands(shell::MainWindow& window);
+void WireTextFileCommands(shell::CommandWindow& window);
 
 } // namespace taviq::textfiles

@@ -3,7 +3,7 @@
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
 // units, deleting after printing, files passed over, and Cancel doing nothing.
 #include "recording_print_target.h"
-#include "shell/main_window.h"
+#include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"

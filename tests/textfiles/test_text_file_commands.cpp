@@ -1,6 +1,6 @@
 // The main window's View/Edit and Check commands, run through its command table.
 #include "shell/command_ids.h"
-#include "shell/main_window.h"
+#include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "textfiles/editor_window.h"

@@ -1,0 +1,69 @@
+#include "application.h"
+
+#include "command_wiring.h"
+#include "main_window.h"
+#include "shell/message_box.h"
+#include "qt_version.h"
+#include "single_instance.h"
+#include "shell/taviq_style.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QSessionManager>
+
+namespace taviq::shell {
+
+std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
+    const QString option = QStringLiteral("--settings");
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == option && i + 1 < arguments.size()) {
+            return arguments[i + 1].toStdString();
+        }
+        if (arguments[i].startsWith(option + QLatin1Char('='))) {
+            return arguments[i].mid(option.size() + 1).toStdString();
+        }
+    }
+    return settings::DefaultSettingsPath();
+}
+
+int runApplication(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Taviq"));
+    ApplyTaviqLook(app);
+
+    if (!QtVersionSufficient(qVersion())) {
+        ShowMessageBox(nullptr,
+                       QStringLiteral("This application requires Qt %1.%2").arg(kRequiredQtMajor).arg(kRequiredQtMinor),
+                       QString::fromLatin1(kProgramTitle), MbOk | MbIconStop);
+        return 0;
+    }
+
+    SingleInstance instance;
+    if (!instance.becomePrimary()) {
+        instance.activatePrimary();
+        return 0;
+    }
+
+    MainWindow window(SettingsFileFromArguments(QApplication::arguments()));
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager& manager) {
+        if (!manager.allowsInteraction()) {
+            return; // no question may be asked now; the settings stay as they are on disk
+        }
+        const bool mayEnd = window.queryEndSession();
+        manager.release();
+        if (!mayEnd) {
+            manager.cancel();
+        }
+    });
+    WireCommands(window);
+    window.SetupWindow();
+    // The size is set too, so that the window fills the screen where no window manager
+    // maximises it.
+    window.setGeometry(window.screen()->availableGeometry());
+    window.showMaximized();
+    window.activateWindow();
+    return QApplication::exec();
+}
+
+} // namespace taviq::shell

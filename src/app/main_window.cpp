@@ -1,0 +1,179 @@
+#include "main_window.h"
+
+#include "about_dialog.h"
+#include "shell/command_ids.h"
+#include "help/help.h"
+#include "help/help_mode.h"
+#include "main_menu.h"
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "status_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace taviq::shell {
+
+MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
+    : CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
+      m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))), m_helpMode(new HelpMode(this)) {
+    setObjectName(QStringLiteral("Taviq"));
+    setWindowTitle(QStringLiteral("Taviq"));
+    buildMenuBar();
+
+    // The client area shows the window colour, as an empty document would.
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    m_clientArea->setBackgroundRole(QPalette::Base);
+    m_clientArea->setAutoFillBackground(true);
+    m_clientArea->installEventFilter(this);
+    setCentralWidget(m_clientArea);
+}
+
+// The help window is told that the program no longer needs it.
+MainWindow::~MainWindow() {
+    Help::quit();
+}
+
+void MainWindow::SetupWindow() {
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    InsertRunItems();
+    AboutDialog about(this);
+    if (!isVisible()) {
+        // With its owner still hidden the box would stand where the hidden window is.
+        about.move(screen()->availableGeometry().center() - about.rect().center());
+    }
+    about.exec();
+}
+
+void MainWindow::buildMenuBar() {
+    QMenu* menus[3] = {};
+    for (const MenuEntry& entry : MainMenuEntries()) {
+        QMenu* owner = entry.depth == 0 ? nullptr : menus[entry.depth - 1];
+        if (entry.text == nullptr) {
+            owner->addSeparator();
+        } else if (entry.id == 0) {
+            const QString title = QString::fromLatin1(entry.text);
+            QMenu* popup = owner == nullptr ? menuBar()->addMenu(title) : owner->addMenu(title);
+            watchMenu(popup);
+            menus[entry.depth] = popup;
+        } else {
+            addCommand(owner, QString::fromLatin1(entry.text), entry.id);
+        }
+    }
+    // Popup titles of the menu bar have no hint: highlighting one shows the notice.
+    connect(menuBar(), &QMenuBar::hovered, this, &MainWindow::showMenuHint);
+}
+
+void MainWindow::watchMenu(QMenu* menu) {
+    connect(menu, &QMenu::hovered, this, &MainWindow::showMenuHint);
+    connect(menu, &QMenu::aboutToHide, m_status, [this] { m_status->SetStatusText(QString()); });
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& text, int id, QAction* before) {
+    auto* action = new QAction(text, menu);
+    action->setData(id);
+    action->setObjectName(QStringLiteral("command_%1").arg(id));
+    connect(action, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
+    menu->insertAction(before, action);
+    m_actions.insert(id, action);
+    return action;
+}
+
+void MainWindow::showMenuHint(QAction* action) {
+    m_status->SetStatusText(MenuHint(action));
+}
+
+void MainWindow::setCommandHandler(int id, std::function<void()> handler) {
+    m_commands.insert(id, std::move(handler));
+}
+
+void MainWindow::dispatchCommand(int id) {
+    if (m_helpMode->takeCommand(id)) {
+        return;
+    }
+    const auto handler = m_commands.constFind(id);
+    if (handler != m_commands.constEnd()) {
+        (*handler)();
+    }
+}
+
+QAction* MainWindow::commandAction(int id) const {
+    return m_actions.value(id);
+}
+
+void MainWindow::InsertRunItems() {
+    QAction* path = commandAction(CmRunPath);
+    auto* runMenu = qobject_cast<QMenu*>(path->parent());
+    const settings::ProgramSettings& settings = m_settings.settings();
+    for (const auto& [name, id] :
+         {std::pair{&settings.ItemName1, int(CmRunItem1)}, {&settings.ItemName2, int(CmRunItem2)}}) {
+        if (!name->empty()) {
+            addCommand(runMenu, QString::fromStdString(*name), id, path);
+        }
+    }
+}
+
+void MainWindow::removeMenuItem(int id) {
+    QAction* action = m_actions.take(id);
+    delete action; // also takes it out of its menu
+}
+
+bool MainWindow::CanClose() {
+    if (PrintingActive()) {
+        return false;
+    }
+    return m_settings.askSaveSettings(
+        [this] {
+            return ShowMessageBox(this, QString::fromUtf8(settings::kSaveSettingsQuestion.data(), settings::kSaveSettingsQuestion.size()),
+                                  QString::fromLatin1(kProgramTitle), MbYesNoCancel | MbIconQuestion);
+        },
+        [this](const std::string& error) {
+            ShowMessageBox(
+                this, QStringLiteral("Program settings could not be saved.\n%1").arg(QString::fromStdString(error)),
+                QStringLiteral("Error"), MbOk | MbIconStop);
+        });
+}
+
+bool MainWindow::queryEndSession() {
+    if (!CanClose()) {
+        return false;
+    }
+    m_closeApproved = true;
+    close();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_closeApproved || CanClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::bringToFront() {
+    if (isVisible()) {
+        if (isMinimized()) {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+        }
+        raise();
+        activateWindow();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_clientArea && event->type() == QEvent::Resize) {
+        m_status->placeIn(m_clientArea->size());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace taviq::shell

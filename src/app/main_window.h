@@ -1,0 +1,84 @@
+#pragma once
+// The program's frame: the menu bar, the status line, and the command table. Every menu
+// command goes through dispatchCommand(id), which runs the handler registered for the id;
+// an id without a handler does nothing. The window decides when the program may close.
+
+#include "settings/settings.h"
+#include "shell/command_window.h"
+
+#include <QHash>
+#include <filesystem>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace taviq::shell {
+
+class HelpMode;
+class StatusWindow;
+
+inline constexpr const char* kProgramTitle = "Taviq 0.00";
+
+class MainWindow final : public CommandWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainWindow)
+
+public:
+    // Loads the settings from the file (writing a complete one on the first start) and
+    // builds the menu bar and the status line.
+    explicit MainWindow(const std::filesystem::path& settingsFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Before the window is first shown: the caption, the Run items, and the About box,
+    // shown modally while this window is still hidden.
+    void SetupWindow();
+
+    // The command table. A later registration for the same id replaces the earlier one.
+    void setCommandHandler(int id, std::function<void()> handler) override;
+    void dispatchCommand(int id);
+
+    // The menu item that carries the command id, or nullptr; its object name is "command_<id>".
+    QAction* commandAction(int id) const;
+
+    // Inserts the Run items named by ItemName1 (id 2001) and ItemName2 (id 2002) above
+    // "&Path...", leaving out an empty name.
+    void InsertRunItems();
+    // Removes the menu item with the command id; an id without an item is ignored.
+    void removeMenuItem(int id);
+
+    settings::SettingsStore& settingsStore() override { return m_settings; }
+    StatusWindow* statusWindow() const { return m_status; }
+    HelpMode* helpMode() const { return m_helpMode; }
+    // The empty area between the menu bar and the window's bottom edge.
+    QWidget* clientArea() const { return m_clientArea; }
+
+    // The close check: refused while printing; otherwise the save question when a settings
+    // dialog was confirmed since the start.
+    bool CanClose();
+    // The desktop session is ending: the close check, and when it agrees, the window closes.
+    bool queryEndSession();
+    // A later start of the program asked for this window: restore it when minimised and
+    // bring it, or the dialog in front of it, to the top.
+    void bringToFront();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenuBar();
+    QAction* addCommand(QMenu* menu, const QString& text, int id, QAction* before = nullptr);
+    void watchMenu(QMenu* menu);
+    void showMenuHint(QAction* action);
+
+    settings::SettingsStore m_settings;
+    QWidget* m_clientArea;
+    StatusWindow* m_status;
+    HelpMode* m_helpMode;
+    QHash<int, QAction*> m_actions;
+    QHash<int, std::function<void()>> m_commands;
+    bool m_closeApproved = false;
+};
+
+} // namespace taviq::shell

@@ -1,0 +1,39 @@
+#include "run_menu.h"
+
+#include "shell/command_ids.h"
+#include "custom_run_dialog.h"
+#include "main_window.h"
+#include "run_program.h"
+
+namespace taviq::shell {
+
+namespace {
+
+void setUpPrograms(MainWindow& window) {
+    CustomRunDialog dialog(&window);
+    dialog.loadFrom(window.settingsStore().settings());
+    if (dialog.exec() != 1) {
+        return;
+    }
+    dialog.storeTo(window.settingsStore().settings());
+    window.removeMenuItem(CmRunItem1);
+    window.removeMenuItem(CmRunItem2);
+    window.InsertRunItems();
+    window.settingsStore().setChanged();
+}
+
+} // namespace
+
+void WireRunMenu(MainWindow& window) {
+    window.setCommandHandler(CmRunPath, [&window] { setUpPrograms(window); });
+    window.setCommandHandler(CmRunItem1, [&window] {
+        const settings::ProgramSettings& settings = window.settingsStore().settings();
+        RunProgram(&window, QString::fromStdString(settings.RunName1), QString::fromStdString(settings.RunPath1));
+    });
+    window.setCommandHandler(CmRunItem2, [&window] {
+        const settings::ProgramSettings& settings = window.settingsStore().settings();
+        RunProgram(&window, QString::fromStdString(settings.RunName2), QString::fromStdString(settings.RunPath2));
+    });
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,51 @@
+#include "check_characters_dialog.h"
+
+#include "shell/dialog_units.h"
+#include "character_list_box.h"
+#include "dialog_controls.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace taviq::shell {
+
+CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& set)
+    : HelpDialog(owner, QStringLiteral("CheckCharacters"), 65), m_set(set) {
+    setWindowTitle(QStringLiteral("Character checking"));
+    const DialogUnits units(font());
+
+    auto* frame = new QGroupBox(this);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(QStringLiteral("Check for characters..."), frame), 0, 0, 1, 2);
+    m_list = new CharacterListBox(frame);
+    m_list->setMinimumSize(units.x(90), units.y(150));
+    grid->addWidget(m_list, 1, 0, 3, 1);
+    m_count = MakeStatic(frame, 312, QString());
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("000")));
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(m_count);
+    countRow->addWidget(new QLabel(QStringLiteral("Characters selected."), frame));
+    grid->addLayout(countRow, 1, 1, Qt::AlignTop);
+    grid->setRowStretch(3, 1);
+
+    LayOutSettingsDialog(this, frame);
+
+    m_list->put(set);
+    showCount();
+    connect(m_list, &CharacterListBox::itemSelectionChanged, this, &CheckCharactersDialog::showCount);
+    m_list->setFocus();
+}
+
+void CheckCharactersDialog::showCount() {
+    m_count->setText(QString::number(m_list->selectedCount()));
+}
+
+void CheckCharactersDialog::accept() {
+    m_set = m_list->get();
+    done(kOkId);
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,35 @@
+#pragma once
+// Character Checking > Check for... (resource CheckCharacters, "Character checking", help
+// 65): the characters every generated QSO must contain, chosen in the character list, with
+// the number of rows selected beside it, counted again at every click.
+
+#include "common/char_set.h"
+#include "help/help_dialog.h"
+
+class QLabel;
+
+namespace taviq::shell {
+
+class CharacterListBox;
+
+class CheckCharactersDialog final : public HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CheckCharactersDialog)
+
+public:
+    // set: the required characters, shown now and replaced only by OK.
+    CheckCharactersDialog(QWidget* owner, common::CharSet& set);
+
+    CharacterListBox* list() const { return m_list; }
+
+    void accept() override;
+
+private:
+    void showCount();
+
+    common::CharSet& m_set;
+    CharacterListBox* m_list = nullptr; // 309
+    QLabel* m_count = nullptr;          // 312
+};
+
+} // namespace taviq::shell

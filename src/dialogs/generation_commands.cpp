@@ -1,0 +1,95 @@
+#include "generation_commands.h"
+
+#include "common/file_ops.h"
+#include "common/random.h"
+#include "qso/qso_run.h"
+#include "shell/command_ids.h"
+#include "progress_dialog.h"
+#include "qso_generate_dialog.h"
+#include "run_messages.h"
+#include "test_generate_dialog.h"
+#include "working_directory.h"
+#include "shell/command_window.h"
+#include "written_tests/test_run.h"
+
+namespace taviq::shell {
+
+void QsoGenerateCommand(CommandWindow& window) {
+    const std::optional<std::filesystem::path> directory = WorkingDirectory(&window);
+    if (!directory) {
+        return;
+    }
+    settings::SettingsStore& store = window.settingsStore();
+    const std::filesystem::path tempFile = *directory / qso::kTemporaryQsoFile;
+    common::Random random;
+    QsoGenerateDialog dialog(&window, store.settings(), tempFile, random);
+    if (dialog.exec() != kQsoGoId) {
+        return;
+    }
+    store.setChanged();
+    // A temporary file that could not be written completely (the run has said why) never
+    // takes the place of the QSO file.
+    if (!dialog.runResult().canCommit()) {
+        common::DeleteFile(common::FindFileAnyCase(tempFile));
+        return;
+    }
+    std::string error;
+    {
+        const WaitCursor wait;
+        error = qso::CommitQsoFile(tempFile, store.settings().QSOFilename);
+    }
+    if (!error.empty()) {
+        RunMessages(&window).showError(error);
+    }
+}
+
+void TestGenerateCommand(CommandWindow& window) {
+    // The merge lets the other commands run: a second run would write over the work files
+    // of the sets still being merged.
+    auto* kept = window.findChild<ProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (kept && kept->isMerging()) {
+        kept->raise();
+        kept->activateWindow();
+        return;
+    }
+    const std::optional<std::filesystem::path> directory = WorkingDirectory(&window);
+    if (!directory) {
+        return;
+    }
+    settings::SettingsStore& store = window.settingsStore();
+    settings::ProgramSettings& settings = store.settings();
+    common::Random random;
+    TestGenerateDialog dialog(&window, settings, *directory, random);
+    if (dialog.exec() != kTestGoId) {
+        const WaitCursor wait;
+        written_tests::DeleteTestWorkFiles(*directory, settings.TestNum.Position);
+        return;
+    }
+    store.setChanged();
+    const written_tests::TestCodesResult& codes = dialog.codesResult();
+    if (!codes.Success) {
+        return;
+    }
+    RunMessages messages(&window);
+    written_tests::MergeTestSets(settings, codes.TestsAttempted, *directory, ProgressDialog::of(&window), messages,
+                                 random);
+}
+
+void WireGenerationCommands(CommandWindow& window) {
+    const std::pair<int, void (*)(CommandWindow&)> commands[] = {
+        {CmTemplates, SelectTemplatesCommand},
+        {CmQsoFilename, SelectQsoFileCommand},
+        {CmScripts, SelectScriptsCommand},
+        {CmGenerateQso, QsoGenerateCommand},
+        {CmGenerateTests, TestGenerateCommand},
+        {CmTestFormat, TestFormatCommand},
+        {CmSpeed, SpeedCommand},
+        {CmMissingAction, MissingActionCommand},
+        {CmCheckFor, CheckForCommand},
+    };
+    for (const auto& [id, command] : commands) {
+        window.setCommandHandler(id, [&window, command] { command(window); });
+    }
+}
+
+} // namespace taviq::shell

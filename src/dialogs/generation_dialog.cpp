@@ -1,0 +1,128 @@
+#include "generation_dialog.h"
+
+#include "shell/bitmap_button.h"
+#include "shell/dialog_buttons.h"
+#include "shell/dialog_units.h"
+#include "missing_prompt.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace taviq::shell {
+
+// The run's view of the dialog: the prompt it owns, its number and its count.
+class GenerationDialog::RunDisplay final : public qso::MissingPrompt,
+                                           public qso::NumberDisplay,
+                                           public qso::QsoCounter {
+public:
+    explicit RunDisplay(GenerationDialog& dialog) : m_dialog(dialog) {}
+
+    int ask(const std::string& text) override {
+        int answer = 0;
+        {
+            const ArrowWhileAsking arrow;
+            shell::MissingPrompt prompt(&m_dialog, QString::fromLatin1(text.data(), qsizetype(text.size())));
+            answer = prompt.exec();
+        }
+        m_dialog.repaint(); // what the prompt covered, before the run goes on
+        return answer;
+    }
+
+    void showNumber(const std::string& text) override {
+        m_dialog.m_count->showNumber(QString::fromLatin1(text.data(), qsizetype(text.size())));
+    }
+
+    void moveTo(int number) override { m_dialog.m_count->moveTo(number); }
+
+private:
+    GenerationDialog& m_dialog;
+};
+
+GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
+                                   settings::SliderSetting& type)
+    : HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form), m_countSetting(count),
+      m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
+    setWindowTitle(QString::fromLatin1(form.caption));
+    const DialogUnits units(font());
+
+    auto* frame = new QGroupBox(this);
+    m_count = new NumberedScrollBar(frame, 105, 110);
+    m_type = new NumberedScrollBar(frame, 106, 107);
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(units.x(6));
+    grid->setVerticalSpacing(units.y(6));
+    int row = 0;
+    for (const auto& [label, control] : {std::pair{form.countLabel, m_count}, {form.typeLabel, m_type}}) {
+        auto* text = new QLabel(QString::fromLatin1(label), frame);
+        text->setBuddy(control->bar());
+        grid->addWidget(text, row, 0);
+        grid->addWidget(control->bar(), row, 1);
+        grid->addWidget(control->number(), row, 2);
+        ++row;
+    }
+    grid->setColumnStretch(1, 1);
+
+    m_go = new BitmapButton(form.goId, QStringLiteral("&GO!"), this);
+    m_go->setDefault(true);
+    connect(m_go, &QPushButton::clicked, this, &GenerationDialog::go);
+    QPushButton* cancel = makeDialogButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &GenerationDialog::reject);
+    QPushButton* help = createHelpButton();
+    setGlyph(help, QStyle::SP_DialogHelpButton);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(units.x(6));
+    buttons->addStretch(1);
+    buttons->addWidget(m_go, 0, Qt::AlignVCenter);
+    buttons->addWidget(cancel, 0, Qt::AlignVCenter);
+    buttons->addWidget(help, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(units.x(6), units.y(6), units.x(6), units.y(6));
+    layout->setSpacing(units.y(6));
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+
+    // The order of the dialog's template: GO!, Cancel, Help, then the two scroll bars.
+    setTabOrder(m_go, cancel);
+    setTabOrder(cancel, help);
+    setTabOrder(help, m_count->bar());
+    setTabOrder(m_count->bar(), m_type->bar());
+
+    m_count->loadFrom(count);
+    m_type->loadFrom(type);
+    m_go->setFocus();
+}
+
+GenerationDialog::~GenerationDialog() = default;
+
+void GenerationDialog::done(int result) {
+    if (!m_running) {
+        HelpDialog::done(result);
+    }
+}
+
+void GenerationDialog::go() {
+    if (m_running) {
+        return;
+    }
+    m_running = true;
+    {
+        const WaitCursor wait;
+        runGeneration(m_count->value(), m_type->value(), {m_messages, *m_display, *m_display}, *m_display);
+    }
+    m_running = false;
+    // The count stays where the run left it: the last QSO or test attempted.
+    m_count->storeTo(m_countSetting);
+    m_type->storeTo(m_typeSetting);
+    done(m_form.goId);
+}
+
+} // namespace taviq::shell

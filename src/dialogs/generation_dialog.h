@@ -1,0 +1,67 @@
+#pragma once
+// The shape the Generate QSO and Generate test sheets dialogs share: the number of QSOs or
+// tests on scroll bar 105 with its number 110, the type of QSO on 106 with 107, GO!, Cancel
+// and Help. GO! runs the generation while the dialog stays on the screen: the dialog owns
+// the run's messages and characters-missing prompts, its count follows the QSO being made
+// and its number shows the failed attempts ("3[1]" ... "3[;]"), painted as they happen, since
+// the run handles no events. Then the controls go back into the slice and the dialog ends
+// with GO!'s id.
+
+#include "qso/qso_run_ui.h"
+#include "dialog_controls.h"
+#include "run_messages.h"
+#include "help/help_dialog.h"
+#include "settings/settings.h"
+
+#include <memory>
+
+namespace taviq::shell {
+
+class BitmapButton;
+
+struct GenerationForm {
+    const char* resourceName;
+    const char* caption;
+    int helpContext;
+    int goId; // 101 or 103, also the id of the button's faces
+    const char* countLabel;
+    const char* typeLabel;
+};
+
+class GenerationDialog : public HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GenerationDialog)
+
+public:
+    // count and type: the generation slice, loaded now and stored back only by GO!.
+    GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count, settings::SliderSetting& type);
+    ~GenerationDialog() override;
+
+    NumberedScrollBar& countControl() { return *m_count; }
+    NumberedScrollBar& typeControl() { return *m_type; }
+    BitmapButton* goButton() const { return m_go; }
+
+    // The dialog cannot be ended while its run goes on.
+    void done(int result) override;
+
+protected:
+    // The run itself, with the dialog's controls as its display and the dialog as owner.
+    virtual void runGeneration(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) = 0;
+
+private:
+    class RunDisplay;
+
+    void go();
+
+    const GenerationForm m_form;
+    settings::SliderSetting& m_countSetting;
+    settings::SliderSetting& m_typeSetting;
+    NumberedScrollBar* m_count;
+    NumberedScrollBar* m_type;
+    BitmapButton* m_go;
+    RunMessages m_messages;
+    std::unique_ptr<RunDisplay> m_display;
+    bool m_running = false;
+};
+
+} // namespace taviq::shell

@@ -1,0 +1,48 @@
+#include "missing_characters_dialog.h"
+
+#include "dialog_controls.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace taviq::shell {
+
+MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings)
+    : HelpDialog(owner, QStringLiteral("MissingCharacters"), 70), m_flags{&settings.MissingShowMessage,
+                                                                          &settings.MissingNoAction,
+                                                                          &settings.MissingInsertWarning,
+                                                                          &settings.MissingReplaceQso} {
+    setWindowTitle(QStringLiteral("Character checking"));
+    static const char* const kTexts[4] = {"Display error message.", "Take no action.",
+                                          "Insert warning in generated code.", "Discard QSO, produce a replacement."};
+
+    auto* frame = new QGroupBox(this);
+    auto* column = new QVBoxLayout(frame);
+    column->addWidget(new QLabel(QStringLiteral("If characters are missing from QSO..."), frame));
+    auto* group = new QButtonGroup(this);
+    bool checked = false;
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        m_radios[i] = new QRadioButton(QString::fromLatin1(kTexts[i]), frame);
+        m_radios[i]->setObjectName(QStringLiteral("control_%1").arg(305 + int(i)));
+        group->addButton(m_radios[i], 305 + int(i));
+        column->addWidget(m_radios[i]);
+        // A hand-edited file may set several flags: the first of them is shown.
+        if (!checked && *m_flags[i] != 0) {
+            m_radios[i]->setChecked(true);
+            checked = true;
+        }
+    }
+    LayOutSettingsDialog(this, frame);
+}
+
+void MissingCharactersDialog::accept() {
+    for (std::size_t i = 0; i < m_radios.size(); ++i) {
+        *m_flags[i] = m_radios[i]->isChecked() ? 1 : 0;
+    }
+    done(kOkId);
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,32 @@
+#pragma once
+// Character Checking > Action... (resource MissingCharacters, "Character checking", help
+// 70): what a generation run does with a QSO that lacks required characters, one of four
+// radio buttons (305 to 308), stored as the four flags of CheckFlags.
+
+#include "help/help_dialog.h"
+#include "settings/settings.h"
+
+#include <array>
+#include <cstdint>
+
+class QRadioButton;
+
+namespace taviq::shell {
+
+class MissingCharactersDialog final : public HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MissingCharactersDialog)
+
+public:
+    // The slice: MissingShowMessage, MissingNoAction, MissingInsertWarning and
+    // MissingReplaceQso of settings, shown now and stored only by OK.
+    MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings);
+
+    void accept() override;
+
+private:
+    std::array<std::int16_t*, 4> m_flags;
+    std::array<QRadioButton*, 4> m_radios{};
+};
+
+} // namespace taviq::shell

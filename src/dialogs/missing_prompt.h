@@ -1,0 +1,22 @@
+#pragma once
+// The characters-missing prompt of a generation run (resource MISSING): it shows which
+// required characters a QSO lacks and ends with Abort (3), Retry (4) or Ignore (102);
+// Escape and the close box end it with 2. Owned by the generation dialog that runs.
+
+#include "help/help_dialog.h"
+
+namespace taviq::shell {
+
+inline constexpr int kMissingPromptContext = 71;
+
+class MissingPrompt final : public HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MissingPrompt)
+
+public:
+    enum Button : int { Abort = 3, Retry = 4, Ignore = 102 };
+
+    MissingPrompt(QWidget* owner, const QString& text);
+};
+
+} // namespace taviq::shell

@@ -1,0 +1,96 @@
+#include "progress_dialog.h"
+
+#include "shell/dialog_buttons.h"
+#include "shell/dialog_units.h"
+#include "dialog_controls.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace taviq::shell {
+
+ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
+    setObjectName(QStringLiteral("Status"));
+    setWindowTitle(QStringLiteral("Generating tests."));
+    setModal(false);
+    const DialogUnits units(font());
+
+    auto* frame = new QGroupBox(this);
+    m_bar = MakeValueScrollBar(frame, 102);
+    m_number = MakeStatic(frame, 103, QString());
+    // The bar only shows how far the merge is.
+    m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_bar->setFocusPolicy(Qt::NoFocus);
+    m_bar->setMinimumWidth(units.x(120));
+    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00")));
+    auto* bar = new QHBoxLayout(frame);
+    bar->addWidget(m_bar, 1);
+    bar->addWidget(m_number);
+
+    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    cancel->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, [this] { m_running = false; });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(units.x(6), units.y(6), units.x(6), units.y(6));
+    layout->addWidget(new QLabel(QStringLiteral(" Merging tests with templates..."), this));
+    layout->addWidget(frame);
+    layout->addWidget(cancel, 0, Qt::AlignHCenter);
+
+    // Closing the main window during a merge stops the run after the set being merged.
+    mainWindow->installEventFilter(this);
+}
+
+ProgressDialog& ProgressDialog::of(QWidget* mainWindow) {
+    auto* kept = mainWindow->findChild<ProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    return kept ? *kept : *new ProgressDialog(mainWindow);
+}
+
+void ProgressDialog::Start(int low, int high) {
+    m_bar->setRange(low, high);
+    m_bar->setValue(low);
+    m_number->setText(QStringLiteral("0"));
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+    m_running = true;
+    m_merging = true;
+}
+
+void ProgressDialog::Step(int k) {
+    QApplication::processEvents();
+    m_bar->setValue(k);
+    m_number->setText(QString::number(k));
+    m_bar->repaint();
+    m_number->repaint();
+}
+
+void ProgressDialog::Hide() {
+    m_merging = false;
+    hide();
+}
+
+void ProgressDialog::reject() {
+    m_running = false;
+}
+
+void ProgressDialog::closeEvent(QCloseEvent* event) {
+    m_running = false;
+    event->ignore();
+}
+
+bool ProgressDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Hide && !event->spontaneous()) {
+        m_running = false;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,40 @@
+// Character Checking > Check for... and Action..., Written Tests > Format... and Speed...:
+// each dialog edits its slice of the settings, and OK marks the settings as changed.
+#include "check_characters_dialog.h"
+#include "dialog_controls.h"
+#include "generation_commands.h"
+#include "missing_characters_dialog.h"
+#include "speed_dialog.h"
+#include "test_format_dialog.h"
+#include "shell/command_window.h"
+
+namespace taviq::shell {
+
+namespace {
+
+template <typename Dialog, typename Slice> void runSettingsDialog(CommandWindow& window, Slice& slice) {
+    Dialog dialog(&window, slice);
+    if (dialog.exec() == kOkId) {
+        window.settingsStore().setChanged();
+    }
+}
+
+} // namespace
+
+void CheckForCommand(CommandWindow& window) {
+    runSettingsDialog<CheckCharactersDialog>(window, window.settingsStore().settings().CheckCharacters);
+}
+
+void MissingActionCommand(CommandWindow& window) {
+    runSettingsDialog<MissingCharactersDialog>(window, window.settingsStore().settings());
+}
+
+void TestFormatCommand(CommandWindow& window) {
+    runSettingsDialog<TestFormatDialog>(window, window.settingsStore().settings());
+}
+
+void SpeedCommand(CommandWindow& window) {
+    runSettingsDialog<SpeedDialog>(window, window.settingsStore().settings());
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,61 @@
+#include "speed_dialog.h"
+
+#include "shell/dialog_units.h"
+#include "dialog_controls.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace taviq::shell {
+
+SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
+    : HelpDialog(owner, QStringLiteral("Speed"), 75), m_settings(settings) {
+    setWindowTitle(QStringLiteral("Speed codes"));
+    const DialogUnits units(font());
+
+    auto* frame = new QGroupBox(this);
+    m_code = new NumberedScrollBar(frame, 1004, 1008);
+    m_character = new NumberedScrollBar(frame, 1005, 1009);
+    m_embed = new QCheckBox(QStringLiteral("Insert code in file"), frame);
+    m_embed->setObjectName(QStringLiteral("control_1001"));
+
+    auto* grid = new QGridLayout(frame);
+    grid->setHorizontalSpacing(units.x(6));
+    grid->addWidget(MakeStatic(frame, 1003, QStringLiteral("Place Zembrit speed codes in file")), 0, 0, 1, 3);
+    grid->addWidget(MakeStatic(frame, 1006, QStringLiteral("Code speed:")), 1, 0);
+    grid->addWidget(m_code->bar(), 1, 1);
+    grid->addWidget(m_code->number(), 1, 2);
+    grid->addWidget(MakeStatic(frame, 1007, QStringLiteral("Character speed:")), 2, 0);
+    grid->addWidget(m_character->bar(), 2, 1);
+    grid->addWidget(m_character->number(), 2, 2);
+    grid->addWidget(m_embed, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    LayOutSettingsDialog(this, frame);
+
+    m_code->loadFrom(settings.CodeSpeed);
+    m_character->loadFrom(settings.CharacterSpeed);
+    m_embed->setChecked(settings.EmbedSpeedCodes == 1);
+
+    connect(m_code, &NumberedScrollBar::moved, this, [this](int code) {
+        if (m_character->value() < code) {
+            m_character->bar()->setValue(code);
+        }
+    });
+    connect(m_character, &NumberedScrollBar::moved, this, [this](int character) {
+        if (character < m_code->value()) {
+            m_code->bar()->setValue(character);
+        }
+    });
+}
+
+void SpeedDialog::accept() {
+    m_code->storeTo(m_settings.CodeSpeed);
+    m_character->storeTo(m_settings.CharacterSpeed);
+    m_settings.EmbedSpeedCodes = m_embed->isChecked() ? 1 : 0;
+    done(kOkId);
+}
+
+} // namespace taviq::shell

@@ -1,0 +1,37 @@
+#pragma once
+// Written Tests > Speed... (resource Speed, "Speed codes", help 75): the code speed and the
+// character speed (5 to 40 words per minute each) and whether speed codes are put in the
+// code files. The two speeds are coupled while the dialog is open: the code speed, the
+// overall speed, never stands above the character speed.
+
+#include "help/help_dialog.h"
+#include "settings/settings.h"
+
+class QCheckBox;
+
+namespace taviq::shell {
+
+class NumberedScrollBar;
+
+class SpeedDialog final : public HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SpeedDialog)
+
+public:
+    // The slice: CodeSpeed, CharacterSpeed and EmbedSpeedCodes of settings, shown now and
+    // stored only by OK.
+    SpeedDialog(QWidget* owner, settings::ProgramSettings& settings);
+
+    NumberedScrollBar& codeSpeed() { return *m_code; }
+    NumberedScrollBar& characterSpeed() { return *m_character; }
+
+    void accept() override;
+
+private:
+    settings::ProgramSettings& m_settings;
+    NumberedScrollBar* m_code;      // 1004, 1008
+    NumberedScrollBar* m_character; // 1005, 1009
+    QCheckBox* m_embed;             // 1001
+};
+
+} // namespace taviq::shell

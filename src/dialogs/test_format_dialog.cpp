@@ -1,0 +1,55 @@
+#include "test_format_dialog.h"
+
+#include "dialog_controls.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace taviq::shell {
+
+TestFormatDialog::TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings)
+    : HelpDialog(owner, QStringLiteral("TestFormat"), 35), m_flags{&settings.FormatQuestionAnswer,
+                                                                   &settings.FormatMultipleChoice,
+                                                                   &settings.FormatFillBlanks,
+                                                                   &settings.QsoOnAnswerSheets} {
+    setWindowTitle(QStringLiteral("Format for Written Tests"));
+    static const char* const kFormats[3] = {"Question and Answer.", "Multiple Choice.", "Fill in the Blanks."};
+
+    auto* frame = new QGroupBox(this);
+    auto* column = new QVBoxLayout(frame);
+    column->addWidget(new QLabel(QStringLiteral("Select test format"), frame));
+    auto* formats = new QButtonGroup(this);
+    bool checked = false;
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(kFormats[i]), frame);
+        radio->setObjectName(QStringLiteral("control_%1").arg(102 + i));
+        formats->addButton(radio, 102 + i);
+        column->addWidget(radio);
+        // A hand-edited file may set several formats: the first of them is shown.
+        if (!checked && *m_flags[i] != 0) {
+            radio->setChecked(true);
+            checked = true;
+        }
+        m_controls[i] = radio;
+    }
+    auto* qsoOnAnswers = new QCheckBox(QStringLiteral("QSO on answer sheets."), frame);
+    qsoOnAnswers->setObjectName(QStringLiteral("control_109"));
+    qsoOnAnswers->setChecked(*m_flags[3] != 0);
+    column->addSpacing(fontMetrics().height() / 2);
+    column->addWidget(qsoOnAnswers);
+    m_controls[3] = qsoOnAnswers;
+    LayOutSettingsDialog(this, frame);
+}
+
+void TestFormatDialog::accept() {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        *m_flags[i] = m_controls[i]->isChecked() ? 1 : 0;
+    }
+    done(kOkId);
+}
+
+} // namespace taviq::shell

@@ -1,6 +1,0 @@
-// Entry point of the desktop program module, called by the taviq executable.
-#include "shell/application.h"
-
-extern "C" __attribute__((visibility("default"))) int taviq_gui_main(int argc, char** argv) {
-    return taviq::shell::runApplication(argc, argv);
-}

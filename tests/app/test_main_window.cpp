@@ -1,0 +1,551 @@
+// The main window: its menu bar, the command table, the Run items, the menu hints in the
+// status line, the status line's place, and the close check.
+#include "support/settings_file.h"
+#include "app/about_dialog.h"
+#include "shell/command_ids.h"
+#include "app/command_wiring.h"
+#include "app/main_window.h"
+#include "shell/message_box.h"
+#include "shell/printing_state.h"
+#include "app/status_window.h"
+#include "shell/taviq_style.h"
+#include "support/file_bytes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace fs = std::filesystem;
+using namespace taviq::shell;
+
+namespace {
+
+// The menu bar as lines "popup > item = id", separators as "popup > -", in menu order.
+void describe(const QList<QAction*>& actions, const QString& path, QStringList& lines) {
+    for (QAction* action : actions) {
+        if (action->isSeparator()) {
+            lines << path + QStringLiteral(" > -");
+        } else if (action->menu() != nullptr) {
+            const QString popup = path.isEmpty() ? action->text() : path + QStringLiteral(" > ") + action->text();
+            lines << popup;
+            describe(action->menu()->actions(), popup, lines);
+        } else {
+            lines << QStringLiteral("%1 > %2 = %3").arg(path, action->text()).arg(action->data().toInt());
+        }
+    }
+}
+
+QMenu* menuOf(const QAction* action) {
+    return qobject_cast<QMenu*>(action->parent());
+}
+
+// Every command of the menu bar with its hint, in menu order.
+struct HintCase {
+    int id;
+    const char* hint;
+};
+const HintCase kHints[] = {
+    {1, "Choose templates for generated test and answer sheets."},
+    {2, "Choose destination file for generated QSO's."},
+    {3, "Choose script files for QSO and test generation."},
+    {24340, "Exit from this application, with optional save of program settings."},
+    {101, "Generate one or more QSO's, write them to selected QSO file."},
+    {102, "View and edit the currently selected QSO file."},
+    {110, "Generate up to 26 code test sets."},
+    {112, "Choose the format of generated tests."},
+    {109, "Select and view a generated code test source file."},
+    {107, "Select and view a generated code test question sheet."},
+    {108, "Select and view a generated code test answer sheet."},
+    {113, "Embed characters in code source file to control Zembrit output speed."},
+    {111, "Multiple file print and delete."},
+    {103, "Edit the currently selected script topics file."},
+    {105, "Check the currently selected script file for errors."},
+    {104, "Edit the currently selected script phrase file."},
+    {106, "Check the currently selected phrase file for errors."},
+    {321, "Select action to be taken if required characters are missing from code source"},
+    {322, "Choose which characters must be present in code source files."},
+    {201, "Edit the currently selected test sheet template."},
+    {202, "Edit the currently selected answer sheet template."},
+    {98, "Set up details for application to shell to."},
+    {901, "Display the help topic index."},
+    {902, "Display help on keyboard operations."},
+    {904, "Display help on operating procedures."},
+    {905, "Help on how to use the help system."},
+    {999, "About this program."},
+};
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_fileCount = 0;
+
+    // A settings file of its own for each window; `ini` is written first when given.
+    fs::path settingsFile(const std::string& ini = {}) {
+        const fs::path path = fs::path(m_dir.path().toStdString()) / ("TAVIQ" + std::to_string(++m_fileCount) + ".INI");
+        if (!ini.empty()) {
+            taviq::test::writeSettingsFile(path, ini);
+        }
+        return path;
+    }
+
+    static QStringList runMenuTexts(const MainWindow& window) {
+        QStringList texts;
+        for (QAction* action : menuOf(window.commandAction(CmRunPath))->actions()) {
+            texts << QStringLiteral("%1 = %2").arg(action->text()).arg(action->data().toInt());
+        }
+        return texts;
+    }
+
+    // Answers the About box that SetupWindow shows, noting what was on screen meanwhile.
+    static void closeAboutBoxSoon(bool* mainWindowWasHidden, QString* caption) {
+        QTimer::singleShot(0, [=] {
+            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+            QVERIFY(about != nullptr);
+            *caption = about->windowTitle();
+            *mainWindowWasHidden = !about->parentWidget()->isVisible();
+            about->accept();
+        });
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        ApplyTaviqLook(*qApp);
+    }
+
+    void cleanup() {
+        message_box_testing::clear();
+        SetPrintingActive(false);
+    }
+
+    void menuBar_holdsEveryPopupAndCommandInOrder() {
+        MainWindow window(settingsFile());
+        QStringList lines;
+        describe(window.menuBar()->actions(), QString(), lines);
+        const QStringList expected{
+            "&File",
+            "&File > &Templates... = 1",
+            "&File > &QSO filename... = 2",
+            "&File > &Scripts... = 3",
+            "&File > -",
+            "&File > E&xit = 24340",
+            "&QSO",
+            "&QSO > &Generate... = 101",
+            "&QSO > &View/Edit code... = 102",
+            "&Written Tests",
+            "&Written Tests > &Generate... = 110",
+            "&Written Tests > &Format... = 112",
+            "&Written Tests > View/&Edit",
+            "&Written Tests > View/&Edit > &Code... = 109",
+            "&Written Tests > View/&Edit > &Test sheet... = 107",
+            "&Written Tests > View/&Edit > &Answer sheet... = 108",
+            "&Written Tests > S&peed... = 113",
+            "&Written Tests > Print/&Delete... = 111",
+            "&Scripts",
+            "&Scripts > Edit &Topics... = 103",
+            "&Scripts > Check To&pics = 105",
+            "&Scripts > &Edit Phrases... = 104",
+            "&Scripts > &Check Phrases = 106",
+            "&Character Checking",
+            "&Character Checking > &Action... = 321",
+            "&Character Checking > &Check for... = 322",
+            "&Template",
+            "&Template > Edit &test sheet template... = 201",
+            "&Template > Edit &answer sheet template... = 202",
+            "&Run",
+            "&Run > &Path... = 98",
+            "&Help",
+            "&Help > &Index\tF1 = 901",
+            "&Help > &Keyboard = 902",
+            "&Help > &Procedures = 904",
+            "&Help > &Using help = 905",
+            "&Help > -",
+            "&Help > &About... = 999",
+        };
+        QCOMPARE(lines, expected);
+    }
+
+    void helpIndex_showsF1WithoutBindingIt() {
+        MainWindow window(settingsFile());
+        QAction* index = window.commandAction(CmHelpIndex);
+        QVERIFY(index->text().endsWith(QStringLiteral("\tF1")));
+        // F1 is answered as a key by the help system, not by the menu item.
+        QVERIFY(index->shortcut().isEmpty());
+    }
+
+    void everyMenuItem_dispatchesItsOwnId() {
+        MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
+        window.InsertRunItems();
+        QList<int> ran;
+        QList<int> ids;
+        for (const HintCase& c : kHints) {
+            ids << c.id;
+        }
+        ids << CmRunItem1 << CmRunItem2;
+        for (int id : ids) {
+            window.setCommandHandler(id, [&ran, id] { ran << id; });
+        }
+        for (int id : ids) {
+            QAction* action = window.commandAction(id);
+            QVERIFY2(action != nullptr, qPrintable(QString::number(id)));
+            QCOMPARE(action->objectName(), QStringLiteral("command_%1").arg(id));
+            action->trigger();
+        }
+        QCOMPARE(ran, ids);
+    }
+
+    void dispatch_ofAnIdWithoutHandler_doesNothing() {
+        MainWindow window(settingsFile());
+        int calls = 0;
+        window.setCommandHandler(CmSpeed, [&] { ++calls; });
+        window.dispatchCommand(CmGenerateQso);
+        window.dispatchCommand(12345);
+        QCOMPARE(calls, 0);
+        window.dispatchCommand(CmSpeed);
+        QCOMPARE(calls, 1);
+    }
+
+    void dispatch_laterHandlerReplacesEarlier() {
+        MainWindow window(settingsFile());
+        QString ran;
+        window.setCommandHandler(CmSpeed, [&] { ran += QLatin1Char('a'); });
+        window.setCommandHandler(CmSpeed, [&] { ran += QLatin1Char('b'); });
+        window.commandAction(CmSpeed)->trigger();
+        QCOMPARE(ran, QStringLiteral("b"));
+    }
+
+    void runItems_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addRow("neither name") << "" << QStringList{"&Path... = 98"};
+        QTest::addRow("only item 1") << "ItemName1=&Zembrit\r\n" << QStringList{"&Zembrit = 2001", "&Path... = 98"};
+        QTest::addRow("only item 2") << "ItemName2=Notes\r\n" << QStringList{"Notes = 2002", "&Path... = 98"};
+        QTest::addRow("both") << "ItemName1=One\r\nItemName2=Two\r\n"
+                              << QStringList{"One = 2001", "Two = 2002", "&Path... = 98"};
+    }
+
+    void runItems() {
+        QFETCH(QString, ini);
+        QFETCH(QStringList, expected);
+        MainWindow window(settingsFile(ini.toStdString()));
+        bool hidden = false;
+        QString caption;
+        closeAboutBoxSoon(&hidden, &caption);
+        window.SetupWindow();
+        QCOMPARE(runMenuTexts(window), expected);
+    }
+
+    void removeMenuItem_takesTheItemOutAndIgnoresAMissingOne() {
+        MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
+        window.InsertRunItems();
+        window.removeMenuItem(CmRunItem1);
+        QCOMPARE(runMenuTexts(window), (QStringList{"Two = 2002", "&Path... = 98"}));
+        QCOMPARE(window.commandAction(CmRunItem1), nullptr);
+        window.removeMenuItem(CmRunItem1);
+        window.removeMenuItem(CmRunItem2);
+        QCOMPARE(runMenuTexts(window), QStringList{"&Path... = 98"});
+        // Rebuilt after the Run texts changed, the items come back in their places.
+        window.settingsStore().settings().ItemName1 = "Again";
+        window.InsertRunItems();
+        QCOMPARE(runMenuTexts(window), (QStringList{"Again = 2001", "Two = 2002", "&Path... = 98"}));
+    }
+
+    void setupWindow_showsTheAboutBoxBeforeTheWindowAndSetsTheCaption() {
+        MainWindow window(settingsFile());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Taviq"));
+        bool hidden = false;
+        QString caption;
+        closeAboutBoxSoon(&hidden, &caption);
+        window.SetupWindow();
+        QVERIFY(hidden);
+        QCOMPARE(caption, QStringLiteral("Taviq 0.00"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Taviq 0.00"));
+        QVERIFY(!window.isVisible());
+    }
+
+    void aboutCommand_showsTheAboutBoxAgain() {
+        MainWindow window(settingsFile());
+        WireCommands(window);
+        window.show();
+        bool ownerHidden = true;
+        QString caption;
+        closeAboutBoxSoon(&ownerHidden, &caption);
+        window.commandAction(CmAbout)->trigger();
+        QVERIFY(!ownerHidden);
+        QCOMPARE(caption, QStringLiteral("Taviq 0.00"));
+    }
+
+    void menuHint_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("hint");
+        for (const HintCase& c : kHints) {
+            QTest::addRow("%d", c.id) << c.id << QString::fromLatin1(c.hint);
+        }
+    }
+
+    // Highlighting the item shows its hint; closing the menu brings the notice back.
+    void menuHint() {
+        QFETCH(int, id);
+        QFETCH(QString, hint);
+        MainWindow window(settingsFile());
+        window.show();
+        QAction* action = window.commandAction(id);
+        QMenu* menu = menuOf(action);
+        menu->popup(window.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        menu->setActiveAction(action);
+        QCOMPARE(window.statusWindow()->statusText(), hint);
+        menu->hide();
+        QCOMPARE(window.statusWindow()->statusText(), QString());
+    }
+
+    void menuHint_byKeyboard_followsTheHighlightedItem() {
+        MainWindow window(settingsFile());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+        auto* file = menuOf(window.commandAction(CmExit));
+        QTRY_VERIFY(file->isVisible());
+        // Down from the first item passes the separator and lands on Exit.
+        QTest::keyClick(file, Qt::Key_Down);
+        QTest::keyClick(file, Qt::Key_Down);
+        QTest::keyClick(file, Qt::Key_Down);
+        QCOMPARE(file->activeAction(), window.commandAction(CmExit));
+        QCOMPARE(window.statusWindow()->statusText(),
+                 QStringLiteral("Exit from this application, with optional save of program settings."));
+        // Over to the next popup: its first item is highlighted, and its hint shows.
+        QTest::keyClick(file, Qt::Key_Right);
+        auto* qso = menuOf(window.commandAction(CmGenerateQso));
+        QTRY_VERIFY(qso->isVisible());
+        QTRY_VERIFY(!file->isVisible());
+        QCOMPARE(qso->activeAction(), window.commandAction(CmGenerateQso));
+        QCOMPARE(window.statusWindow()->statusText(),
+                 QStringLiteral("Generate one or more QSO's, write them to selected QSO file."));
+        QTest::keyClick(qso, Qt::Key_Escape);
+        QTRY_VERIFY(!qso->isVisible());
+        QCOMPARE(window.statusWindow()->statusText(), QString());
+    }
+
+    void menuHint_ofRunItemsAndPopups_isTheNotice() {
+        MainWindow window(settingsFile("ItemName1=One\r\n"));
+        window.InsertRunItems();
+        window.show();
+        QAction* path = window.commandAction(CmRunPath);
+        QMenu* run = menuOf(path);
+        run->popup(window.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(run));
+        run->setActiveAction(path);
+        QVERIFY(!window.statusWindow()->statusText().isEmpty());
+        run->setActiveAction(window.commandAction(CmRunItem1));
+        QCOMPARE(window.statusWindow()->statusText(), QString());
+        run->hide();
+
+        QMenu* tests = menuOf(window.commandAction(CmGenerateTests));
+        QMenu* viewEdit = menuOf(window.commandAction(CmViewCode));
+        tests->popup(window.mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(tests));
+        tests->setActiveAction(window.commandAction(CmGenerateTests));
+        QVERIFY(!window.statusWindow()->statusText().isEmpty());
+        tests->setActiveAction(viewEdit->menuAction());
+        QCOMPARE(window.statusWindow()->statusText(), QString());
+        tests->hide();
+    }
+
+    void statusLine_staysFlushWithTheBottomEdge_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("small") << QSize(320, 200);
+        QTest::addRow("wide") << QSize(1200, 300);
+        QTest::addRow("tall") << QSize(400, 900);
+    }
+
+    void statusLine_staysFlushWithTheBottomEdge() {
+        QFETCH(QSize, size);
+        MainWindow window(settingsFile());
+        window.show();
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        const StatusWindow* status = window.statusWindow();
+        const QSize client = window.clientArea()->size();
+        QCOMPARE(status->parentWidget(), window.clientArea());
+        // Only its top border line lies inside the client area.
+        QCOMPARE(status->geometry(),
+                 QRect(-1, client.height() - status->lineHeight(), client.width() + 2, status->lineHeight() + 1));
+        QVERIFY(status->isVisible());
+    }
+
+    void statusLine_paintsASunkenFrameAndClipsItsText() {
+        MainWindow window(settingsFile());
+        window.resize(200, 200);
+        window.show();
+        StatusWindow* status = window.statusWindow();
+        status->SetStatusText(QString(80, QLatin1Char('W')));
+        const QImage image = status->grab().toImage();
+        const int right = image.width() - 1 - 4;
+        const int bottom = image.height() - 1 - 3;
+        QCOMPARE(QColor(image.pixel(1, 1)), QColor(192, 192, 192));
+        QCOMPARE(QColor(image.pixel(4, bottom - 1)), QColor(128, 128, 128));
+        QCOMPARE(QColor(image.pixel(right - 10, 2)), QColor(128, 128, 128));
+        QCOMPARE(QColor(image.pixel(right, bottom - 1)), QColor(255, 255, 255));
+        QCOMPARE(QColor(image.pixel(right - 10, bottom)), QColor(255, 255, 255));
+        // The text runs far past the right edge, yet nothing is drawn over or beyond the frame.
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = right - 1; x < image.width(); ++x) {
+                QVERIFY2(QColor(image.pixel(x, y)) != QColor(Qt::black),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void setStatusText_keepsTheFirst80Characters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        const QString eighty = QString(79, QLatin1Char('x')) + QLatin1Char('y');
+        QTest::addRow("short") << "Hint."
+                               << "Hint.";
+        QTest::addRow("exactly 80") << eighty << eighty;
+        QTest::addRow("longer") << eighty + QStringLiteral("zzz") << eighty;
+        QTest::addRow("empty") << ""
+                               << "";
+        QTest::addRow("never half a character")
+            << QString(79, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9D\x84\x9E") << QString(79, QLatin1Char('x'));
+    }
+
+    void setStatusText_keepsTheFirst80Characters() {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        StatusWindow status(nullptr, QStringLiteral("Taviq 0.00"));
+        status.SetStatusText(QStringLiteral("something before"));
+        status.SetStatusText(text);
+        QCOMPARE(status.statusText(), kept);
+        QVERIFY(status.notice().startsWith(QStringLiteral("Taviq 0.00 ")));
+    }
+
+    void closeCheck_data() {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<bool>("printing");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::addRow("nothing confirmed") << false << false << 0 << true << false;
+        QTest::addRow("changed, Yes") << true << false << int(IdYes) << true << true;
+        QTest::addRow("changed, No") << true << false << int(IdNo) << true << false;
+        QTest::addRow("changed, Cancel") << true << false << int(IdCancel) << false << false;
+        QTest::addRow("printing") << false << true << 0 << false << false;
+        QTest::addRow("printing, changed") << true << true << 0 << false << false;
+    }
+
+    // The window's close button, Alt+F4 and Exit all end in the same close event.
+    void closeCheck() {
+        QFETCH(bool, changed);
+        QFETCH(bool, printing);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        const fs::path file = settingsFile();
+        MainWindow window(file);
+        WireCommands(window);
+        const QByteArray firstFile = taviq::test::readBytes(file);
+        QVERIFY(firstFile.contains("QSONum=1\r\n"));
+        window.show();
+        window.settingsStore().settings().QSONum.setPosition(7);
+        if (changed) {
+            window.settingsStore().setChanged();
+        }
+        SetPrintingActive(printing);
+        if (answer != 0) {
+            message_box_testing::queueAnswer(answer);
+        }
+
+        window.commandAction(CmExit)->trigger();
+
+        QCOMPARE(window.isVisible(), !closes);
+        const auto& shown = message_box_testing::shown();
+        QCOMPARE(shown.size(), answer != 0 ? 1 : 0);
+        if (answer != 0) {
+            QCOMPARE(shown[0].text, QStringLiteral("Program settings have changed, save them?"));
+            QCOMPARE(shown[0].caption, QStringLiteral("Taviq 0.00"));
+            QCOMPARE(shown[0].flags, unsigned(MbYesNoCancel | MbIconQuestion));
+        }
+        const QByteArray after = taviq::test::readBytes(file);
+        QCOMPARE(after.contains("QSONum=7\r\n"), saved);
+        if (!saved) {
+            QCOMPARE(after, firstFile);
+        }
+    }
+
+    void closeCheck_afterCancel_asksAgain() {
+        MainWindow window(settingsFile());
+        window.show();
+        window.settingsStore().setChanged();
+        message_box_testing::queueAnswer(IdCancel);
+        QVERIFY(!window.close());
+        message_box_testing::queueAnswer(IdNo);
+        QVERIFY(window.close());
+        QCOMPARE(message_box_testing::shown().size(), 2);
+    }
+
+    void closeCheck_whenSavingFails_tellsAndKeepsRunning() {
+        // A settings file whose folder cannot be made: its parent is a plain file.
+        const fs::path blocker = fs::path(m_dir.path().toStdString()) / "not-a-folder";
+        taviq::test::writeBytes(blocker, "x");
+        MainWindow window(blocker / "TAVIQ.INI");
+        window.show();
+        window.settingsStore().setChanged();
+        message_box_testing::queueAnswer(IdYes);
+        message_box_testing::queueAnswer(IdOk);
+        QVERIFY(!window.close());
+        const auto& shown = message_box_testing::shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[1].text.startsWith(QStringLiteral("Program settings could not be saved.")));
+        QCOMPARE(shown[1].caption, QStringLiteral("Error"));
+        QCOMPARE(shown[1].flags, unsigned(MbOk | MbIconStop));
+        QVERIFY(window.isVisible());
+    }
+
+    void endOfSession_asksTheCloseCheckOnce() {
+        MainWindow window(settingsFile());
+        window.show();
+        window.settingsStore().setChanged();
+        message_box_testing::queueAnswer(IdCancel);
+        QVERIFY(!window.queryEndSession());
+        QVERIFY(window.isVisible());
+        message_box_testing::queueAnswer(IdNo);
+        QVERIFY(window.queryEndSession());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(message_box_testing::shown().size(), 2);
+    }
+
+    void ownedWindows_dieWithTheMainWindow() {
+        QPointer<QWidget> editor;
+        {
+            MainWindow window(settingsFile());
+            editor = new QWidget(&window, Qt::Window);
+            editor->show();
+            window.show();
+        }
+        QVERIFY(editor.isNull());
+    }
+
+    void bringToFront_restoresAMinimisedWindow() {
+        MainWindow window(settingsFile());
+        window.showMaximized();
+        window.showMinimized();
+        QVERIFY(window.isMinimized());
+        window.bringToFront();
+        QVERIFY(!window.isMinimized());
+        QVERIFY(window.isMaximized());
+        QVERIFY(window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
