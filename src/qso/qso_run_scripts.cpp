@@ -1,5 +1,6 @@
 #include "qso_run_scripts.h"
 
+#include "common/bounded_read.h"
 #include "common/file_ops.h"
 
 namespace taviq::qso {
@@ -35,16 +36,13 @@ common::DosText* ScriptFiles::open(const std::string& name) {
     }
     // The stamp is taken before reading: a change while reading makes the next attempt read again.
     entry.found = common::FindFileAnyCase(name);
-    const bool regular = ::stat(entry.found.c_str(), &entry.stamp) == 0 && S_ISREG(entry.stamp.st_mode);
-    auto text = common::DosText::open(entry.found);
-    if (!text) {
+    const bool stamped = ::stat(entry.found.c_str(), &entry.stamp) == 0;
+    common::BoundedRead read = common::ReadBoundedFile(entry.found, common::kTextFileLimit);
+    if (!stamped || !read.bytes) {
         entry.found.clear();
         return nullptr;
     }
-    if (!regular) {
-        entry.found.clear(); // a device or pipe: read again at the next attempt
-    }
-    entry.text = std::move(*text);
+    entry.text = common::DosText(std::move(*read.bytes));
     return &entry.text;
 }
 

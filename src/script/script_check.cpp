@@ -1,13 +1,16 @@
 #include "script_check.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
-#include <unordered_set>
 #include <utility>
 
+#include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "common/string_table.h"
+#include "script/name_set.h"
+#include "script/script_model.h"
 
 namespace taviq::script {
 namespace {
@@ -22,6 +25,19 @@ constexpr int kPhraseMessageBase = 25999;
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
+bool isMarker(char c) { return c == '>' || c == '#'; }
+bool endsReference(char c) { return c == ' ' || isMarker(c); }
+
+// The first character from `from` on that matches, or the size: a plain loop, as
+// find_first_of would search the few characters it is given once per character of the line.
+template <typename Predicate> std::size_t findFirst(std::string_view text, std::size_t from, Predicate matches) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (matches(text[i])) {
+            return i;
+        }
+    }
+    return text.size();
+}
 
 char at(std::string_view line, std::size_t position) { return position < line.size() ? line[position] : '\0'; }
 
@@ -55,35 +71,48 @@ std::optional<int> readSequenceNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// The line counter and the result record of one check.
+// The line counter and the result record of one check. Lines are read in place and
+// upper-cased into one buffer, so that a check allocates nothing per line; ErrorLine is
+// filled once, from the last line read, when the check ends.
 class Checker {
 public:
-    explicit Checker(common::DosText& text) : m_text(text) {}
-    bool atEnd() const { return m_text.atEnd(); }
+    explicit Checker(common::DosText& text) : m_reader(text) {}
+    bool atEnd() const { return m_reader.atEnd(); }
 
-    // Reads, counts and upper-cases the next line and shows it in ErrorLine.
-    std::string readLine(std::size_t maxLength) {
-        std::string line = m_text.readLine(maxLength);
+    // Reads, counts and upper-cases the next line.
+    std::string_view readLine(std::size_t maxLength) {
+        const std::string_view raw = m_reader.readLine(maxLength);
         ++m_check.LineNumber;
-        common::toUpperAscii(line);
-        copyIntoErrorLine(m_check.Result, line);
-        return line;
+        std::transform(raw.begin(), raw.end(), m_line.begin(), [](char c) { return common::toUpperAscii(c); });
+        m_length = raw.size();
+        return {m_line.data(), m_length};
     }
 
     ScriptCheck fail(std::int16_t errorCode) {
         m_check.Result.ErrorCode = errorCode;
-        return std::move(m_check);
+        return finish();
     }
-    ScriptCheck pass() { return std::move(m_check); }
+    ScriptCheck pass() { return finish(); }
 
 private:
-    common::DosText& m_text;
+    ScriptCheck finish() {
+        if (m_check.LineNumber > 0) {
+            copyIntoErrorLine(m_check.Result, {m_line.data(), m_length});
+        }
+        return std::move(m_check);
+    }
+
+    ScriptReader m_reader;
+    std::array<char, kPhraseReadLength> m_line{};
+    std::size_t m_length = 0;
     ScriptCheck m_check;
 };
 
 ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&)) {
-    if (auto text = common::DosText::open(common::FindFileAnyCase(file))) {
-        return check(*text);
+    if (common::BoundedRead read = common::ReadBoundedFile(common::FindFileAnyCase(file), common::kTextFileLimit);
+        read.bytes) {
+        common::DosText text(std::move(*read.bytes));
+        return check(text);
     }
     ScriptCheck failed;
     failed.Result.ErrorCode = -1;
@@ -93,10 +122,10 @@ ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(co
 // The topic references of a phrase line: each runs from a marker (> or #) up to the next
 // blank, marker or the end of the line. Returns the error number, or 0.
 std::int16_t checkTopicReferences(std::string_view line) {
-    std::size_t marker = line.find_first_of(">#");
-    while (marker != std::string_view::npos) {
+    std::size_t marker = findFirst(line, 0, isMarker);
+    while (marker < line.size()) {
         const std::size_t start = marker + 1;
-        const std::size_t end = std::min(line.find_first_of(" >#", start), line.size());
+        const std::size_t end = findFirst(line, start, endsReference);
         if (at(line, start) == ',') {
             return 12;
         }
@@ -108,7 +137,7 @@ std::int16_t checkTopicReferences(std::string_view line) {
         if (end == start) {
             return 14;
         }
-        marker = line.find_first_of(">#", end);
+        marker = findFirst(line, end, isMarker);
     }
     return 0;
 }
@@ -129,11 +158,11 @@ ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
 
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     Checker checker(topicsFile);
-    std::unordered_set<std::string> headers;
+    NameSet headers;
     bool headerSeen = false;
     bool previousWasHeader = false;
     while (!checker.atEnd()) {
-        const std::string line = checker.readLine(kTopicsReadLength);
+        const std::string_view line = checker.readLine(kTopicsReadLength);
         if (line.size() > kTopicsLineLength) {
             return checker.fail(1);
         }
@@ -169,12 +198,12 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             return checker.fail(14);
         }
         const std::size_t arrow = line.find('>', 1);
-        std::string name;
-        if (arrow != std::string::npos) {
+        std::string_view name;
+        if (arrow != std::string_view::npos) {
             // The line ends with ']', so one follows the '>'.
             const std::size_t close = line.find(']', arrow + 1);
             name = line.substr(1, arrow - 1);
-            const std::string reference = line.substr(arrow + 1, close - arrow - 1);
+            const std::string_view reference = line.substr(arrow + 1, close - arrow - 1);
             if (!isCapital(at(reference, 0))) {
                 return checker.fail(4);
             }
@@ -190,7 +219,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
                 return checker.fail(11);
             }
         }
-        if (!headers.insert(std::move(name)).second) {
+        if (!headers.insert(name)) {
             return checker.fail(13);
         }
     }
@@ -206,11 +235,11 @@ ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
 
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
     Checker checker(phraseFile);
-    std::unordered_set<std::string> titles;
+    NameSet titles;
     bool headerSeen = false;
     bool previousWasHeader = false;
     while (!checker.atEnd()) {
-        const std::string line = checker.readLine(kPhraseReadLength);
+        const std::string_view line = checker.readLine(kPhraseReadLength);
         if (line.size() > kPhraseLineLength) {
             return checker.fail(1);
         }
@@ -233,7 +262,7 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         }
         headerSeen = true;
         const bool twoDigits = isDigit(at(line, 2));
-        const std::optional<int> sequence = readSequenceNumber(std::string_view(line).substr(1, twoDigits ? 2 : 1));
+        const std::optional<int> sequence = readSequenceNumber(line.substr(1, twoDigits ? 2 : 1));
         if (!sequence || *sequence < 0 || *sequence > 99) {
             return checker.fail(4);
         }
@@ -251,14 +280,14 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
             return checker.fail(8);
         }
         const std::size_t close = line.find(']', k + 3);
-        if (close == std::string::npos) {
+        if (close == std::string_view::npos) {
             return checker.fail(9);
         }
         if (previousWasHeader) {
             return checker.fail(11);
         }
         // A new title needs phrase lines before the next header; a repeated one does not.
-        previousWasHeader = titles.insert(line.substr(k + 3, close - k - 3)).second;
+        previousWasHeader = titles.insert(line.substr(k + 3, close - k - 3));
     }
     return checker.pass();
 }

@@ -1,0 +1,110 @@
+#include "bounded_read.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace taviq::common {
+
+namespace {
+
+BoundedRead refused(std::string error) {
+    return {std::nullopt, std::move(error)};
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Reads into [at, end), retrying interrupted reads; the bytes read, or -1 on an error.
+ssize_t readSome(int fd, char* at, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(fd, at, count);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+} // namespace
+
+std::string SizeText(std::uint64_t bytes) {
+    if (bytes >= (std::uint64_t{1} << 20) && bytes % (std::uint64_t{1} << 20) == 0) {
+        return std::to_string(bytes >> 20) + " MB";
+    }
+    if (bytes >= 1024 && bytes % 1024 == 0) {
+        return std::to_string(bytes >> 10) + " KB";
+    }
+    return std::to_string(bytes) + " bytes";
+}
+
+BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t limit) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        return refused(std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        return refused(std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return refused("it is a folder");
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return refused("it is not a regular file");
+    }
+    const std::string tooLarge = "it is larger than " + SizeText(limit);
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        return refused(tooLarge);
+    }
+    // One buffer of the file's size, so that a large file costs its size in memory once.
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            // The end, unless the file grew while it was read: a probe of one byte tells.
+            char probe = 0;
+            const ssize_t n = readSome(fd.get(), &probe, 1);
+            if (n < 0) {
+                return refused(std::strerror(errno));
+            }
+            if (n == 0) {
+                break;
+            }
+            if (got + 1 > limit) {
+                return refused(tooLarge);
+            }
+            bytes.push_back(probe);
+            ++got;
+            bytes.resize(std::min<std::uint64_t>(limit, std::max<std::size_t>(got * 2, 4096)));
+            continue;
+        }
+        const ssize_t n = readSome(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0) {
+            return refused(std::strerror(errno));
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return {std::move(bytes), {}};
+}
+
+} // namespace taviq::common
