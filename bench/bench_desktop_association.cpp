@@ -52,7 +52,7 @@ struct Desktop {
 void lookUp(benchmark::State& state, bool withDefault) {
     Desktop desktop(int(state.range(0)), withDefault);
     for (auto _ : state) {
-        auto command = taviq::shell::AssociatedProgramCommand(desktop.document);
+        auto command = taviq::app::AssociatedProgramCommand(desktop.document);
         if (!command) {
             state.SkipWithError("no program found");
             break;

@@ -14,17 +14,17 @@
 #include <QStyle>
 #include <algorithm>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 BitmapControl::BitmapControl(QWidget* owner, int id, const QString& bitmapName)
     : QWidget(owner), m_bitmapName(bitmapName) {
     setObjectName(QStringLiteral("control_%1").arg(id));
     // Only the picture's header is read here; the picture itself is loaded at each paint.
-    resize(QImageReader(BitmapPath(bitmapName)).size());
+    resize(QImageReader(shell::BitmapPath(bitmapName)).size());
 }
 
 void BitmapControl::paintEvent(QPaintEvent*) {
-    QPainter(this).drawPixmap(0, 0, QPixmap(BitmapPath(m_bitmapName)));
+    QPainter(this).drawPixmap(0, 0, QPixmap(shell::BitmapPath(m_bitmapName)));
 }
 
 namespace {
@@ -52,7 +52,7 @@ QFrame* shadedFrame(QWidget* owner, int id, const QRect& geometry) {
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("Taviq 0.00"));
-    const DialogUnits du(font());
+    const shell::DialogUnits du(font());
 
     auto* picture = new BitmapControl(this, 102, QStringLiteral("Taviq"));
     picture->move(du.x(7), du.y(11));
@@ -90,9 +90,9 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Custo
     ok->setGeometry(du.rect(81, 141, 32, 20).translated(growX / 2, growY));
     ok->setDefault(true);
     named(ok, 1);
-    connect(ok, &QPushButton::clicked, this, [this] { done(IdOk); });
+    connect(ok, &QPushButton::clicked, this, [this] { done(shell::IdOk); });
 
     resize(du.x(195) + growX, du.y(167) + growY);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 // A control that paints a bitmap resource at the bitmap's own size, loading it for every
 // paint.
@@ -32,4 +32,4 @@ public:
     explicit AboutDialog(QWidget* owner);
 };
 
-} // namespace taviq::shell
+} // namespace taviq::app

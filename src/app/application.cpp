@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QSessionManager>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
     const QString option = QStringLiteral("--settings");
@@ -29,12 +29,12 @@ std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Taviq"));
-    ApplyTaviqLook(app);
+    shell::ApplyTaviqLook(app);
 
     if (!QtVersionSufficient(qVersion())) {
-        ShowMessageBox(nullptr,
-                       QStringLiteral("This application requires Qt %1.%2").arg(kRequiredQtMajor).arg(kRequiredQtMinor),
-                       QString::fromLatin1(kProgramTitle), MbOk | MbIconStop);
+        shell::ShowMessageBox(
+            nullptr, QStringLiteral("This application requires Qt %1.%2").arg(kRequiredQtMajor).arg(kRequiredQtMinor),
+            QString::fromLatin1(kProgramTitle), shell::MbOk | shell::MbIconStop);
         return 0;
     }
 
@@ -66,4 +66,4 @@ int runApplication(int argc, char** argv) {
     return QApplication::exec();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <filesystem>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 // The look, the version test, the single-instance rule, the main window with its About box,
 // then the event loop; returns the program's exit code.
@@ -14,4 +14,4 @@ int runApplication(int argc, char** argv);
 // default one.
 std::filesystem::path SettingsFileFromArguments(const QStringList& arguments);
 
-} // namespace taviq::shell
+} // namespace taviq::app

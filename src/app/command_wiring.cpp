@@ -9,20 +9,22 @@
 #include "textfiles/print_delete_run.h"
 #include "textfiles/text_file_commands.h"
 
-namespace taviq::shell {
+namespace taviq::app {
 
 // One line (or a call into the module) per command; ids left out do nothing.
 void WireCommands(MainWindow& window) {
-    window.setCommandHandler(CmExit, [&window] { window.close(); });
-    window.setCommandHandler(CmAbout, [&window] { AboutDialog(&window).exec(); });
-    window.setCommandHandler(CmHelpIndex, [&window] { Help::showIndex(&window); });
-    window.setCommandHandler(CmHelpKeyboard, [&window] { Help::showKeyword(&window, QStringLiteral("keys")); });
-    window.setCommandHandler(CmHelpProcedures, [&window] { Help::showContext(&window, kProceduresContext); });
-    window.setCommandHandler(CmHelpUsingHelp, [&window] { Help::showUsingHelp(&window); });
+    window.setCommandHandler(shell::CmExit, [&window] { window.close(); });
+    window.setCommandHandler(shell::CmAbout, [&window] { AboutDialog(&window).exec(); });
+    window.setCommandHandler(shell::CmHelpIndex, [&window] { help::Help::showIndex(&window); });
+    window.setCommandHandler(shell::CmHelpKeyboard,
+                             [&window] { help::Help::showKeyword(&window, QStringLiteral("keys")); });
+    window.setCommandHandler(shell::CmHelpProcedures,
+                             [&window] { help::Help::showContext(&window, help::kProceduresContext); });
+    window.setCommandHandler(shell::CmHelpUsingHelp, [&window] { help::Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
-    WireGenerationCommands(window);
-    window.setCommandHandler(CmPrintDelete, [&window] { textfiles::PrintDeleteCommand(window); });
+    dialogs::WireGenerationCommands(window);
+    window.setCommandHandler(shell::CmPrintDelete, [&window] { textfiles::PrintDeleteCommand(window); });
     WireRunMenu(window);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -1,10 +1,10 @@
 #pragma once
 // Binds the menu commands to the modules that carry them out.
 
-namespace taviq::shell {
+namespace taviq::app {
 
 class MainWindow;
 
 void WireCommands(MainWindow& window);
 
-} // namespace taviq::shell
+} // namespace taviq::app

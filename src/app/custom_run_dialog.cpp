@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr FieldText kFields[6] = {
 
 } // namespace
 
-CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLiteral("CustomRun"), 110) {
+CustomRunDialog::CustomRunDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("CustomRun"), 110) {
     setWindowTitle(QStringLiteral("Shell to program"));
 
     auto* validator = new SettingTextValidator(this);
@@ -61,7 +61,7 @@ CustomRunDialog::CustomRunDialog(QWidget* owner) : HelpDialog(owner, QStringLite
         layout->addWidget(frame);
     }
 
-    layout->addLayout(makeOkCancelHelpRow(this));
+    layout->addLayout(help::makeOkCancelHelpRow(this));
 
     m_fields[0]->setFocus();
 }
@@ -82,4 +82,4 @@ void CustomRunDialog::accept() {
     done(1);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

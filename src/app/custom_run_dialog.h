@@ -10,9 +10,9 @@ namespace taviq::settings {
 struct ProgramSettings;
 }
 
-namespace taviq::shell {
+namespace taviq::app {
 
-class CustomRunDialog final : public HelpDialog {
+class CustomRunDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomRunDialog)
 
@@ -29,4 +29,4 @@ private:
     QLineEdit* m_fields[6] = {};
 };
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -10,7 +10,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
@@ -390,4 +390,4 @@ std::optional<ProgramCommand> AssociatedProgramCommand(const QString& filePath) 
     return std::nullopt;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 struct ProgramCommand {
     QString program; // full path of the program file
@@ -26,4 +26,4 @@ std::optional<ProgramCommand> AssociatedProgramCommand(const QString& filePath);
 QStringList ExpandExecLine(const QString& exec, const QString& filePath, const QString& name = QString(),
                            const QString& icon = QString(), const QString& entryPath = QString());
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -2,5 +2,5 @@
 #include "application.h"
 
 extern "C" __attribute__((visibility("default"))) int taviq_gui_main(int argc, char** argv) {
-    return taviq::shell::runApplication(argc, argv);
+    return taviq::app::runApplication(argc, argv);
 }

@@ -4,50 +4,50 @@
 
 #include <array>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
 constexpr std::array kMainMenu{
     MenuEntry{0, "&File", 0},
-    MenuEntry{1, "&Templates...", CmTemplates},
-    MenuEntry{1, "&QSO filename...", CmQsoFilename},
-    MenuEntry{1, "&Scripts...", CmScripts},
+    MenuEntry{1, "&Templates...", shell::CmTemplates},
+    MenuEntry{1, "&QSO filename...", shell::CmQsoFilename},
+    MenuEntry{1, "&Scripts...", shell::CmScripts},
     MenuEntry{1, nullptr, 0},
-    MenuEntry{1, "E&xit", CmExit},
+    MenuEntry{1, "E&xit", shell::CmExit},
     MenuEntry{0, "&QSO", 0},
-    MenuEntry{1, "&Generate...", CmGenerateQso},
-    MenuEntry{1, "&View/Edit code...", CmViewQso},
+    MenuEntry{1, "&Generate...", shell::CmGenerateQso},
+    MenuEntry{1, "&View/Edit code...", shell::CmViewQso},
     MenuEntry{0, "&Written Tests", 0},
-    MenuEntry{1, "&Generate...", CmGenerateTests},
-    MenuEntry{1, "&Format...", CmTestFormat},
+    MenuEntry{1, "&Generate...", shell::CmGenerateTests},
+    MenuEntry{1, "&Format...", shell::CmTestFormat},
     MenuEntry{1, "View/&Edit", 0},
-    MenuEntry{2, "&Code...", CmViewCode},
-    MenuEntry{2, "&Test sheet...", CmViewTestSheet},
-    MenuEntry{2, "&Answer sheet...", CmViewAnswerSheet},
-    MenuEntry{1, "S&peed...", CmSpeed},
-    MenuEntry{1, "Print/&Delete...", CmPrintDelete},
+    MenuEntry{2, "&Code...", shell::CmViewCode},
+    MenuEntry{2, "&Test sheet...", shell::CmViewTestSheet},
+    MenuEntry{2, "&Answer sheet...", shell::CmViewAnswerSheet},
+    MenuEntry{1, "S&peed...", shell::CmSpeed},
+    MenuEntry{1, "Print/&Delete...", shell::CmPrintDelete},
     MenuEntry{0, "&Scripts", 0},
-    MenuEntry{1, "Edit &Topics...", CmEditTopics},
-    MenuEntry{1, "Check To&pics", CmCheckTopics},
-    MenuEntry{1, "&Edit Phrases...", CmEditPhrases},
-    MenuEntry{1, "&Check Phrases", CmCheckPhrases},
+    MenuEntry{1, "Edit &Topics...", shell::CmEditTopics},
+    MenuEntry{1, "Check To&pics", shell::CmCheckTopics},
+    MenuEntry{1, "&Edit Phrases...", shell::CmEditPhrases},
+    MenuEntry{1, "&Check Phrases", shell::CmCheckPhrases},
     MenuEntry{0, "&Character Checking", 0},
-    MenuEntry{1, "&Action...", CmMissingAction},
-    MenuEntry{1, "&Check for...", CmCheckFor},
+    MenuEntry{1, "&Action...", shell::CmMissingAction},
+    MenuEntry{1, "&Check for...", shell::CmCheckFor},
     MenuEntry{0, "&Template", 0},
-    MenuEntry{1, "Edit &test sheet template...", CmEditTestTemplate},
-    MenuEntry{1, "Edit &answer sheet template...", CmEditAnswerTemplate},
+    MenuEntry{1, "Edit &test sheet template...", shell::CmEditTestTemplate},
+    MenuEntry{1, "Edit &answer sheet template...", shell::CmEditAnswerTemplate},
     // The Run items (2001, 2002) are inserted above "&Path..." at run time.
     MenuEntry{0, "&Run", 0},
-    MenuEntry{1, "&Path...", CmRunPath},
+    MenuEntry{1, "&Path...", shell::CmRunPath},
     MenuEntry{0, "&Help", 0},
-    MenuEntry{1, "&Index\tF1", CmHelpIndex},
-    MenuEntry{1, "&Keyboard", CmHelpKeyboard},
-    MenuEntry{1, "&Procedures", CmHelpProcedures},
-    MenuEntry{1, "&Using help", CmHelpUsingHelp},
+    MenuEntry{1, "&Index\tF1", shell::CmHelpIndex},
+    MenuEntry{1, "&Keyboard", shell::CmHelpKeyboard},
+    MenuEntry{1, "&Procedures", shell::CmHelpProcedures},
+    MenuEntry{1, "&Using help", shell::CmHelpUsingHelp},
     MenuEntry{1, nullptr, 0},
-    MenuEntry{1, "&About...", CmAbout},
+    MenuEntry{1, "&About...", shell::CmAbout},
 };
 
 } // namespace
@@ -56,4 +56,4 @@ std::span<const MenuEntry> MainMenuEntries() {
     return kMainMenu;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -3,7 +3,7 @@
 
 #include <span>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 struct MenuEntry {
     int depth;        // 0: a popup of the menu bar; 1: an entry of that popup; 2: of a sub-popup
@@ -13,4 +13,4 @@ struct MenuEntry {
 
 std::span<const MenuEntry> MainMenuEntries();
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -16,11 +16,12 @@
 #include <QMenuBar>
 #include <QScreen>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
-    : CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
-      m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))), m_helpMode(new HelpMode(this)) {
+    : shell::CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
+      m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))),
+      m_helpMode(new help::HelpMode(this)) {
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
@@ -35,7 +36,7 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
 
 // The help window is told that the program no longer needs it.
 MainWindow::~MainWindow() {
-    Help::quit();
+    help::Help::quit();
 }
 
 void MainWindow::SetupWindow() {
@@ -106,11 +107,11 @@ QAction* MainWindow::commandAction(int id) const {
 }
 
 void MainWindow::InsertRunItems() {
-    QAction* path = commandAction(CmRunPath);
+    QAction* path = commandAction(shell::CmRunPath);
     auto* runMenu = qobject_cast<QMenu*>(path->parent());
     const settings::ProgramSettings& settings = m_settings.settings();
     for (const auto& [name, id] :
-         {std::pair{&settings.ItemName1, int(CmRunItem1)}, {&settings.ItemName2, int(CmRunItem2)}}) {
+         {std::pair{&settings.ItemName1, int(shell::CmRunItem1)}, {&settings.ItemName2, int(shell::CmRunItem2)}}) {
         if (!name->empty()) {
             addCommand(runMenu, QString::fromStdString(*name), id, path);
         }
@@ -123,18 +124,19 @@ void MainWindow::removeMenuItem(int id) {
 }
 
 bool MainWindow::CanClose() {
-    if (PrintingActive()) {
+    if (shell::PrintingActive()) {
         return false;
     }
     return m_settings.askSaveSettings(
         [this] {
-            return ShowMessageBox(this, QString::fromUtf8(settings::kSaveSettingsQuestion.data(), settings::kSaveSettingsQuestion.size()),
-                                  QString::fromLatin1(kProgramTitle), MbYesNoCancel | MbIconQuestion);
+            return shell::ShowMessageBox(
+                this, QString::fromUtf8(settings::kSaveSettingsQuestion.data(), settings::kSaveSettingsQuestion.size()),
+                QString::fromLatin1(kProgramTitle), shell::MbYesNoCancel | shell::MbIconQuestion);
         },
         [this](const std::string& error) {
-            ShowMessageBox(
+            shell::ShowMessageBox(
                 this, QStringLiteral("Program settings could not be saved.\n%1").arg(QString::fromStdString(error)),
-                QStringLiteral("Error"), MbOk | MbIconStop);
+                QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
         });
 }
 
@@ -176,4 +178,4 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -13,14 +13,17 @@
 class QAction;
 class QMenu;
 
-namespace taviq::shell {
-
+namespace taviq::help {
 class HelpMode;
+}
+
+namespace taviq::app {
+
 class StatusWindow;
 
 inline constexpr const char* kProgramTitle = "Taviq 0.00";
 
-class MainWindow final : public CommandWindow {
+class MainWindow final : public shell::CommandWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 
@@ -49,7 +52,7 @@ public:
 
     settings::SettingsStore& settingsStore() override { return m_settings; }
     StatusWindow* statusWindow() const { return m_status; }
-    HelpMode* helpMode() const { return m_helpMode; }
+    help::HelpMode* helpMode() const { return m_helpMode; }
     // The empty area between the menu bar and the window's bottom edge.
     QWidget* clientArea() const { return m_clientArea; }
 
@@ -75,10 +78,10 @@ private:
     settings::SettingsStore m_settings;
     QWidget* m_clientArea;
     StatusWindow* m_status;
-    HelpMode* m_helpMode;
+    help::HelpMode* m_helpMode;
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_commands;
     bool m_closeApproved = false;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QList>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 bool QtVersionSufficient(const char* runningVersion) {
     const QList<QByteArray> parts = QByteArray(runningVersion).split('.');
@@ -20,4 +20,4 @@ bool QtVersionSufficient(const char* runningVersion) {
     return major > kRequiredQtMajor || (major == kRequiredQtMajor && minor >= kRequiredQtMinor);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -1,7 +1,7 @@
 #pragma once
 // The version test of start-up: Taviq needs Qt 6.4 or later at run time.
 
-namespace taviq::shell {
+namespace taviq::app {
 
 inline constexpr int kRequiredQtMajor = 6;
 inline constexpr int kRequiredQtMinor = 4;
@@ -10,4 +10,4 @@ inline constexpr int kRequiredQtMinor = 4;
 // a text that is not a version counts as too old.
 bool QtVersionSufficient(const char* runningVersion);
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -5,7 +5,7 @@
 #include "main_window.h"
 #include "run_program.h"
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
@@ -16,8 +16,8 @@ void setUpPrograms(MainWindow& window) {
         return;
     }
     dialog.storeTo(window.settingsStore().settings());
-    window.removeMenuItem(CmRunItem1);
-    window.removeMenuItem(CmRunItem2);
+    window.removeMenuItem(shell::CmRunItem1);
+    window.removeMenuItem(shell::CmRunItem2);
     window.InsertRunItems();
     window.settingsStore().setChanged();
 }
@@ -25,15 +25,15 @@ void setUpPrograms(MainWindow& window) {
 } // namespace
 
 void WireRunMenu(MainWindow& window) {
-    window.setCommandHandler(CmRunPath, [&window] { setUpPrograms(window); });
-    window.setCommandHandler(CmRunItem1, [&window] {
+    window.setCommandHandler(shell::CmRunPath, [&window] { setUpPrograms(window); });
+    window.setCommandHandler(shell::CmRunItem1, [&window] {
         const settings::ProgramSettings& settings = window.settingsStore().settings();
         RunProgram(&window, QString::fromStdString(settings.RunName1), QString::fromStdString(settings.RunPath1));
     });
-    window.setCommandHandler(CmRunItem2, [&window] {
+    window.setCommandHandler(shell::CmRunItem2, [&window] {
         const settings::ProgramSettings& settings = window.settingsStore().settings();
         RunProgram(&window, QString::fromStdString(settings.RunName2), QString::fromStdString(settings.RunPath2));
     });
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

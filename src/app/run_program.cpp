@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
@@ -114,9 +114,9 @@ std::optional<int> ShellOpen(const QString& file, const QString& directory) {
 
 void RunProgram(QWidget* mainWindow, const QString& file, const QString& directory) {
     if (const std::optional<int> error = ShellOpen(file, directory)) {
-        ShowMessageBox(mainWindow, QStringLiteral("Could not open executable, shell error %1").arg(*error),
-                       QStringLiteral("Error"), MbOk | MbIconStop);
+        shell::ShowMessageBox(mainWindow, QStringLiteral("Could not open executable, shell error %1").arg(*error),
+                              QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
     }
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -16,7 +16,7 @@
 
 class QWidget;
 
-namespace taviq::shell {
+namespace taviq::app {
 
 enum ShellError : int {
     ShellFileNotFound = 2,
@@ -35,4 +35,4 @@ std::optional<int> ShellOpen(const QString& file, const QString& directory);
 // shell error N", captioned "Error", over the main window.
 void RunProgram(QWidget* mainWindow, const QString& file, const QString& directory);
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -7,7 +7,7 @@
 #include <QThread>
 #include <unistd.h>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 
@@ -91,4 +91,4 @@ void SingleInstance::acceptConnection() {
     }
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

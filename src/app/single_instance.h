@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 class SingleInstance final : public QObject {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     QLocalServer m_server;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QPainter>
 
-namespace taviq::shell {
+namespace taviq::app {
 
 namespace {
 constexpr int kSystemCommandIds = 0xF000;
@@ -75,8 +75,8 @@ QString MenuHint(const QAction* action) {
     if (id < 1 || id >= kSystemCommandIds) {
         return {};
     }
-    const auto hint = common::LoadString(id + kMenuHintOffset, kHintRoom);
+    const auto hint = common::LoadString(id + shell::kMenuHintOffset, kHintRoom);
     return hint ? QString::fromStdString(*hint) : QString();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::app

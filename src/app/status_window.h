@@ -8,7 +8,7 @@
 
 class QAction;
 
-namespace taviq::shell {
+namespace taviq::app {
 
 inline constexpr int kStatusTextLength = 80;
 
@@ -43,4 +43,4 @@ private:
 // characters; empty for popups, separators, and commands without a hint.
 QString MenuHint(const QAction* action);
 
-} // namespace taviq::shell
+} // namespace taviq::app

@@ -7,7 +7,7 @@
 #include <QTextOption>
 #include <cstdio>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 
@@ -116,4 +116,4 @@ int CharacterListBox::selectedCount() const {
     return int(selectedItems().size());
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

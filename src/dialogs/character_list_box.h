@@ -10,7 +10,7 @@
 #include <QListWidget>
 #include <string>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 inline constexpr int kCheckableCount = 51;
 
@@ -35,4 +35,4 @@ public:
     int selectedCount() const;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

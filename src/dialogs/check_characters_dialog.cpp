@@ -9,12 +9,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& set)
-    : HelpDialog(owner, QStringLiteral("CheckCharacters"), 65), m_set(set) {
+    : help::HelpDialog(owner, QStringLiteral("CheckCharacters"), 65), m_set(set) {
     setWindowTitle(QStringLiteral("Character checking"));
-    const DialogUnits units(font());
+    const shell::DialogUnits units(font());
 
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
@@ -48,4 +48,4 @@ void CheckCharactersDialog::accept() {
     done(kOkId);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -8,11 +8,11 @@
 
 class QLabel;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 class CharacterListBox;
 
-class CheckCharactersDialog final : public HelpDialog {
+class CheckCharactersDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CheckCharactersDialog)
 
@@ -32,4 +32,4 @@ private:
     QLabel* m_count = nullptr;          // 312
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -13,7 +13,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 
@@ -88,9 +88,9 @@ QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
     return label;
 }
 
-void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame) {
-    const DialogUnits units(dialog->font());
-    QHBoxLayout* buttons = makeOkCancelHelpRow(dialog);
+void LayOutSettingsDialog(help::HelpDialog* dialog, QGroupBox* frame) {
+    const shell::DialogUnits units(dialog->font());
+    QHBoxLayout* buttons = help::makeOkCancelHelpRow(dialog);
     buttons->setSpacing(units.x(6));
 
     auto* layout = new QVBoxLayout(dialog);
@@ -111,7 +111,7 @@ NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
     m_bar->setSingleStep(1);
     m_bar->setPageStep(10);
     m_bar->setFocusPolicy(Qt::StrongFocus);
-    const DialogUnits units(parent->font());
+    const shell::DialogUnits units(parent->font());
     m_bar->setMinimumWidth(units.x(110));
     // Room for "26[;]", the widest text a run shows.
     m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00[;]")));
@@ -148,4 +148,4 @@ void NumberedScrollBar::showNumber(const QString& text) {
     m_number->repaint();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

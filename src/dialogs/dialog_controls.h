@@ -11,9 +11,11 @@ class QLabel;
 class QScrollBar;
 class QWidget;
 
-namespace taviq::shell {
-
+namespace taviq::help {
 class HelpDialog;
+}
+
+namespace taviq::dialogs {
 
 inline constexpr int kOkId = 1;
 inline constexpr int kCancelId = 2;
@@ -23,7 +25,7 @@ QLabel* MakeStatic(QWidget* parent, int id, const QString& text);
 
 // The layout of a settings dialog: its controls in a shaded frame above a row of OK (1,
 // the default button, calling the dialog's accept()), Cancel (2) and Help (998).
-void LayOutSettingsDialog(HelpDialog* dialog, QGroupBox* frame);
+void LayOutSettingsDialog(help::HelpDialog* dialog, QGroupBox* frame);
 
 // A horizontal scroll bar whose square thumb shows where its value stands in its range.
 QScrollBar* MakeValueScrollBar(QWidget* parent, int id);
@@ -59,4 +61,4 @@ private:
     QLabel* m_number;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -15,11 +15,12 @@
 
 namespace fs = std::filesystem;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 
-std::optional<fs::path> chooseFile(CommandWindow& window, const char* caption, int helpContext, const char* start) {
+std::optional<fs::path> chooseFile(shell::CommandWindow& window, const char* caption, int helpContext,
+                                   const char* start) {
     const std::optional<QString> chosen =
         textfiles::FileNameDialog::getFileName(&window, textfiles::FileDialogForm::Open, QString::fromLatin1(caption),
                                                helpContext, QString::fromLatin1(start));
@@ -31,15 +32,16 @@ std::optional<fs::path> chooseFile(CommandWindow& window, const char* caption, i
 
 // The settings file keeps 79 characters of a path: a longer one would name another file
 // at the next start, so it is refused before anything is created.
-bool fitsSetting(CommandWindow& window, std::initializer_list<fs::path> paths) {
+bool fitsSetting(shell::CommandWindow& window, std::initializer_list<fs::path> paths) {
     for (const fs::path& path : paths) {
         if (path.string().size() > settings::kSettingTextLength) {
-            ShowMessageBox(&window,
-                           QStringLiteral("The path %1 is longer than %2 characters, more than the settings file "
-                                          "keeps. Choose a file in a directory with a shorter path.")
-                               .arg(QFile::decodeName(path.string().c_str()))
-                               .arg(settings::kSettingTextLength),
-                           QStringLiteral("Error"), MbOk | MbIconStop);
+            shell::ShowMessageBox(
+                &window,
+                QStringLiteral("The path %1 is longer than %2 characters, more than the settings file "
+                               "keeps. Choose a file in a directory with a shorter path.")
+                    .arg(QFile::decodeName(path.string().c_str()))
+                    .arg(settings::kSettingTextLength),
+                QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
             return false;
         }
     }
@@ -48,19 +50,20 @@ bool fitsSetting(CommandWindow& window, std::initializer_list<fs::path> paths) {
 
 class CreationQuestion final : public script::FileCreationQuestion {
 public:
-    explicit CreationQuestion(CommandWindow& window) : m_window(window) {}
+    explicit CreationQuestion(shell::CommandWindow& window) : m_window(window) {}
 
     bool confirmCreate(std::string_view text, const std::string& caption) override {
         const ArrowWhileAsking arrow;
-        return ShowMessageBox(&m_window, QString::fromLatin1(text.data(), qsizetype(text.size())),
-                              QFile::decodeName(caption.c_str()), MbOkCancel | MbIconQuestion) == IdOk;
+        return shell::ShowMessageBox(&m_window, QString::fromLatin1(text.data(), qsizetype(text.size())),
+                                     QFile::decodeName(caption.c_str()),
+                                     shell::MbOkCancel | shell::MbIconQuestion) == shell::IdOk;
     }
 
 private:
-    CommandWindow& m_window;
+    shell::CommandWindow& m_window;
 };
 
-void finish(CommandWindow& window, const script::FileChoiceOutcome& outcome) {
+void finish(shell::CommandWindow& window, const script::FileChoiceOutcome& outcome) {
     if (outcome.SettingsChanged) {
         window.settingsStore().setChanged();
     }
@@ -69,13 +72,14 @@ void finish(CommandWindow& window, const script::FileChoiceOutcome& outcome) {
         for (const std::string& error : outcome.Errors) {
             errors.append(QString::fromLocal8Bit(error.c_str()));
         }
-        ShowMessageBox(&window, errors.join(QLatin1Char('\n')), QStringLiteral("Error"), MbOk | MbIconStop);
+        shell::ShowMessageBox(&window, errors.join(QLatin1Char('\n')), QStringLiteral("Error"),
+                              shell::MbOk | shell::MbIconStop);
     }
 }
 
 } // namespace
 
-void SelectTemplatesCommand(CommandWindow& window) {
+void SelectTemplatesCommand(shell::CommandWindow& window) {
     const std::optional<fs::path> chosen = chooseFile(window, "Templates for test and answer sheets.", 90, "*.TPL");
     if (!chosen) {
         return;
@@ -100,7 +104,7 @@ void SelectTemplatesCommand(CommandWindow& window) {
     finish(window, outcome);
 }
 
-void SelectQsoFileCommand(CommandWindow& window) {
+void SelectQsoFileCommand(shell::CommandWindow& window) {
     const std::optional<fs::path> chosen = chooseFile(window, "Select QSO file", 100, "*.QSO");
     if (!chosen || !fitsSetting(window, {*chosen})) {
         return;
@@ -109,7 +113,7 @@ void SelectQsoFileCommand(CommandWindow& window) {
     window.settingsStore().setChanged();
 }
 
-void SelectScriptsCommand(CommandWindow& window) {
+void SelectScriptsCommand(shell::CommandWindow& window) {
     const std::optional<fs::path> chosen = chooseFile(window, "Select script files", 95, "*.PHR");
     if (!chosen) {
         return;
@@ -131,4 +135,4 @@ void SelectScriptsCommand(CommandWindow& window) {
     finish(window, outcome);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

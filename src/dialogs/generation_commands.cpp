@@ -12,9 +12,9 @@
 #include "shell/command_window.h"
 #include "written_tests/test_run.h"
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
-void QsoGenerateCommand(CommandWindow& window) {
+void QsoGenerateCommand(shell::CommandWindow& window) {
     const std::optional<std::filesystem::path> directory = WorkingDirectory(&window);
     if (!directory) {
         return;
@@ -43,7 +43,7 @@ void QsoGenerateCommand(CommandWindow& window) {
     }
 }
 
-void TestGenerateCommand(CommandWindow& window) {
+void TestGenerateCommand(shell::CommandWindow& window) {
     // The merge lets the other commands run: a second run would write over the work files
     // of the sets still being merged.
     auto* kept = window.findChild<ProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
@@ -75,21 +75,21 @@ void TestGenerateCommand(CommandWindow& window) {
                                  random);
 }
 
-void WireGenerationCommands(CommandWindow& window) {
-    const std::pair<int, void (*)(CommandWindow&)> commands[] = {
-        {CmTemplates, SelectTemplatesCommand},
-        {CmQsoFilename, SelectQsoFileCommand},
-        {CmScripts, SelectScriptsCommand},
-        {CmGenerateQso, QsoGenerateCommand},
-        {CmGenerateTests, TestGenerateCommand},
-        {CmTestFormat, TestFormatCommand},
-        {CmSpeed, SpeedCommand},
-        {CmMissingAction, MissingActionCommand},
-        {CmCheckFor, CheckForCommand},
+void WireGenerationCommands(shell::CommandWindow& window) {
+    const std::pair<int, void (*)(shell::CommandWindow&)> commands[] = {
+        {shell::CmTemplates, SelectTemplatesCommand},
+        {shell::CmQsoFilename, SelectQsoFileCommand},
+        {shell::CmScripts, SelectScriptsCommand},
+        {shell::CmGenerateQso, QsoGenerateCommand},
+        {shell::CmGenerateTests, TestGenerateCommand},
+        {shell::CmTestFormat, TestFormatCommand},
+        {shell::CmSpeed, SpeedCommand},
+        {shell::CmMissingAction, MissingActionCommand},
+        {shell::CmCheckFor, CheckForCommand},
     };
     for (const auto& [id, command] : commands) {
         window.setCommandHandler(id, [&window, command] { command(window); });
     }
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

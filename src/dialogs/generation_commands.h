@@ -6,24 +6,26 @@
 // changed when its dialog is confirmed, even when no value differs.
 
 namespace taviq::shell {
-
 class CommandWindow;
+}
 
-void WireGenerationCommands(CommandWindow& window);
+namespace taviq::dialogs {
+
+void WireGenerationCommands(shell::CommandWindow& window);
 
 // File > Templates..., QSO filename..., Scripts...
-void SelectTemplatesCommand(CommandWindow& window);
-void SelectQsoFileCommand(CommandWindow& window);
-void SelectScriptsCommand(CommandWindow& window);
+void SelectTemplatesCommand(shell::CommandWindow& window);
+void SelectQsoFileCommand(shell::CommandWindow& window);
+void SelectScriptsCommand(shell::CommandWindow& window);
 
 // Character Checking > Check for..., Action...; Written Tests > Format..., Speed...
-void CheckForCommand(CommandWindow& window);
-void MissingActionCommand(CommandWindow& window);
-void TestFormatCommand(CommandWindow& window);
-void SpeedCommand(CommandWindow& window);
+void CheckForCommand(shell::CommandWindow& window);
+void MissingActionCommand(shell::CommandWindow& window);
+void TestFormatCommand(shell::CommandWindow& window);
+void SpeedCommand(shell::CommandWindow& window);
 
 // QSO > Generate... and Written Tests > Generate...
-void QsoGenerateCommand(CommandWindow& window);
-void TestGenerateCommand(CommandWindow& window);
+void QsoGenerateCommand(shell::CommandWindow& window);
+void TestGenerateCommand(shell::CommandWindow& window);
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -13,7 +13,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 // The run's view of the dialog: the prompt it owns, its number and its count.
 class GenerationDialog::RunDisplay final : public qso::MissingPrompt,
@@ -26,7 +26,7 @@ public:
         int answer = 0;
         {
             const ArrowWhileAsking arrow;
-            shell::MissingPrompt prompt(&m_dialog, QString::fromLatin1(text.data(), qsizetype(text.size())));
+            dialogs::MissingPrompt prompt(&m_dialog, QString::fromLatin1(text.data(), qsizetype(text.size())));
             answer = prompt.exec();
         }
         m_dialog.repaint(); // what the prompt covered, before the run goes on
@@ -45,10 +45,10 @@ private:
 
 GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
                                    settings::SliderSetting& type)
-    : HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form), m_countSetting(count),
-      m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
+    : help::HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form),
+      m_countSetting(count), m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));
-    const DialogUnits units(font());
+    const shell::DialogUnits units(font());
 
     auto* frame = new QGroupBox(this);
     m_count = new NumberedScrollBar(frame, 105, 110);
@@ -67,14 +67,15 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, s
     }
     grid->setColumnStretch(1, 1);
 
-    m_go = new BitmapButton(form.goId, QStringLiteral("&GO!"), this);
+    m_go = new shell::BitmapButton(form.goId, QStringLiteral("&GO!"), this);
     m_go->setDefault(true);
     connect(m_go, &QPushButton::clicked, this, &GenerationDialog::go);
-    QPushButton* cancel = makeDialogButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &GenerationDialog::reject);
     QPushButton* help = createHelpButton();
-    setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(units.x(6));
@@ -105,7 +106,7 @@ GenerationDialog::~GenerationDialog() = default;
 
 void GenerationDialog::done(int result) {
     if (!m_running) {
-        HelpDialog::done(result);
+        help::HelpDialog::done(result);
     }
 }
 
@@ -125,4 +126,4 @@ void GenerationDialog::go() {
     done(m_form.goId);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

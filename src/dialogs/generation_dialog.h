@@ -16,8 +16,10 @@
 #include <memory>
 
 namespace taviq::shell {
-
 class BitmapButton;
+}
+
+namespace taviq::dialogs {
 
 struct GenerationForm {
     const char* resourceName;
@@ -28,7 +30,7 @@ struct GenerationForm {
     const char* typeLabel;
 };
 
-class GenerationDialog : public HelpDialog {
+class GenerationDialog : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GenerationDialog)
 
@@ -39,7 +41,7 @@ public:
 
     NumberedScrollBar& countControl() { return *m_count; }
     NumberedScrollBar& typeControl() { return *m_type; }
-    BitmapButton* goButton() const { return m_go; }
+    shell::BitmapButton* goButton() const { return m_go; }
 
     // The dialog cannot be ended while its run goes on.
     void done(int result) override;
@@ -58,10 +60,10 @@ private:
     settings::SliderSetting& m_typeSetting;
     NumberedScrollBar* m_count;
     NumberedScrollBar* m_type;
-    BitmapButton* m_go;
+    shell::BitmapButton* m_go;
     RunMessages m_messages;
     std::unique_ptr<RunDisplay> m_display;
     bool m_running = false;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -8,13 +8,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : HelpDialog(owner, QStringLiteral("MissingCharacters"), 70), m_flags{&settings.MissingShowMessage,
-                                                                          &settings.MissingNoAction,
-                                                                          &settings.MissingInsertWarning,
-                                                                          &settings.MissingReplaceQso} {
+    : help::HelpDialog(owner, QStringLiteral("MissingCharacters"), 70),
+      m_flags{&settings.MissingShowMessage, &settings.MissingNoAction, &settings.MissingInsertWarning,
+              &settings.MissingReplaceQso} {
     setWindowTitle(QStringLiteral("Character checking"));
     static const char* const kTexts[4] = {"Display error message.", "Take no action.",
                                           "Insert warning in generated code.", "Discard QSO, produce a replacement."};
@@ -45,4 +44,4 @@ void MissingCharactersDialog::accept() {
     done(kOkId);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -11,9 +11,9 @@
 
 class QRadioButton;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
-class MissingCharactersDialog final : public HelpDialog {
+class MissingCharactersDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MissingCharactersDialog)
 
@@ -29,4 +29,4 @@ private:
     std::array<QRadioButton*, 4> m_radios{};
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -10,24 +10,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
-    : HelpDialog(owner, QStringLiteral("Missing"), kMissingPromptContext) {
+    : help::HelpDialog(owner, QStringLiteral("Missing"), kMissingPromptContext) {
     setWindowTitle(QStringLiteral("Error"));
-    const DialogUnits units(font());
+    const shell::DialogUnits units(font());
 
     QLabel* message = MakeStatic(this, 105, text);
     message->setWordWrap(true);
     message->setMinimumWidth(units.x(200));
 
-    QPushButton* abort = makeDialogButton(this, Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
+    QPushButton* abort = shell::makeDialogButton(this, Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
     abort->setAutoDefault(false);
-    QPushButton* retry = makeDialogButton(this, Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
-    auto* ignore = new BitmapButton(Ignore, QStringLiteral("&Ignore"), this);
+    QPushButton* retry = shell::makeDialogButton(this, Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
+    auto* ignore = new shell::BitmapButton(Ignore, QStringLiteral("&Ignore"), this);
     ignore->setAutoDefault(false);
     QPushButton* help = createHelpButton();
-    setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
     auto endsWith = [this](QPushButton* button, int id) {
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
     };
@@ -51,4 +51,4 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     retry->setFocus();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -5,11 +5,11 @@
 
 #include "help/help_dialog.h"
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 inline constexpr int kMissingPromptContext = 71;
 
-class MissingPrompt final : public HelpDialog {
+class MissingPrompt final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MissingPrompt)
 
@@ -19,4 +19,4 @@ public:
     MissingPrompt(QWidget* owner, const QString& text);
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

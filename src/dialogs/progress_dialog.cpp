@@ -13,13 +13,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(QStringLiteral("Status"));
     setWindowTitle(QStringLiteral("Generating tests."));
     setModal(false);
-    const DialogUnits units(font());
+    const shell::DialogUnits units(font());
 
     auto* frame = new QGroupBox(this);
     m_bar = MakeValueScrollBar(frame, 102);
@@ -33,7 +33,7 @@ ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     bar->addWidget(m_bar, 1);
     bar->addWidget(m_number);
 
-    QPushButton* cancel = makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { m_running = false; });
 
@@ -93,4 +93,4 @@ bool ProgressDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

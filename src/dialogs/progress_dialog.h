@@ -12,7 +12,7 @@
 class QLabel;
 class QScrollBar;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 class ProgressDialog final : public QDialog, public written_tests::TestProgress {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     bool m_merging = false;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

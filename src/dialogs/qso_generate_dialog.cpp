@@ -1,6 +1,6 @@
 #include "qso_generate_dialog.h"
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, kQsoGoId, "QSO's in file:", "Type of QSO:"};
@@ -15,4 +15,4 @@ void QsoGenerateDialog::runGeneration(int count, int type, const qso::QsoRunUi& 
     m_result = qso::RunQsoGeneration(m_settings, count, type, m_tempFile, ui, counter, m_random);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

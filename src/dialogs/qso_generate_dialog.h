@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 inline constexpr int kQsoGoId = 101;
 
@@ -36,4 +36,4 @@ private:
     qso::QsoRunResult m_result;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

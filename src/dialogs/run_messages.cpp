@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QString>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 void RunMessages::showError(const std::string& text) {
     const ArrowWhileAsking arrow;
-    ShowMessageBox(m_owner, QString::fromLocal8Bit(text.data(), qsizetype(text.size())), QStringLiteral("Error"),
-                   MbOk | MbIconStop);
+    shell::ShowMessageBox(m_owner, QString::fromLocal8Bit(text.data(), qsizetype(text.size())), QStringLiteral("Error"),
+                          shell::MbOk | shell::MbIconStop);
 }
 
 ArrowWhileAsking::ArrowWhileAsking() {
@@ -27,4 +27,4 @@ WaitCursor::~WaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

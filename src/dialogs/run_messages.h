@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 class RunMessages final : public qso::MessageOwner {
 public:
@@ -35,4 +35,4 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -8,11 +8,11 @@
 #include "test_format_dialog.h"
 #include "shell/command_window.h"
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 
-template <typename Dialog, typename Slice> void runSettingsDialog(CommandWindow& window, Slice& slice) {
+template <typename Dialog, typename Slice> void runSettingsDialog(shell::CommandWindow& window, Slice& slice) {
     Dialog dialog(&window, slice);
     if (dialog.exec() == kOkId) {
         window.settingsStore().setChanged();
@@ -21,20 +21,20 @@ template <typename Dialog, typename Slice> void runSettingsDialog(CommandWindow&
 
 } // namespace
 
-void CheckForCommand(CommandWindow& window) {
+void CheckForCommand(shell::CommandWindow& window) {
     runSettingsDialog<CheckCharactersDialog>(window, window.settingsStore().settings().CheckCharacters);
 }
 
-void MissingActionCommand(CommandWindow& window) {
+void MissingActionCommand(shell::CommandWindow& window) {
     runSettingsDialog<MissingCharactersDialog>(window, window.settingsStore().settings());
 }
 
-void TestFormatCommand(CommandWindow& window) {
+void TestFormatCommand(shell::CommandWindow& window) {
     runSettingsDialog<TestFormatDialog>(window, window.settingsStore().settings());
 }
 
-void SpeedCommand(CommandWindow& window) {
+void SpeedCommand(shell::CommandWindow& window) {
     runSettingsDialog<SpeedDialog>(window, window.settingsStore().settings());
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -9,12 +9,12 @@
 #include <QLabel>
 #include <QScrollBar>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : HelpDialog(owner, QStringLiteral("Speed"), 75), m_settings(settings) {
+    : help::HelpDialog(owner, QStringLiteral("Speed"), 75), m_settings(settings) {
     setWindowTitle(QStringLiteral("Speed codes"));
-    const DialogUnits units(font());
+    const shell::DialogUnits units(font());
 
     auto* frame = new QGroupBox(this);
     m_code = new NumberedScrollBar(frame, 1004, 1008);
@@ -58,4 +58,4 @@ void SpeedDialog::accept() {
     done(kOkId);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

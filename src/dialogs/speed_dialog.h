@@ -9,11 +9,11 @@
 
 class QCheckBox;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 class NumberedScrollBar;
 
-class SpeedDialog final : public HelpDialog {
+class SpeedDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SpeedDialog)
 
@@ -34,4 +34,4 @@ private:
     QCheckBox* m_embed;             // 1001
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

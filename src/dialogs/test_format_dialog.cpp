@@ -9,13 +9,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 TestFormatDialog::TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : HelpDialog(owner, QStringLiteral("TestFormat"), 35), m_flags{&settings.FormatQuestionAnswer,
-                                                                   &settings.FormatMultipleChoice,
-                                                                   &settings.FormatFillBlanks,
-                                                                   &settings.QsoOnAnswerSheets} {
+    : help::HelpDialog(owner, QStringLiteral("TestFormat"), 35),
+      m_flags{&settings.FormatQuestionAnswer, &settings.FormatMultipleChoice, &settings.FormatFillBlanks,
+              &settings.QsoOnAnswerSheets} {
     setWindowTitle(QStringLiteral("Format for Written Tests"));
     static const char* const kFormats[3] = {"Question and Answer.", "Multiple Choice.", "Fill in the Blanks."};
 
@@ -52,4 +51,4 @@ void TestFormatDialog::accept() {
     done(kOkId);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -11,9 +11,9 @@
 
 class QAbstractButton;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
-class TestFormatDialog final : public HelpDialog {
+class TestFormatDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TestFormatDialog)
 
@@ -29,4 +29,4 @@ private:
     std::array<QAbstractButton*, 4> m_controls{};
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

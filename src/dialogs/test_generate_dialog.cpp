@@ -1,6 +1,6 @@
 #include "test_generate_dialog.h"
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 namespace {
 constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 40,
@@ -16,4 +16,4 @@ void TestGenerateDialog::runGeneration(int count, int type, const qso::QsoRunUi&
     m_result = written_tests::GenerateTestCodes(m_settings, count, type, m_directory, ui, counter, m_random);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 inline constexpr int kTestGoId = 103;
 
@@ -37,4 +37,4 @@ private:
     written_tests::TestCodesResult m_result;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 std::optional<std::filesystem::path> WorkingDirectory(QWidget* owner) {
     std::error_code ec;
@@ -17,4 +17,4 @@ std::optional<std::filesystem::path> WorkingDirectory(QWidget* owner) {
     return directory;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

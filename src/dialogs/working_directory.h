@@ -7,10 +7,10 @@
 
 class QWidget;
 
-namespace taviq::shell {
+namespace taviq::dialogs {
 
 // The directory in full; one that cannot be read (removed meanwhile) is reported in a
 // message box owned by owner and gives nothing.
 std::optional<std::filesystem::path> WorkingDirectory(QWidget* owner);
 
-} // namespace taviq::shell
+} // namespace taviq::dialogs

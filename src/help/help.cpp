@@ -8,7 +8,7 @@
 
 #include "help_window.h"
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 
@@ -64,4 +64,4 @@ void Help::setHelpFileName(const QString& path) {
 
 HelpWindow* help_testing::window() { return g_window.data(); }
 
-} // namespace taviq::shell
+} // namespace taviq::help

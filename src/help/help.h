@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 class HelpWindow;
 
@@ -33,4 +33,4 @@ namespace help_testing {
 HelpWindow* window();
 } // namespace help_testing
 
-} // namespace taviq::shell
+} // namespace taviq::help

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QHelpEngineCore>
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 const QString kHelpScheme = QStringLiteral("qthelp");
@@ -30,4 +30,4 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     return QTextBrowser::loadResource(type, name);
 }
 
-} // namespace taviq::shell
+} // namespace taviq::help

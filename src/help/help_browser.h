@@ -6,7 +6,7 @@
 
 class QHelpEngineCore;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 class HelpBrowser final : public QTextBrowser {
     Q_OBJECT
@@ -21,4 +21,4 @@ private:
     const QHelpEngineCore& m_engine;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::help

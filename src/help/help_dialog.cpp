@@ -10,7 +10,7 @@
 #include "help.h"
 #include "shell/dialog_buttons.h"
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 
@@ -124,12 +124,12 @@ void HelpDialog::connectHelpButtons() {
 }
 
 QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
-    QPushButton* ok = makeDialogButton(dialog, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    QPushButton* ok = shell::makeDialogButton(dialog, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = makeDialogButton(dialog, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(dialog, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     QPushButton* help = dialog->createHelpButton();
-    setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
     QObject::connect(ok, &QPushButton::clicked, dialog, &HelpDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &HelpDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -141,4 +141,4 @@ QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
     return buttons;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::help

@@ -14,7 +14,7 @@
 class QHBoxLayout;
 class QPushButton;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 class HelpDialog : public QDialog {
     Q_OBJECT
@@ -50,4 +50,4 @@ private:
 // it, never taking Return) and the dialog's Help button.
 QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog);
 
-} // namespace taviq::shell
+} // namespace taviq::help

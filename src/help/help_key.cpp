@@ -5,7 +5,7 @@
 
 #include "help.h"
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 
@@ -39,4 +39,4 @@ private:
 
 void installHelpKey(QWidget* widget, int context) { new HelpKeyFilter(widget, context); }
 
-} // namespace taviq::shell
+} // namespace taviq::help

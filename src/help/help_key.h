@@ -5,8 +5,8 @@
 
 class QWidget;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 void installHelpKey(QWidget* widget, int context);
 
-} // namespace taviq::shell
+} // namespace taviq::help

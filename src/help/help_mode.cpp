@@ -12,7 +12,7 @@
 #include "shell/message_box.h"
 #include "shell/resources.h"
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 
@@ -25,17 +25,34 @@ struct CommandContext {
 
 // The help menu's own items and Exit have no topic of their own here.
 constexpr CommandContext kCommandContexts[] = {
-    {CmGenerateQso, 5},      {CmViewQso, 10},          {CmEditPhrases, 15},       {CmEditTopics, 20},
-    {CmCheckTopics, 25},     {CmCheckPhrases, 30},     {CmTestFormat, 35},        {CmGenerateTests, 40},
-    {CmViewCode, 45},        {CmViewTestSheet, 50},    {CmViewAnswerSheet, 55},   {CmPrintDelete, 60},
-    {CmCheckFor, 65},        {CmMissingAction, 70},    {CmSpeed, 75},             {CmEditTestTemplate, 80},
-    {CmEditAnswerTemplate, 85}, {CmTemplates, 90},     {CmScripts, 95},           {CmQsoFilename, 100},
-    {CmRunItem1, 105},       {CmRunItem2, 105},        {CmRunPath, 110},
+    {shell::CmGenerateQso, 5},
+    {shell::CmViewQso, 10},
+    {shell::CmEditPhrases, 15},
+    {shell::CmEditTopics, 20},
+    {shell::CmCheckTopics, 25},
+    {shell::CmCheckPhrases, 30},
+    {shell::CmTestFormat, 35},
+    {shell::CmGenerateTests, 40},
+    {shell::CmViewCode, 45},
+    {shell::CmViewTestSheet, 50},
+    {shell::CmViewAnswerSheet, 55},
+    {shell::CmPrintDelete, 60},
+    {shell::CmCheckFor, 65},
+    {shell::CmMissingAction, 70},
+    {shell::CmSpeed, 75},
+    {shell::CmEditTestTemplate, 80},
+    {shell::CmEditAnswerTemplate, 85},
+    {shell::CmTemplates, 90},
+    {shell::CmScripts, 95},
+    {shell::CmQsoFilename, 100},
+    {shell::CmRunItem1, 105},
+    {shell::CmRunItem2, 105},
+    {shell::CmRunPath, 110},
 };
 
 } // namespace
 
-HelpMode::HelpMode(QMainWindow* window) : QObject(window), m_window(window), m_cursor(HelpCursor()) {
+HelpMode::HelpMode(QMainWindow* window) : QObject(window), m_window(window), m_cursor(shell::HelpCursor()) {
     // Keys reach the focused control, and menus are windows of their own: the application
     // sees them all.
     qApp->installEventFilter(this);
@@ -58,8 +75,8 @@ bool HelpMode::takeCommand(int id) {
         leave();
         Help::showContext(m_window, context);
     } else {
-        ShowMessageBox(m_window, QStringLiteral("Help is not available for Help Menu Items."), QStringLiteral("Taviq Help"),
-                       MbOk | MbIconExclamation);
+        shell::ShowMessageBox(m_window, QStringLiteral("Help is not available for Help Menu Items."),
+                              QStringLiteral("Taviq Help"), shell::MbOk | shell::MbIconExclamation);
     }
     return true;
 }
@@ -144,4 +161,4 @@ void HelpMode::leave() {
     m_menusShowingCursor.clear();
 }
 
-} // namespace taviq::shell
+} // namespace taviq::help

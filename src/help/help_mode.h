@@ -14,7 +14,7 @@ class QKeyEvent;
 class QMainWindow;
 class QMenu;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 class HelpMode final : public QObject {
     Q_OBJECT
@@ -48,4 +48,4 @@ private:
     QList<QPointer<QMenu>> m_menusShowingCursor;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::help

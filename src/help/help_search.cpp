@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace taviq::shell {
+namespace taviq::help {
 
 HelpSearch::HelpSearch(QHelpEngineCore& engine) {
     for (const QString& name : engine.registeredDocumentations()) {
@@ -53,4 +53,4 @@ QList<HelpSearchHit> HelpSearch::find(const QString& query) const {
     return result;
 }
 
-} // namespace taviq::shell
+} // namespace taviq::help

@@ -8,7 +8,7 @@
 
 class QHelpEngineCore;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 struct HelpSearchHit {
     QString title;
@@ -31,4 +31,4 @@ private:
     QList<Page> m_pages;
 };
 
-} // namespace taviq::shell
+} // namespace taviq::help

@@ -19,7 +19,7 @@
 #include "help_browser.h"
 #include "help_search.h"
 
-namespace taviq::shell {
+namespace taviq::help {
 
 namespace {
 
@@ -241,4 +241,4 @@ void HelpWindow::runSearch() {
     }
 }
 
-} // namespace taviq::shell
+} // namespace taviq::help

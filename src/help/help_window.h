@@ -12,7 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QTabWidget;
 
-namespace taviq::shell {
+namespace taviq::help {
 
 class HelpBrowser;
 class HelpSearch;
@@ -58,4 +58,4 @@ private:
     std::unique_ptr<HelpSearch> m_search; // made at the first search
 };
 
-} // namespace taviq::shell
+} // namespace taviq::help

@@ -28,7 +28,7 @@ QString fromBytes(const std::string& text) { return QString::fromLatin1(text.dat
 
 ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, int helpContext,
                          const script::ScriptCheckResult& result)
-    : HelpDialog(owner, QStringLiteral("ErrorDialog"), helpContext) {
+    : help::HelpDialog(owner, QStringLiteral("ErrorDialog"), helpContext) {
     setWindowTitle(caption);
 
     // The fields in the order of the result record: 15, 14, 18.

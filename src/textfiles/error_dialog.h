@@ -10,7 +10,7 @@ namespace taviq::textfiles {
 
 inline constexpr int kEditorButtonId = 60;
 
-class ErrorDialog final : public shell::HelpDialog {
+class ErrorDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ErrorDialog)
 

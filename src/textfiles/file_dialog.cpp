@@ -64,8 +64,8 @@ QString withHomeFolder(const QString& text) {
 
 FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
                                const QString& start)
-    : HelpDialog(owner, form == FileDialogForm::Open ? QStringLiteral("32515") : QStringLiteral("32516"),
-                 helpContext),
+    : help::HelpDialog(owner, form == FileDialogForm::Open ? QStringLiteral("32515") : QStringLiteral("32516"),
+                       helpContext),
       m_form(form) {
     setWindowTitle(form == FileDialogForm::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
     if (!caption.isEmpty()) {
@@ -287,11 +287,11 @@ bool FileNameDialog::eventFilter(QObject* watched, QEvent* event) {
             list->clearSelection();
         }
     }
-    return HelpDialog::eventFilter(watched, event);
+    return help::HelpDialog::eventFilter(watched, event);
 }
 
 void FileNameDialog::resizeEvent(QResizeEvent* event) {
-    HelpDialog::resizeEvent(event);
+    help::HelpDialog::resizeEvent(event);
     showDirectory(m_directory);
 }
 

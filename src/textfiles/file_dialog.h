@@ -22,7 +22,7 @@ enum class FileDialogForm {
     Save, // 32516 "File Save As": folder list only
 };
 
-class FileNameDialog final : public shell::HelpDialog {
+class FileNameDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileNameDialog)
 

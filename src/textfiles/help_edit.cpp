@@ -19,7 +19,7 @@ HelpEdit::HelpEdit(QWidget* parent, int helpContext) : QPlainTextEdit(parent), m
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
     setTabStopDistance(kTabStopUnits * fontMetrics().averageCharWidth() / 4.0);
-    shell::installHelpKey(this, helpContext);
+    help::installHelpKey(this, helpContext);
 }
 
 void HelpEdit::deleteSelection() {

@@ -55,7 +55,7 @@ QListWidget* makeList(QWidget* parent, int id, int widthInCharacters) {
 
 } // namespace
 
-PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLiteral("PrintTests"), 60) {
+PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("PrintTests"), 60) {
     setWindowTitle(QStringLiteral("Multiple file print/delete"));
 
     m_testNames = makeList(this, 225, 16);
@@ -110,7 +110,7 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : HelpDialog(owner, QStringLi
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pathFrame);
     layout->addLayout(lists, 1);
-    layout->addLayout(shell::makeOkCancelHelpRow(this));
+    layout->addLayout(help::makeOkCancelHelpRow(this));
 
     connect(m_directories, &QListWidget::itemSelectionChanged, this, &PrintTestsDialog::directorySelected);
     connect(m_directories, &QListWidget::itemDoubleClicked, this, &PrintTestsDialog::enterDirectory);
@@ -225,11 +225,11 @@ bool PrintTestsDialog::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    return HelpDialog::eventFilter(watched, event);
+    return help::HelpDialog::eventFilter(watched, event);
 }
 
 void PrintTestsDialog::resizeEvent(QResizeEvent* event) {
-    HelpDialog::resizeEvent(event);
+    help::HelpDialog::resizeEvent(event);
     showDirectory();
 }
 

@@ -16,7 +16,7 @@ class QListWidget;
 
 namespace taviq::textfiles {
 
-class PrintTestsDialog final : public shell::HelpDialog {
+class PrintTestsDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PrintTestsDialog)
 

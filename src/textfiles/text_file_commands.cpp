@@ -38,18 +38,18 @@ constexpr EditorOfFile kPhraseEditor{"View/Edit current phrase file", "*.PHR", 1
 constexpr EditorOfFile kTestSheetTemplateEditor{"View/Edit Test Sheet Template", "*.TPL", 80};
 constexpr EditorOfFile kAnswerSheetTemplateEditor{"View/Edit Answer Sheet Template", "*.TPA", 85};
 
-void openText(CommandWindow& window, const EditorOfFile& editor, const QString& file) {
+void openText(shell::CommandWindow& window, const EditorOfFile& editor, const QString& file) {
     OpenTextFileWindow(&window, QString::fromLatin1(editor.title), file, QString::fromLatin1(editor.pattern),
                        editor.helpContext);
 }
 
-void openScript(CommandWindow& window, const EditorOfFile& editor, const QString& file, int lineNumber) {
+void openScript(shell::CommandWindow& window, const EditorOfFile& editor, const QString& file, int lineNumber) {
     OpenScriptFileWindow(&window, QString::fromLatin1(editor.title), file, lineNumber,
                          QString::fromLatin1(editor.pattern), editor.helpContext);
 }
 
 // The test set files are chosen first; the dialog's caption and help are the editor's.
-void chooseAndOpen(CommandWindow& window, const char* caption, const EditorOfFile& editor) {
+void chooseAndOpen(shell::CommandWindow& window, const char* caption, const EditorOfFile& editor) {
     const std::optional<QString> file =
         FileNameDialog::getFileName(&window, FileDialogForm::Open, QString::fromLatin1(caption),
                                     editor.helpContext, QString::fromLatin1(editor.pattern));
@@ -69,7 +69,7 @@ struct Checker {
     EditorOfFile editor;
 };
 
-void runCheck(CommandWindow& window, const Checker& checker, const std::string& setting) {
+void runCheck(shell::CommandWindow& window, const Checker& checker, const std::string& setting) {
     const QString file = currentFile(setting);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     script::ScriptCheck check = checker.check(toPath(file));
@@ -101,7 +101,7 @@ const Checker kPhraseChecker{
 
 } // namespace
 
-void WireTextFileCommands(CommandWindow& window) {
+void WireTextFileCommands(shell::CommandWindow& window) {
     auto settings = [&window]() -> const settings::ProgramSettings& { return window.settingsStore().settings(); };
     window.setCommandHandler(shell::CmViewQso,
                              [&window, settings] { openText(window, kQsoEditor, currentFile(settings().QSOFilename)); });

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 using namespace taviq::shell;
+using namespace taviq::app;
 
 namespace {
 

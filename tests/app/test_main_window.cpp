@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using namespace taviq::shell;
+using namespace taviq::app;
 
 namespace {
 

@@ -28,6 +28,7 @@
 namespace settings = taviq::settings;
 namespace fs = std::filesystem;
 using namespace taviq::shell;
+using namespace taviq::app;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {

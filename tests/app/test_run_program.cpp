@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 using namespace taviq::shell;
+using namespace taviq::app;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {

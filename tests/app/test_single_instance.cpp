@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace taviq::shell;
+using namespace taviq::app;
 
 class TestSingleInstance : public QObject {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QTest>
 
 namespace settings = taviq::settings;
-using namespace taviq::shell;
+using namespace taviq::app;
 
 class TestStartUp : public QObject {
     Q_OBJECT

@@ -37,8 +37,8 @@ public:
             m_settingsDir.emplace();
         }
         const QString settingsFile = (m_settingsDir ? *m_settingsDir : m_dir).filePath(QStringLiteral("TAVIQ.INI"));
-        m_window = std::make_unique<shell::MainWindow>(localPath(settingsFile));
-        shell::WireGenerationCommands(*m_window);
+        m_window = std::make_unique<app::MainWindow>(localPath(settingsFile));
+        dialogs::WireGenerationCommands(*m_window);
     }
 
     // The window goes first, then the current folder is given back before the folder is removed.
@@ -52,7 +52,7 @@ public:
     GenerationWindow(const GenerationWindow&) = delete;
     GenerationWindow& operator=(const GenerationWindow&) = delete;
 
-    shell::MainWindow& window() { return *m_window; }
+    app::MainWindow& window() { return *m_window; }
     settings::ProgramSettings& settings() { return m_window->settingsStore().settings(); }
     QString folder() const { return m_dir.path(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -61,7 +61,7 @@ private:
     QTemporaryDir m_dir;
     std::optional<QTemporaryDir> m_settingsDir;
     QString m_previousFolder;
-    std::unique_ptr<shell::MainWindow> m_window;
+    std::unique_ptr<app::MainWindow> m_window;
 };
 
 } // namespace taviq::test

@@ -16,6 +16,8 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::shell;
+using namespace taviq::dialogs;
+using namespace taviq::app;
 using namespace taviq::test;
 using taviq::common::CharSet;
 

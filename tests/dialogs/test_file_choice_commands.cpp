@@ -16,6 +16,7 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::shell;
+using namespace taviq::app;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 namespace fd = taviq::textfiles::file_dialog_testing;

@@ -26,6 +26,9 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::shell;
+using namespace taviq::help;
+using namespace taviq::dialogs;
+using namespace taviq::app;
 using namespace taviq::test;
 using taviq::common::CharSet;
 namespace mb = taviq::shell::message_box_testing;

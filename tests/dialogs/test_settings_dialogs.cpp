@@ -19,6 +19,9 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::shell;
+using namespace taviq::help;
+using namespace taviq::dialogs;
+using namespace taviq::app;
 using namespace taviq::test;
 
 namespace {

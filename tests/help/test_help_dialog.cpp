@@ -19,7 +19,7 @@
 #include "help/help_window.h"
 #include "test_help_lookup.h"
 
-using namespace taviq::shell;
+using namespace taviq::help;
 using taviq::test::HelpLookup;
 
 namespace {

@@ -21,6 +21,8 @@
 #include <QTest>
 
 using namespace taviq::shell;
+using namespace taviq::help;
+using namespace taviq::app;
 using taviq::test::HelpLookup;
 
 namespace {

@@ -20,7 +20,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
-using namespace taviq::shell;
+using namespace taviq::help;
 using taviq::test::HelpLookup;
 
 namespace {

@@ -30,7 +30,7 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::textfiles;
-using taviq::shell::MainWindow;
+using taviq::app::MainWindow;
 using taviq::settings::ProgramSettings;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;

@@ -77,7 +77,7 @@ private:
     QList<FileEditorWindow*> editors() const { return m_window->findChildren<FileEditorWindow*>(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<taviq::shell::MainWindow> m_window;
+    std::unique_ptr<taviq::app::MainWindow> m_window;
     QString m_startDirectory;
 };
 
@@ -85,7 +85,7 @@ void TestTextFileCommands::init() {
     m_startDirectory = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(m_dir->path());
-    m_window = std::make_unique<taviq::shell::MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
+    m_window = std::make_unique<taviq::app::MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
     WireTextFileCommands(*m_window);
     taviq::settings::ProgramSettings& settings = m_window->settingsStore().settings();
     settings.QSOFilename = QFile::encodeName(path("TAVIQ.QSO")).toStdString();
