@@ -104,7 +104,11 @@ std::string ReplaceFile(const fs::path& from, const fs::path& to) {
 
 int CreateFileBeside(const fs::path& target, fs::path& created) {
     const fs::path dir = target.parent_path();
-    std::string pattern = (dir.empty() ? fs::path(".") : dir) / ("." + target.filename().string() + ".XXXXXX");
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap (-Wrestrict) in "." + name.
+    std::string name(1, '.');
+    name += target.filename().string();
+    name += ".XXXXXX";
+    std::string pattern = (dir.empty() ? fs::path(".") : dir) / name;
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return -1;

@@ -104,8 +104,13 @@ void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out) {
 void WriteQsoEnd(OutputWriter& out) { out.write("\r\n\r\n"); }
 
 void WriteSpeedLine(OutputWriter& out, const settings::ProgramSettings& settings) {
-    out.write("@" + std::to_string(settings.CharacterSpeed.Position) + "," +
-              std::to_string(settings.CodeSpeed.Position) + "\r\n");
+    // Appended, not "@" + number: GCC 12 at -O3 sees a false overlap (-Wrestrict) there.
+    std::string line(1, '@');
+    line += std::to_string(settings.CharacterSpeed.Position);
+    line += ',';
+    line += std::to_string(settings.CodeSpeed.Position);
+    line += "\r\n";
+    out.write(line);
 }
 
 } // namespace taviq::qso

@@ -124,7 +124,11 @@ void IniFile::setValue(std::string_view section, std::string_view key, std::stri
         if (!m_lines.empty() && !trimmed(m_lines.back().raw).empty()) {
             m_lines.push_back(parse(""));
         }
-        m_lines.push_back(parse("[" + std::string(section) + "]"));
+        // Appended, not "[" + section: GCC 12 at -O3 sees a false overlap (-Wrestrict) there.
+        std::string headerLine(1, '[');
+        headerLine += section;
+        headerLine += ']';
+        m_lines.push_back(parse(headerLine));
         m_lines.push_back(parse(raw));
         return;
     }
