@@ -7,7 +7,9 @@ RUN_DIR := build/run
 deps:
 	@tools/install-deps
 
+# A build folder copied along with the tree belongs to the other tree: it is made afresh.
 configure: deps
+	@tools/fresh-build-dir build
 	@[ -f build/build.ninja ] || cmake --preset dev
 
 build: configure
@@ -25,6 +27,7 @@ test: build
 	@$(MAKE) --no-print-directory fuzz-short
 
 build-fuzz: deps
+	@tools/fresh-build-dir build-fuzz
 	@[ -f build-fuzz/build.ninja ] || cmake --preset fuzz
 	@cmake --build --preset fuzz --target fuzz_targets -j $(JOBS)
 
@@ -42,6 +45,7 @@ deb: build
 	@cd build && cpack -G DEB
 
 build-asan: deps
+	@tools/fresh-build-dir build-asan
 	@[ -f build-asan/build.ninja ] || cmake --preset asan
 	@cmake --build --preset asan -j $(JOBS)
 
