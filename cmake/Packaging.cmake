@@ -23,7 +23,7 @@ endif()
 
 # --- The folder of the distribution (component "distribution") --------------------------------
 install(TARGETS taviq tinstall RUNTIME DESTINATION . COMPONENT distribution)
-install(TARGETS taviq_gui LIBRARY DESTINATION . COMPONENT distribution)
+install(TARGETS taviq_gui taviq_audio LIBRARY DESTINATION . COMPONENT distribution)
 # Whatever help files the build puts beside the program, looked for when installing.
 install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ DESTINATION . COMPONENT distribution
         FILES_MATCHING PATTERN "Taviq.q*")
@@ -55,7 +55,7 @@ add_custom_target(dist
             ${CMAKE_COMMAND} -E tar czf ${TAVIQ_DIST_NAME}.tar.gz ${TAVIQ_DIST_NAME}
     COMMENT "Laying out the distribution in ${CMAKE_BINARY_DIR}/dist/${TAVIQ_DIST_NAME}"
     VERBATIM)
-add_dependencies(dist taviq taviq_gui tinstall)
+add_dependencies(dist taviq taviq_gui taviq_audio tinstall)
 if(TARGET taviq_help_file)
     add_dependencies(dist taviq_help_file)
 endif()

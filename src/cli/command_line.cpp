@@ -27,6 +27,7 @@ constexpr Subcommand kSubcommands[] = {
     {"check-topics", "check a topics file (default: the Topics setting)", RunCheckTopics},
     {"check-phrases", "check a phrase file (default: the Phrases setting)", RunCheckPhrases},
     {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
+    {"audio", "write the Morse audio of a text (WAV, FLAC, Ogg Vorbis, Opus, MP3)", nullptr},
 };
 
 void printHelp() {
@@ -63,6 +64,10 @@ int run(int argc, char** argv) {
         return 0;
     }
     for (const Subcommand& command : kSubcommands) {
+        if (first == command.name && !command.run) {
+            // The audio writer is a module of its own, so that no other command loads the codecs.
+            return runModule("libtaviq_audio.so", "taviq_audio_main", "audio writer", argc - 2, argv + 2);
+        }
         if (first == command.name) {
             return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         }

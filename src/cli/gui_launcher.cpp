@@ -7,22 +7,26 @@
 
 namespace taviq::cli {
 
-int launchDesktopProgram(int argc, char** argv) {
+int runModule(const char* module, const char* entry, const char* what, int argc, char** argv) {
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto module = (ec ? std::filesystem::path(".") : exe.parent_path()) / "libtaviq_gui.so";
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto path = (ec ? std::filesystem::path(".") : exe.parent_path()) / module;
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
-        std::fprintf(stderr, "taviq: cannot load the desktop program: %s\n", ::dlerror());
+        std::fprintf(stderr, "taviq: cannot load the %s: %s\n", what, ::dlerror());
         return 2;
     }
     using Entry = int (*)(int, char**);
-    auto entry = reinterpret_cast<Entry>(::dlsym(handle, "taviq_gui_main"));
-    if (!entry) {
-        std::fprintf(stderr, "taviq: %s holds no desktop program\n", module.c_str());
+    auto function = reinterpret_cast<Entry>(::dlsym(handle, entry));
+    if (!function) {
+        std::fprintf(stderr, "taviq: %s holds no %s\n", path.c_str(), what);
         return 2;
     }
-    return entry(argc, argv);
+    return function(argc, argv);
+}
+
+int launchDesktopProgram(int argc, char** argv) {
+    return runModule("libtaviq_gui.so", "taviq_gui_main", "desktop program", argc, argv);
 }
 
 } // namespace taviq::cli

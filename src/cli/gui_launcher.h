@@ -1,7 +1,11 @@
 #pragma once
-// Loads the desktop program module that lies beside the executable and hands it the arguments.
+// Loads a module that lies beside the executable (the desktop program, the audio writer)
+// and hands it the arguments, so that a command pays for the libraries it uses alone.
 
 namespace taviq::cli {
+
+// Runs entry(argc, argv) of the module; 2 when the module or its entry cannot be loaded.
+int runModule(const char* module, const char* entry, const char* what, int argc, char** argv);
 
 int launchDesktopProgram(int argc, char** argv);
 

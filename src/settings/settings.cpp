@@ -17,6 +17,7 @@ namespace taviq::settings {
 namespace {
 
 constexpr std::string_view kSection = "Taviq";
+constexpr std::string_view kSoundSection = "Sound";
 constexpr std::size_t kCheckCharactersLength = 128;
 // Only these codes are written; other members of the set are dropped on saving.
 constexpr unsigned char kFirstWrittenCharacter = '!';
@@ -38,15 +39,22 @@ struct FlagsKey {
     std::array<Flag, 4> bits;
 };
 struct CharactersKey {};
+// A number kept within its range.
+struct RangeKey {
+    int ProgramSettings::* field;
+    int low;
+    int high;
+};
 
 struct Key {
     std::string_view name;
-    std::variant<TextKey, SliderKey, NumberKey, FlagsKey, CharactersKey> kind;
+    std::variant<TextKey, SliderKey, NumberKey, FlagsKey, CharactersKey, RangeKey> kind;
+    std::string_view section = kSection;
 };
 
 // Every key of the file, in the order in which it is written. The defaults are those of a
 // default-constructed ProgramSettings.
-const std::array<Key, 24> kKeys{{
+const std::array<Key, 28> kKeys{{
     {"CheckFlags", FlagsKey{{&ProgramSettings::MissingReplaceQso, &ProgramSettings::MissingInsertWarning,
                              &ProgramSettings::MissingNoAction, &ProgramSettings::MissingShowMessage}}},
     {"CheckCharacters", CharactersKey{}},
@@ -76,6 +84,10 @@ const std::array<Key, 24> kKeys{{
     {"RunName2", TextKey{&ProgramSettings::RunName2}},
     {"RunPath2", TextKey{&ProgramSettings::RunPath2}},
     {"ItemName2", TextKey{&ProgramSettings::ItemName2}},
+    {"Tone", RangeKey{&ProgramSettings::Tone, 300, 1500}, kSoundSection},
+    {"RiseTime", RangeKey{&ProgramSettings::RiseTime, 1, 20}, kSoundSection},
+    {"SampleRate", RangeKey{&ProgramSettings::SampleRate, 8000, 48000}, kSoundSection},
+    {"Volume", RangeKey{&ProgramSettings::Volume, 0, 100}, kSoundSection},
 }};
 
 std::uint32_t flagWord(const ProgramSettings& settings, const FlagsKey& key) {
@@ -95,7 +107,7 @@ void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults
         [&](const auto& kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, TextKey>) {
-                settings.*kind.field = ini.text(kSection, key.name, defaults.*kind.field, kSettingTextLength);
+                settings.*kind.field = ini.text(key.section, key.name, defaults.*kind.field, kSettingTextLength);
             } else if constexpr (std::is_same_v<Kind, SliderKey>) {
                 SliderSetting& slider = settings.*kind.field;
                 const std::uint32_t read = ini.integer(kSection, key.name, static_cast<std::uint32_t>(slider.Position));
@@ -106,6 +118,11 @@ void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults
             } else if constexpr (std::is_same_v<Kind, NumberKey>) {
                 const auto fallback = static_cast<std::uint32_t>(defaults.*kind.field);
                 settings.*kind.field = toInt16(ini.integer(kSection, key.name, fallback));
+            } else if constexpr (std::is_same_v<Kind, RangeKey>) {
+                const auto fallback = static_cast<std::uint32_t>(defaults.*kind.field);
+                const std::uint32_t read = ini.integer(key.section, key.name, fallback);
+                settings.*kind.field = static_cast<int>(
+                    std::clamp<std::uint32_t>(read, static_cast<std::uint32_t>(kind.low), static_cast<std::uint32_t>(kind.high)));
             } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
                 std::uint32_t word = ini.integer(kSection, key.name, flagWord(defaults, kind));
                 if (word == 0 && key.name == "CheckFlags") {
@@ -132,7 +149,7 @@ std::string keyText(const ProgramSettings& settings, const Key& key) {
                 return settings.*kind.field;
             } else if constexpr (std::is_same_v<Kind, SliderKey>) {
                 return std::to_string((settings.*kind.field).Position);
-            } else if constexpr (std::is_same_v<Kind, NumberKey>) {
+            } else if constexpr (std::is_same_v<Kind, NumberKey> || std::is_same_v<Kind, RangeKey>) {
                 return std::to_string(settings.*kind.field);
             } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
                 return std::to_string(flagWord(settings, kind));
@@ -227,8 +244,17 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
         }
     }
     IniFile ini(existing);
+    const ProgramSettings defaults;
+    bool writeSound = false;
     for (const Key& key : kKeys) {
-        ini.setValue(kSection, key.name, keyText(settings, key));
+        if (key.section == kSoundSection) {
+            writeSound = writeSound || ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key);
+        }
+    }
+    for (const Key& key : kKeys) {
+        if (key.section == kSection || writeSound) {
+            ini.setValue(key.section, key.name, keyText(settings, key));
+        }
     }
     return common::WriteFileAtomic(target, ini.bytes());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings record of the program and its file TAVIQ.INI (section "Taviq").
+// The settings record of the program and its file TAVIQ.INI (section "Taviq", and "Sound"
+// once a sound setting differs from its default).
 // Plain C++: the command line, the core and the desktop program share it.
 // Fields are named after their keys; slices follow the order of the dialogs that edit them.
 
@@ -71,6 +72,13 @@ struct ProgramSettings {
 
     common::CharSet CheckCharacters = DefaultCheckCharacters();
 
+    // Sound slice (section "Sound"): the sender's tone in Hz, its rise and fall time in ms,
+    // the sample rate in Hz and the volume in percent.
+    int Tone = 600;
+    int RiseTime = 5;
+    int SampleRate = 44100;
+    int Volume = 80;
+
     bool operator==(const ProgramSettings&) const = default;
 };
 
@@ -85,7 +93,9 @@ ProgramSettings ReadSettings(const std::filesystem::path& file, bool* isNewFile 
 // ReadSettings, and on the first start the complete file is written at once.
 ProgramSettings LoadSettings(const std::filesystem::path& file);
 
-// Writes every key into section "Taviq", keeping other sections, keys and comments.
+// Writes every key into section "Taviq", keeping other sections, keys and comments. The
+// keys of section "Sound" are written only when the file holds one already or a sound
+// setting differs from its default, so that a file stays as it was until one is changed.
 // Atomic; returns an error text, empty on success.
 std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
 

@@ -244,10 +244,60 @@ private slots:
         settings.PrintTestSheets = 1;
         settings.DeleteCodeSources = 1;
         settings.CheckCharacters = taviq::common::CharSet::of("!\"#KQ_");
+        settings.Tone = 1500;
+        settings.RiseTime = 1;
+        settings.SampleRate = 8000;
+        settings.Volume = 35;
 
         const fs::path file = path("round_trip.ini");
         QCOMPARE(SaveSettings(settings, file), std::string());
         QVERIFY(ReadSettings(file) == settings);
+    }
+
+    void soundSettings_areWrittenOnlyOnceOneDiffersFromItsDefault() {
+        const fs::path file = path("sound.ini");
+        QCOMPARE(SaveSettings(ProgramSettings(), file), std::string());
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini"));
+
+        ProgramSettings settings;
+        settings.Tone = 700;
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini") +
+                                      "\r\n[Sound]\r\nTone=700\r\nRiseTime=5\r\nSampleRate=44100\r\nVolume=80\r\n");
+        // Once there, the section is kept up to date, a return to the defaults included.
+        QCOMPARE(SaveSettings(ProgramSettings(), file), std::string());
+        QVERIFY(readBytes(file).contains("[Sound]\r\nTone=600\r\n"));
+        QVERIFY(ReadSettings(file) == ProgramSettings());
+    }
+
+    void soundSettings_handEdited_data() {
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<int>("rise");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("volume");
+        QTest::addRow("in range") << QByteArray("Tone=450\r\nRiseTime=8\r\nSampleRate=22050\r\nVolume=0\r\n") << 450
+                                  << 8 << 22050 << 0;
+        QTest::addRow("below the ranges")
+            << QByteArray("Tone=10\r\nRiseTime=0\r\nSampleRate=100\r\n") << 300 << 1 << 8000 << 80;
+        QTest::addRow("above the ranges")
+            << QByteArray("Tone=99999\r\nRiseTime=50\r\nSampleRate=96000\r\nVolume=300\r\n") << 1500 << 20
+            << 48000 << 100;
+        QTest::addRow("not numbers") << QByteArray("Tone=high\r\nVolume=\r\n") << 300 << 5 << 44100 << 0;
+    }
+    void soundSettings_handEdited() {
+        QFETCH(QByteArray, section);
+        QFETCH(int, tone);
+        QFETCH(int, rise);
+        QFETCH(int, rate);
+        QFETCH(int, volume);
+        const fs::path file = path("sound_edited.ini");
+        writeBytes(file, "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\n" + section);
+        const ProgramSettings settings = ReadSettings(file);
+        QCOMPARE(settings.Tone, tone);
+        QCOMPARE(settings.RiseTime, rise);
+        QCOMPARE(settings.SampleRate, rate);
+        QCOMPARE(settings.Volume, volume);
     }
 
     void texts_areCutTo79Characters() {

@@ -1,0 +1,195 @@
+#include "sender/audio_export.h"
+
+#include "common/file_ops.h"
+#include "sender/morse_timeline.h"
+#include "sender/tone_renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sndfile.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace taviq::sender {
+
+namespace {
+
+constexpr std::size_t kPieceSamples = 16384;
+
+int sndfileFormat(AudioFormat format) {
+    switch (format) {
+    case AudioFormat::Wav:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case AudioFormat::Flac:
+        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case AudioFormat::OggVorbis:
+        return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case AudioFormat::Opus:
+        return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    case AudioFormat::Mp3:
+        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    }
+    return 0;
+}
+
+std::string lowerExtension(const fs::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return extension;
+}
+
+// Closes the descriptor on every path; the temporary file goes unless it was renamed.
+class TemporaryFile {
+public:
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    explicit TemporaryFile(const fs::path& target) : m_fd(common::CreateFileBeside(target, m_path)) {}
+    ~TemporaryFile() {
+        closeFile();
+        if (!m_kept) {
+            common::DeleteFile(m_path);
+        }
+    }
+    int fd() const { return m_fd; }
+    const fs::path& path() const { return m_path; }
+    bool closeFile() {
+        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
+        m_fd = -1;
+        return closed;
+    }
+    void keep() { m_kept = true; }
+
+private:
+    fs::path m_path;
+    int m_fd;
+    bool m_kept = false;
+};
+
+std::string failure(const std::string& what, const fs::path& path, const std::string& reason) {
+    return what + " " + path.string() + ": " + reason;
+}
+
+// Renders the whole text into the open sound file and closes it.
+ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape, AudioFormat format,
+                    const fs::path& target, ExportProgress* progress) {
+    if (format == AudioFormat::Mp3) {
+        // Constant bit rate: a tone needs few bits, and players seek a constant rate exactly.
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    }
+    const MorseTimeline timeline(text, shape.SampleRate);
+    ToneRenderer renderer(timeline, shape);
+    std::vector<std::int16_t> piece(kPieceSamples);
+    ExportResult result;
+    while (!renderer.atEnd()) {
+        const std::size_t n = renderer.render(piece.data(), piece.size());
+        if (sf_write_short(sound, piece.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n)) {
+            result = {ExportResult::Failed, failure("Could not write", target, sf_strerror(sound))};
+            break;
+        }
+        if (progress && !progress->progress(renderer.position(), renderer.totalSamples())) {
+            result = {ExportResult::Cancelled, {}};
+            break;
+        }
+    }
+    if (sf_close(sound) != 0 && result.status == ExportResult::Written) {
+        result = {ExportResult::Failed, failure("Could not write", target, "the encoder could not finish the file")};
+    }
+    return result;
+}
+
+} // namespace
+
+std::optional<AudioFormat> FormatForPath(const fs::path& path) {
+    const std::string extension = lowerExtension(path);
+    if (extension == ".wav") {
+        return AudioFormat::Wav;
+    }
+    if (extension == ".flac") {
+        return AudioFormat::Flac;
+    }
+    if (extension == ".ogg") {
+        return AudioFormat::OggVorbis;
+    }
+    if (extension == ".opus") {
+        return AudioFormat::Opus;
+    }
+    if (extension == ".mp3") {
+        return AudioFormat::Mp3;
+    }
+    return std::nullopt;
+}
+
+int EncodingRate(AudioFormat format, int sampleRate) {
+    static constexpr std::array kOpusRates{8000, 12000, 16000, 24000, 48000};
+    static constexpr std::array kMp3Rates{8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+    const auto raise = [sampleRate](const auto& rates) {
+        const auto found = std::lower_bound(rates.begin(), rates.end(), sampleRate);
+        return found == rates.end() ? rates.back() : *found;
+    };
+    switch (format) {
+    case AudioFormat::Opus:
+        return raise(kOpusRates);
+    case AudioFormat::Mp3:
+        return raise(kMp3Rates);
+    default:
+        return sampleRate;
+    }
+}
+
+ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format, const fs::path& target,
+                         ExportProgress* progress) {
+    ToneShape encoded = shape;
+    encoded.SampleRate = EncodingRate(format, shape.SampleRate);
+    SF_INFO info{};
+    info.samplerate = encoded.SampleRate;
+    info.channels = 1;
+    info.format = sndfileFormat(format);
+
+    // A link the user chose is written at its target, so that it stays a link.
+    fs::path destination = target;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        destination = fs::weakly_canonical(target, ec);
+        if (ec) {
+            return {ExportResult::Failed, failure("Could not follow the link", target, ec.message())};
+        }
+    }
+    // A device or a pipe is written through: a rename would replace the node itself.
+    const fs::file_status status = fs::status(destination, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+        SNDFILE* sound = sf_open(destination.c_str(), SFM_WRITE, &info);
+        if (!sound) {
+            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
+        }
+        return encode(sound, text, encoded, format, target, progress);
+    }
+
+    TemporaryFile file(destination);
+    if (file.fd() < 0) {
+        return {ExportResult::Failed, failure("Could not create a temporary file for", target, std::strerror(errno))};
+    }
+    SNDFILE* sound = sf_open_fd(file.fd(), SFM_WRITE, &info, SF_FALSE);
+    if (!sound) {
+        return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
+    }
+    ExportResult result = encode(sound, text, encoded, format, target, progress);
+    if (result.status != ExportResult::Written) {
+        return result;
+    }
+    if (::fsync(file.fd()) != 0 || !file.closeFile()) {
+        return {ExportResult::Failed, failure("Could not write", target, std::strerror(errno))};
+    }
+    if (std::string error = common::ReplaceFile(file.path(), destination); !error.empty()) {
+        return {ExportResult::Failed, error};
+    }
+    file.keep();
+    return result;
+}
+
+} // namespace taviq::sender

@@ -1,0 +1,43 @@
+#pragma once
+// Writes the Morse audio of a text to a sound file: WAV, FLAC, Ogg Vorbis, Ogg Opus or MP3,
+// chosen by the file's extension, encoded by libsndfile. The file is written beside the
+// target under a temporary name and renamed into place when complete, so a failure or a
+// cancel leaves an earlier file as it was.
+
+#include "sender/send_text.h"
+#include "sender/tone_shape.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace taviq::sender {
+
+enum class AudioFormat { Wav, Flac, OggVorbis, Opus, Mp3 };
+
+// The format the extension names (.wav, .flac, .ogg, .opus, .mp3, any case).
+std::optional<AudioFormat> FormatForPath(const std::filesystem::path& path);
+
+// The sample rate a format is written at: Opus takes only 8, 12, 16, 24 or 48 kHz and MP3
+// only its nine rates, so a rate between them is raised to the next one that format takes.
+int EncodingRate(AudioFormat format, int sampleRate);
+
+// Told how far the export is; returning false cancels it.
+class ExportProgress {
+public:
+    virtual ~ExportProgress() = default;
+    virtual bool progress(std::int64_t samplesDone, std::int64_t samplesTotal) = 0;
+};
+
+struct ExportResult {
+    enum Status { Written, Cancelled, Failed };
+    Status status = Written;
+    std::string error; // for Failed
+};
+
+ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
+                         const std::filesystem::path& target, ExportProgress* progress = nullptr);
+
+} // namespace taviq::sender

@@ -1,0 +1,93 @@
+#include "sender/tone_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace taviq::sender {
+
+namespace {
+
+// Full volume peaks 1 dB below full scale, which leaves lossy encoders room to overshoot.
+constexpr double kFullVolumePeak = 29204.0;
+
+double riseValue(std::int64_t offset, std::int64_t rise) {
+    return 0.5 * (1.0 - std::cos(std::numbers::pi * (static_cast<double>(offset) + 0.5) / static_cast<double>(rise)));
+}
+
+} // namespace
+
+ToneRenderer::ToneRenderer(const MorseTimeline& timeline, const ToneShape& shape)
+    : m_timeline(timeline), m_amplitude(kFullVolumePeak * std::clamp(shape.Volume, 0, kHighestVolume) / 100.0),
+      m_step(2.0 * std::numbers::pi * shape.Frequency / timeline.sampleRate()) {
+    const auto rise = std::max<std::int64_t>(1, std::llround(shape.RiseTime * timeline.sampleRate() / 1000.0));
+    m_rise.resize(static_cast<std::size_t>(rise));
+    for (std::int64_t i = 0; i < rise; ++i) {
+        m_rise[static_cast<std::size_t>(i)] = riseValue(i, rise);
+    }
+}
+
+void ToneRenderer::seek(std::int64_t sample) {
+    m_position = std::clamp<std::int64_t>(sample, 0, totalSamples());
+    m_element = m_timeline.elementAt(m_position);
+}
+
+// The rise and the fall lie inside the element; an element shorter than two rises rises over
+// its first half and falls over its second.
+double ToneRenderer::envelope(std::int64_t offset, std::int64_t length) const {
+    const auto rise = static_cast<std::int64_t>(m_rise.size());
+    const std::int64_t fromEdge = std::min(offset, length - 1 - offset);
+    if (2 * rise <= length) {
+        return fromEdge < rise ? m_rise[static_cast<std::size_t>(fromEdge)] : 1.0;
+    }
+    const std::int64_t half = std::max<std::int64_t>(1, length / 2);
+    return fromEdge < half ? riseValue(fromEdge, half) : 1.0;
+}
+
+void ToneRenderer::renderTone(const ToneElement& element, std::int64_t from, std::int16_t* out,
+                              std::size_t count) const {
+    const std::int64_t length = element.End - element.Start;
+    std::int64_t offset = from - element.Start;
+    // A rotating phasor: one sine and cosine per piece, two multiplications per sample.
+    double sine = std::sin(m_step * static_cast<double>(offset));
+    double cosine = std::cos(m_step * static_cast<double>(offset));
+    const double stepSine = std::sin(m_step);
+    const double stepCosine = std::cos(m_step);
+    for (std::size_t i = 0; i < count; ++i, ++offset) {
+        out[i] = static_cast<std::int16_t>(std::lround(m_amplitude * envelope(offset, length) * sine));
+        const double nextSine = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = nextSine;
+    }
+}
+
+std::size_t ToneRenderer::render(std::int16_t* out, std::size_t count) {
+    const auto& elements = m_timeline.elements();
+    std::size_t written = 0;
+    while (written < count && m_position < totalSamples()) {
+        const std::int64_t left = static_cast<std::int64_t>(count - written);
+        std::int64_t end = totalSamples();
+        if (m_element < elements.size()) {
+            const ToneElement& element = elements[m_element];
+            if (m_position >= element.Start) {
+                end = element.End;
+            } else {
+                end = element.Start;
+            }
+        }
+        const std::int64_t n = std::min(left, end - m_position);
+        if (m_element < elements.size() && m_position >= elements[m_element].Start) {
+            renderTone(elements[m_element], m_position, out + written, static_cast<std::size_t>(n));
+        } else {
+            std::fill_n(out + written, n, std::int16_t(0));
+        }
+        written += static_cast<std::size_t>(n);
+        m_position += n;
+        if (m_element < elements.size() && m_position >= elements[m_element].End) {
+            ++m_element;
+        }
+    }
+    return written;
+}
+
+} // namespace taviq::sender

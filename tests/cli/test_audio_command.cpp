@@ -1,0 +1,143 @@
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sndfile.h>
+
+using namespace taviq::test;
+
+namespace {
+
+struct SoundFile {
+    int rate = 0;
+    qint64 frames = -1; // -1 when it does not open
+};
+
+SoundFile soundFile(const QString& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) {
+        return {};
+    }
+    sf_close(file);
+    return {info.samplerate, info.frames};
+}
+
+} // namespace
+
+class TestAudioCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    ProcessResult taviq(QStringList arguments) {
+        return runProcess(binPath("taviq"), QStringList{"audio"} + arguments, m_dir.path());
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+        // Speeds 20/20 and the default sound, unless a test writes its own.
+        writeBytes(file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n");
+    }
+
+    // Frames of "PARIS PARIS": 93 dots and a second of silence.
+    void speeds_comeFromTheOptionTheFileOrTheSettings_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<qint64>("frames");
+        QTest::addRow("the settings: 20 wpm") << QByteArray("PARIS PARIS") << QStringList() << qint64(290178);
+        QTest::addRow("the speed line: 10 wpm")
+            << QByteArray("@10,10\r\nPARIS PARIS\r\n") << QStringList() << qint64(536256);
+        QTest::addRow("--speed over the speed line")
+            << QByteArray("@10,10\r\nPARIS PARIS\r\n") << QStringList{"--speed", "20,20"} << qint64(290178);
+        QTest::addRow("--rate") << QByteArray("PARIS PARIS") << QStringList{"--rate", "8000"} << qint64(52640);
+    }
+    void speeds_comeFromTheOptionTheFileOrTheSettings() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, options);
+        QFETCH(qint64, frames);
+        writeBytes(file("in.txt"), text);
+        const ProcessResult result =
+            taviq(QStringList{"in.txt", "--output", "out.wav", "--settings", "TAVIQ.INI"} + options);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(soundFile(file("out.wav")).frames, frames);
+    }
+
+    void soundSettings_areRead() {
+        writeBytes(file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\nSampleRate=16000\r\n");
+        writeBytes(file("in.txt"), "E");
+        QCOMPARE(taviq({"in.txt", "--output", "out.flac", "--settings", "TAVIQ.INI"}).exitCode, 0);
+        QCOMPARE(soundFile(file("out.flac")).rate, 16000);
+        // Opus is written at a rate it takes.
+        QCOMPARE(taviq({"in.txt", "--output", "out.opus", "--settings", "TAVIQ.INI", "--rate", "44100"}).exitCode, 0);
+        QCOMPARE(soundFile(file("out.opus")).rate, 48000);
+    }
+
+    void unsendableCharacters_andBadSpeedLines_areReported() {
+        writeBytes(file("in.txt"), "CQ # DE G4ABC #\r\n@99,10\r\n<AR> !\r\n");
+        const ProcessResult result = taviq({"in.txt", "--output", "out.mp3", "--settings", "TAVIQ.INI"});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(result.err),
+                 "taviq: in.txt:2: speeds go from 5 to 60 words per minute (@99,10); line skipped\n"
+                 "taviq: not sent: \"#\" (2 times), \"<\" (1 time), \">\" (1 time), \"!\" (1 time)\n");
+        QVERIFY(soundFile(file("out.mp3")).frames > 0);
+    }
+
+    void exitStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error"); // the start of stderr
+        QTest::addRow("written") << QStringList{"in.txt", "--output", "out.ogg"} << 0 << "";
+        QTest::addRow("no output") << QStringList{"in.txt"} << 2 << "taviq: name the sound file to write";
+        QTest::addRow("no input") << QStringList{"--output", "out.wav"} << 2 << "taviq: name the file to send";
+        QTest::addRow("unknown format") << QStringList{"in.txt", "--output", "out.aiff"} << 2
+                                        << "taviq: --output: the name must end in";
+        QTest::addRow("input missing") << QStringList{"missing.txt", "--output", "out.wav"} << 2
+                                       << "taviq: Could not read missing.txt";
+        QTest::addRow("bad speed") << QStringList{"in.txt", "--output", "out.wav", "--speed", "70,10"} << 2
+                                   << "taviq: --speed: speeds go from 5 to 60";
+        QTest::addRow("tone out of range") << QStringList{"in.txt", "--output", "out.wav", "--tone", "200"} << 2
+                                           << "taviq: --tone: the tone goes from 300 to 1500";
+        QTest::addRow("settings missing") << QStringList{"in.txt", "--output", "out.wav", "--settings", "none.ini"} << 2
+                                          << "taviq: Could not read the settings file none.ini";
+        QTest::addRow("folder missing") << QStringList{"in.txt", "--output", "no/such/out.wav"} << 1
+                                        << "taviq: Could not create a temporary file for no/such/out.wav";
+    }
+    void exitStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        writeBytes(file("in.txt"), "CQ CQ DE G4ABC K");
+        const ProcessResult result = taviq(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(error.isEmpty() ? result.err.isEmpty() : QString::fromUtf8(result.err).startsWith(error),
+                 result.err.constData());
+        QCOMPARE(result.out, QByteArray());
+    }
+
+    void aFailedWrite_leavesTheEarlierFile() {
+        writeBytes(file("in.txt"), "E");
+        QDir(m_dir.path()).mkdir("out.wav.d");
+        writeBytes(file("old.wav"), "earlier");
+        // A folder where the file should go cannot be replaced.
+        QCOMPARE(taviq({"in.txt", "--output", "out.wav.d"}).exitCode, 2);
+        QDir(m_dir.path()).mkdir("dir.wav");
+        QCOMPARE(taviq({"in.txt", "--output", "dir.wav"}).exitCode, 1);
+        QVERIFY(QFileInfo(file("dir.wav")).isDir());
+        QCOMPARE(readBytes(file("old.wav")), QByteArray("earlier"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"in.txt", "old.wav", "TAVIQ.INI"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioCommand)
+#include "test_audio_command.moc"

@@ -1,0 +1,195 @@
+#include "sender/audio_export.h"
+#include "sender/morse_timeline.h"
+#include "sender/tone_renderer.h"
+#include "support/file_bytes.h"
+#include "support/temp_folder.h"
+
+#include <QDir>
+#include <QTest>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace fs = std::filesystem;
+using namespace taviq::sender;
+using taviq::test::TempFolder;
+
+namespace {
+
+struct ReadBack {
+    bool opened = false;
+    int rate = 0;
+    int channels = 0;
+    int format = 0;
+    std::vector<std::int16_t> samples;
+};
+
+ReadBack readBack(const fs::path& path) {
+    ReadBack result;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) {
+        return result;
+    }
+    result.opened = true;
+    result.rate = info.samplerate;
+    result.channels = info.channels;
+    result.format = info.format & SF_FORMAT_TYPEMASK;
+    std::vector<std::int16_t> piece(4096);
+    while (sf_count_t n = sf_read_short(file, piece.data(), sf_count_t(piece.size()))) {
+        result.samples.insert(result.samples.end(), piece.begin(), piece.begin() + n);
+    }
+    sf_close(file);
+    return result;
+}
+
+std::vector<std::int16_t> rendered(const SendText& text, const ToneShape& shape) {
+    const MorseTimeline timeline(text, shape.SampleRate);
+    ToneRenderer renderer(timeline, shape);
+    std::vector<std::int16_t> samples(std::size_t(timeline.totalSamples()));
+    renderer.render(samples.data(), samples.size());
+    return samples;
+}
+
+struct CancelAfter final : ExportProgress {
+    int calls = 0;
+    int stopAt;
+    explicit CancelAfter(int n) : stopAt(n) {}
+    bool progress(std::int64_t, std::int64_t) override { return ++calls < stopAt; }
+};
+
+QStringList filesIn(const fs::path& folder) {
+    return QDir(QString::fromStdString(folder.string())).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(AudioFormat)
+
+class TestAudioExport : public QObject {
+    Q_OBJECT
+
+private:
+    const SendText m_text = ParseSendText("@20,15\r\nCQ CQ DE G4ABC = TNX FER CALL + *", {20, 20});
+
+private slots:
+    void formatForPath_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("format"); // -1 for none
+        QTest::addRow("wav") << "a.wav" << int(AudioFormat::Wav);
+        QTest::addRow("FLAC, capitals") << "A.FLAC" << int(AudioFormat::Flac);
+        QTest::addRow("ogg is Vorbis") << "dir.x/a.ogg" << int(AudioFormat::OggVorbis);
+        QTest::addRow("opus") << "a.Opus" << int(AudioFormat::Opus);
+        QTest::addRow("mp3") << "a.mp3" << int(AudioFormat::Mp3);
+        QTest::addRow("other") << "a.aiff" << -1;
+        QTest::addRow("none") << "mp3" << -1;
+    }
+    void formatForPath() {
+        QFETCH(QString, name);
+        QFETCH(int, format);
+        const std::optional<AudioFormat> found = FormatForPath(name.toStdString());
+        QCOMPARE(found ? int(*found) : -1, format);
+    }
+
+    void encodingRate_raisesToARateTheFormatTakes() {
+        QCOMPARE(EncodingRate(AudioFormat::Wav, 11000), 11000);
+        QCOMPARE(EncodingRate(AudioFormat::Flac, 44100), 44100);
+        QCOMPARE(EncodingRate(AudioFormat::Opus, 44100), 48000);
+        QCOMPARE(EncodingRate(AudioFormat::Opus, 16000), 16000);
+        QCOMPARE(EncodingRate(AudioFormat::Opus, 9000), 12000);
+        QCOMPARE(EncodingRate(AudioFormat::Mp3, 44100), 44100);
+        QCOMPARE(EncodingRate(AudioFormat::Mp3, 10000), 11025);
+    }
+
+    // Lossless formats hold exactly the rendered samples; lossy ones their length, give or
+    // take the encoder's padding, at the rate they were written at.
+    void everyFormat_isWrittenAndReadsBack_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("writtenRate");
+        QTest::addColumn<int>("sndfileFormat");
+        QTest::addColumn<bool>("exact");
+        QTest::addRow("wav") << "out.wav" << 44100 << 44100 << int(SF_FORMAT_WAV) << true;
+        QTest::addRow("flac") << "out.flac" << 22050 << 22050 << int(SF_FORMAT_FLAC) << true;
+        QTest::addRow("ogg vorbis") << "out.ogg" << 44100 << 44100 << int(SF_FORMAT_OGG) << false;
+        QTest::addRow("opus at 48 kHz") << "out.opus" << 44100 << 48000 << int(SF_FORMAT_OGG) << false;
+        QTest::addRow("mp3") << "out.mp3" << 22050 << 22050 << int(SF_FORMAT_MPEG) << false;
+    }
+    void everyFormat_isWrittenAndReadsBack() {
+        QFETCH(QString, name);
+        QFETCH(int, rate);
+        QFETCH(int, writtenRate);
+        QFETCH(int, sndfileFormat);
+        QFETCH(bool, exact);
+        TempFolder folder;
+        const fs::path target = folder.path / name.toStdString();
+        const ToneShape shape{700, 5, rate, 90};
+        const ExportResult result = ExportAudio(m_text, shape, *FormatForPath(target), target);
+        QCOMPARE(result.status, ExportResult::Written);
+        QCOMPARE(filesIn(folder.path), QStringList{name});
+
+        const ReadBack back = readBack(target);
+        QVERIFY(back.opened);
+        QCOMPARE(back.rate, writtenRate);
+        QCOMPARE(back.channels, 1);
+        QCOMPARE(back.format, sndfileFormat);
+        ToneShape atWrittenRate = shape;
+        atWrittenRate.SampleRate = writtenRate;
+        const std::vector<std::int16_t> expected = rendered(m_text, atWrittenRate);
+        if (exact) {
+            QVERIFY(back.samples == expected);
+        } else {
+            const auto frames = qint64(back.samples.size());
+            const auto wanted = qint64(expected.size());
+            QVERIFY2(frames >= wanted - writtenRate / 100 && frames <= wanted + writtenRate / 10,
+                     qPrintable(QString("%1 frames, %2 rendered").arg(frames).arg(wanted)));
+        }
+    }
+
+    void failure_leavesTheEarlierFileAsItWas() {
+        TempFolder folder;
+        const fs::path target = folder.path / "keep.wav";
+        taviq::test::writeBytes(target, "earlier");
+        CancelAfter cancel(2);
+        QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Wav, target, &cancel).status, ExportResult::Cancelled);
+        QCOMPARE(taviq::test::readBytes(target), QByteArray("earlier"));
+        QCOMPARE(filesIn(folder.path), QStringList{"keep.wav"});
+
+        const ExportResult missing = ExportAudio(m_text, {}, AudioFormat::Wav, folder.path / "no/such/dir/x.wav");
+        QCOMPARE(missing.status, ExportResult::Failed);
+        QVERIFY2(missing.error.find("no/such/dir/x.wav") != std::string::npos, missing.error.c_str());
+    }
+
+    void replacing_keepsTheFilePermissions() {
+        TempFolder folder;
+        const fs::path target = folder.path / "shared.flac";
+        taviq::test::writeBytes(target, "old");
+        fs::permissions(target, fs::perms(0640));
+        QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Flac, target).status, ExportResult::Written);
+        QCOMPARE(int(fs::status(target).permissions() & fs::perms::mask), 0640);
+        QVERIFY(readBack(target).opened);
+    }
+
+    void aLink_isWrittenAtItsTarget() {
+        TempFolder folder;
+        const fs::path real = folder.path / "real.wav";
+        taviq::test::writeBytes(real, "old");
+        fs::create_symlink("real.wav", folder.path / "link.wav");
+        QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Wav, folder.path / "link.wav").status, ExportResult::Written);
+        QVERIFY(fs::is_symlink(folder.path / "link.wav"));
+        QCOMPARE(readBack(real).samples.size(), rendered(m_text, {}).size());
+    }
+
+    void aDeviceNode_isWrittenThroughNotReplaced() {
+        TempFolder folder;
+        const fs::path node = folder.path / "null";
+        if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+            QSKIP("making a device node needs root");
+        }
+        QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Wav, node).status, ExportResult::Written);
+        QVERIFY(fs::is_character_file(node));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioExport)
+#include "test_audio_export.moc"

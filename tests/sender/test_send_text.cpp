@@ -1,0 +1,139 @@
+#include "sender/morse_code.h"
+#include "sender/send_text.h"
+
+#include <QTest>
+
+using namespace taviq::sender;
+
+namespace {
+
+// The codes of the text's characters, a blank where a word space comes before one.
+QString codes(const SendText& text) {
+    QString out;
+    for (const SentCharacter& c : text.Characters) {
+        if (c.WordSpaceBefore) {
+            out += ' ';
+        }
+        out += QString::fromLatin1(c.Code.data(), static_cast<qsizetype>(c.Code.size())) + '|';
+    }
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Speeds)
+
+class TestSendText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void characters_haveTheirCodes_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("letters either case") << QByteArray("Ab") << ".-|-...|";
+        QTest::addRow("digits") << QByteArray("09") << "-----|----.|";
+        QTest::addRow("prosigns: AR SK BT DN") << QByteArray("+*=/") << ".-.-.|...-.-|-...-|-..-.|";
+        QTest::addRow("punctuation") << QByteArray(".,?-()\"':;$")
+                                     << ".-.-.-|--..--|..--..|-....-|-.--.|-.--.-|.-..-.|"
+                                        ".----.|---...|-.-.-.|...-..-|";
+        QTest::addRow("@ inside a line") << QByteArray("A@B") << ".-|.--.-.|-...|";
+        QTest::addRow("blanks, tabs and line ends: one word space") << QByteArray("  E \t\r\n\r\n  T  \n") << ".| -|";
+        QTest::addRow("an unsendable character is no space") << QByteArray("E#T") << ".|-|";
+        QTest::addRow("Ctrl+Z ends the text") << QByteArray("E\x1AT") << ".|";
+    }
+    void characters_haveTheirCodes() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        QCOMPARE(codes(ParseSendText(text.toStdString(), {20, 20})), expected);
+    }
+
+    void everyCode_isDotsAndDashes() {
+        for (int c = 0; c < 256; ++c) {
+            const std::string_view code = MorseCode(static_cast<unsigned char>(c));
+            QVERIFY(code.find_first_not_of(".-") == std::string_view::npos);
+            QCOMPARE(code.size() <= 7, true);
+        }
+    }
+
+    void speedLines_setTheSpeedsFromThereOn_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QList<Speeds>>("speeds"); // of each character
+        QTest::addColumn<QString>("errors");
+        QTest::addRow("none: the given speeds") << QByteArray("EE") << QList<Speeds>{{18, 10}, {18, 10}} << "";
+        QTest::addRow("at the top") << QByteArray("@25,15\r\nE") << QList<Speeds>{{25, 15}} << "";
+        QTest::addRow("in the middle") << QByteArray("E\r\n@30,30\r\nE\r\n@12,8\r\nE")
+                                       << QList<Speeds>{{18, 10}, {30, 30}, {12, 8}} << "";
+        QTest::addRow("code above character counts as character")
+            << QByteArray("@20,35\r\nE") << QList<Speeds>{{20, 20}} << "";
+        QTest::addRow("blanks around the numbers") << QByteArray("@ 22 , 11 \r\nE") << QList<Speeds>{{22, 11}} << "";
+        QTest::addRow("out of range: reported, skipped")
+            << QByteArray("E\n@61,20\n@4,4\nE\n@60,5\nE") << QList<Speeds>{{18, 10}, {18, 10}, {60, 5}}
+            << "2: speeds go from 5 to 60 words per minute (@61,20)\n3: speeds go from 5 to 60 words per minute "
+               "(@4,4)\n";
+        QTest::addRow("other @ lines: skipped silently")
+            << QByteArray("E\r\n@Not in this QSO: K Q \r\n@note, 5\r\n@18\r\nT") << QList<Speeds>{{18, 10}, {18, 10}}
+            << "";
+    }
+    void speedLines_setTheSpeedsFromThereOn() {
+        QFETCH(QByteArray, text);
+        QFETCH(QList<Speeds>, speeds);
+        QFETCH(QString, errors);
+        const SendText sent = ParseSendText(text.toStdString(), {18, 10});
+        QCOMPARE(sent.Characters.size(), std::size_t(speeds.size()));
+        for (qsizetype i = 0; i < speeds.size(); ++i) {
+            QCOMPARE(sent.Characters[std::size_t(i)].Speed.Character, speeds[i].Character);
+            QCOMPARE(sent.Characters[std::size_t(i)].Speed.Code, speeds[i].Code);
+        }
+        QString reported;
+        for (const SpeedLineError& error : sent.Errors) {
+            reported += QString::number(error.LineNumber) + ": " + QString::fromStdString(error.Message) + "\n";
+        }
+        QCOMPARE(reported, errors);
+        QVERIFY(sent.Unsendable.empty());
+    }
+
+    void fixedSpeeds_overrideEverySpeedLine() {
+        const SendText sent = ParseSendText("@25,15\r\nE\r\n@99,1\r\nT", {18, 10}, Speeds{30, 40});
+        QCOMPARE(sent.Characters.size(), std::size_t(2));
+        QVERIFY(sent.Characters[0].Speed == (Speeds{30, 30}));
+        QVERIFY(sent.Characters[1].Speed == (Speeds{30, 30}));
+        QVERIFY(sent.Errors.empty());
+    }
+
+    void unsendableCharacters_areCountedOnceEach() {
+        const SendText sent = ParseSendText("AB#C!#\xC3\xA9\x07 #\xFF\xC3\xA9", {20, 20});
+        QCOMPARE(codes(sent), ".-|-...|-.-.|");
+        QCOMPARE(sent.Unsendable.size(), std::size_t(5));
+        QCOMPARE(DescribeUnsendable(sent.Unsendable),
+                 std::string("\"#\" (3 times), \"!\" (1 time), \"\xC3\xA9\" (2 times), 0x07 (1 time), 0xFF (1 time)"));
+    }
+
+    void parseSpeeds_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("character");
+        QTest::addColumn<int>("code");
+        QTest::addRow("plain") << "18,10" << true << 18 << 10;
+        QTest::addRow("limits") << "60,5" << true << 60 << 5;
+        QTest::addRow("code above character") << "15,25" << true << 15 << 15;
+        QTest::addRow("too fast") << "61,10" << false << 0 << 0;
+        QTest::addRow("one number") << "18" << false << 0 << 0;
+        QTest::addRow("sign") << "-18,10" << false << 0 << 0;
+        QTest::addRow("huge") << "99999999999999,10" << false << 0 << 0;
+    }
+    void parseSpeeds() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        Speeds speeds{0, 0};
+        QCOMPARE(ParseSpeeds(text.toStdString(), speeds).empty(), valid);
+        if (valid) {
+            QFETCH(int, character);
+            QFETCH(int, code);
+            QCOMPARE(speeds.Character, character);
+            QCOMPARE(speeds.Code, code);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSendText)
+#include "test_send_text.moc"
