@@ -6,7 +6,7 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
-#include "common/file_ops.h"
+#include "common/file_save.h"
 #include "qso/qso_run.h"
 
 namespace taviq::cli {
@@ -57,24 +57,25 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         return kUsageError;
     }
 
+    // The QSO file is checked before the run, so that a read-only or unreachable one costs
+    // no generation; a link is written at its target, a device or FIFO written through.
     const std::filesystem::path target = output.value_or(settings.QSOFilename);
-    qso::FileWriter out;
-    if (const std::string error = out.createBeside(target); !error.empty()) {
+    common::FileSave save(target, "QSO file");
+    if (const std::string error = save.open(); !error.empty()) {
         printError(error);
         return kUsageError;
     }
+    qso::FileWriter out(save.output());
     TerminalUi ui(stdin, stderr);
     common::Random random(options.seed);
     const int wanted = count.value_or(settings.QSONum.Position);
     const qso::QsoRunResult result =
         qso::RunQsoGeneration(settings, wanted, options.phraseClass.value_or(settings.QSOClass.Position), out, ui.ui(),
                               ui, random);
-    if (const std::string error = out.close(true); !error.empty()) {
-        printError(error);
-        common::DeleteFile(out.path());
-        return kUsageError;
-    }
-    if (const std::string error = qso::CommitQsoFile(out.path(), target); !error.empty()) {
+    if (result.written == 0 && !save.writesThrough()) {
+        save.cancel();
+        printError(qso::QsoFileKeptText(target));
+    } else if (const std::string error = save.commit(); !error.empty()) {
         printError(error);
         return kUsageError;
     }

@@ -133,7 +133,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     }
     QuietProgress progress;
     const written_tests::TestMergeResult merged =
-        written_tests::MergeTestSets(settings, codes.TestsAttempted, directory, progress, ui, random);
+        written_tests::MergeTestSets(settings, codes.TestsToMerge, directory, progress, ui, random);
     if (!merged.Error.empty()) {
         printError(merged.Error);
     }

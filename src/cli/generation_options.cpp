@@ -102,10 +102,14 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
 }
 
 std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings) {
-    if (options.settingsFile && !common::FileExists(*options.settingsFile)) {
-        return "Could not read the settings file " + options.settingsFile->string();
+    const std::filesystem::path file = options.settingsFile.value_or(settings::DefaultSettingsPath());
+    std::string error;
+    settings = settings::ReadSettings(file, nullptr, &error);
+    // The default file need not exist; one that is there, or was named, must be readable.
+    std::error_code ec;
+    if (!error.empty() && (options.settingsFile || std::filesystem::exists(std::filesystem::symlink_status(file, ec)))) {
+        return "Could not read the settings file " + file.string() + ": " + error;
     }
-    settings = settings::ReadSettings(options.settingsFile.value_or(settings::DefaultSettingsPath()));
     return {};
 }
 

@@ -27,10 +27,14 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
         return;
     }
     store.setChanged();
-    // A temporary file that could not be written completely (the run has said why) never
-    // takes the place of the QSO file.
-    if (!dialog.runResult().canCommit()) {
+    // A temporary file that could not be written completely (the run has said why), or one
+    // that holds no QSO, never takes the place of the QSO file.
+    const qso::QsoRunResult& result = dialog.runResult();
+    if (!result.canCommit()) {
         common::DeleteFile(common::FindFileAnyCase(tempFile));
+        if (result.outputError.empty()) {
+            RunMessages(&window).showError(qso::QsoFileKeptText(store.settings().QSOFilename));
+        }
         return;
     }
     std::string error;
@@ -71,7 +75,7 @@ void TestGenerateCommand(shell::CommandWindow& window) {
         return;
     }
     RunMessages messages(&window);
-    written_tests::MergeTestSets(settings, codes.TestsAttempted, *directory, ProgressDialog::of(&window), messages,
+    written_tests::MergeTestSets(settings, codes.TestsToMerge, *directory, ProgressDialog::of(&window), messages,
                                  random);
 }
 

@@ -2,8 +2,14 @@
 
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "qso/qso_expander.h"
 #include "script/script_model.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace taviq::qso {
 
@@ -140,7 +146,7 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
         case QsoOutcome::NotWritten:
             break;
         }
-        if (state.FailedAttempts > kMaxFailedAttempts || state.AbortRun) {
+        if (state.FailedAttempts > kMaxFailedAttempts || state.AbortRun || out.failed()) {
             break;
         }
     }
@@ -155,9 +161,11 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
 QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random) {
+    // The QSO file is what the user knows: every error says that it was kept.
+    const std::string kept = ". The QSO file " + settings.QSOFilename + " was kept.";
     FileWriter out;
     if (std::string error = out.create(common::FindFileAnyCase(tempFile)); !error.empty()) {
-        ui.owner.showError(error);
+        ui.owner.showError(error + kept);
         QsoRunResult result;
         result.outputError = error;
         return result;
@@ -165,27 +173,59 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
     QsoRunResult result = RunQsoGeneration(settings, count, phraseClass, out, ui, counter, random);
     if (std::string error = out.close(true); !error.empty()) {
         result.outputError = error;
-        ui.owner.showError(error);
+        ui.owner.showError(error + kept);
     }
     return result;
 }
 
 std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std::filesystem::path& qsoFile) {
     const std::filesystem::path tempFile = common::FindFileAnyCase(temporaryFile);
-    const std::filesystem::path target = common::FindFileAnyCase(qsoFile);
-    if (common::ReplaceFile(tempFile, target).empty()) {
+    const std::string keptIn = ". The new QSOs are kept in " + tempFile.string() + ".";
+    common::FileSave save(common::FindFileAnyCase(qsoFile), "QSO file");
+    if (std::string error = save.open(); !error.empty()) {
+        return error + keptIn;
+    }
+    const int fd = ::open(tempFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        save.cancel();
+        return "Could not read " + tempFile.string() + ": " + std::strerror(errno) + ". The QSO file " +
+               qsoFile.string() + " was kept.";
+    }
+    // On one file system the finished file itself is renamed into place; elsewhere, or into
+    // a device, its bytes are copied through the save.
+    if (save.adopt(fd, tempFile)) {
+        ::close(fd);
         return {};
     }
-    // A rename cannot cross file systems: copy the text beside the QSO file, then rename.
-    const auto bytes = common::readFileBytes(tempFile);
-    if (!bytes) {
-        return "Could not read " + tempFile.string() + "; " + target.string() + " is unchanged.";
+    std::string readError;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            readError = std::strerror(errno);
+        }
+        if (n <= 0 || !save.write(std::string_view(buffer, static_cast<std::size_t>(n)))) {
+            break;
+        }
     }
-    if (std::string error = common::WriteFileAtomic(target, *bytes); !error.empty()) {
-        return error + ". The new QSOs are kept in " + tempFile.string() + ".";
+    ::close(fd);
+    if (!readError.empty()) {
+        save.cancel();
+        return "Could not read " + tempFile.string() + ": " + readError + ". The QSO file " + qsoFile.string() +
+               " was kept.";
+    }
+    if (std::string error = save.commit(); !error.empty()) {
+        return error + keptIn;
     }
     common::DeleteFile(tempFile);
     return {};
+}
+
+std::string QsoFileKeptText(const std::filesystem::path& qsoFile) {
+    return "No QSO was generated; the QSO file " + qsoFile.string() + " was kept.";
 }
 
 } // namespace taviq::qso

@@ -63,24 +63,31 @@ struct QsoRunResult {
     bool scriptMissing = false;
     std::string outputError; // the temporary file could not be written (also shown)
 
-    // Whether the temporary file is complete and may be put in place of the QSO file.
-    bool canCommit() const { return outputError.empty(); }
+    // Whether the temporary file is complete and holds a QSO, so that it may be put in place
+    // of the QSO file: a run that wrote none keeps the QSO file as it was.
+    bool canCommit() const { return outputError.empty() && written > 0; }
 };
 
 // Writes count QSOs of the class to out, headed by the speed line when speed codes are
-// embedded. Stops after eleven failed attempts at one QSO, or when Abort is chosen.
+// embedded. Stops after eleven failed attempts at one QSO, when Abort is chosen, or at the
+// first write that fails (a full disk).
 QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
                               const QsoRunUi& ui, QsoCounter& counter, common::Random& random);
 
-// The same into tempFile (normally QSO.TMP in the current folder), created anew; a file
-// that cannot be created or written completely is reported.
+// The same into tempFile (normally QSO.TMP in the current folder), created anew and never
+// through a link; a file that cannot be created or written completely is reported.
 QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random);
 
 // Puts tempFile in place of the QSO file in one step: the old QSO file stays intact until
-// the new one is complete, also across file systems. The caller sets SettingsChanged.
-// Returns an error text for the user, empty on success; on failure tempFile is kept.
+// the new one is complete, also across file systems. A QSO file that is a link is replaced
+// at its target; a device or FIFO is written through; a read-only one is never replaced.
+// The caller sets SettingsChanged. Returns an error text for the user, empty on success;
+// on failure tempFile is kept.
 std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile);
+
+// "No QSO was generated; the QSO file X was kept."
+std::string QsoFileKeptText(const std::filesystem::path& qsoFile);
 
 } // namespace taviq::qso

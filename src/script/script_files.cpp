@@ -2,6 +2,7 @@
 
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "common/string_table.h"
 
 namespace fs = std::filesystem;
@@ -24,8 +25,9 @@ bool hasLower(std::string_view text) {
     return lower;
 }
 
-std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId) {
-    std::string error = common::WriteFileAtomic(path, DefaultScriptText(firstStringId));
+std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId, std::string_view what) {
+    std::string error = common::SaveFileBytes(path, DefaultScriptText(firstStringId), what, common::LinkPolicy::WriteTarget,
+                                              common::SpecialFiles::Refuse);
     if (error.empty()) {
         setting = path.string();
     }
@@ -57,12 +59,13 @@ std::string DefaultScriptText(int firstStringId) {
 std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings, const fs::path& chosen,
                                    const fs::path& currentDirectory) {
     return writeDefaultFile(settings.Phrases, DeriveScriptPath(chosen, ".PHR", currentDirectory),
-                            kDefaultPhraseStrings);
+                            kDefaultPhraseStrings, "phrase file");
 }
 
 std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings, const fs::path& chosen,
                                    const fs::path& currentDirectory) {
-    return writeDefaultFile(settings.Topics, DeriveScriptPath(chosen, ".TOP", currentDirectory), kDefaultTopicsStrings);
+    return writeDefaultFile(settings.Topics, DeriveScriptPath(chosen, ".TOP", currentDirectory), kDefaultTopicsStrings,
+                            "topics file");
 }
 
 FileChoiceOutcome SelectScriptFiles(settings::ProgramSettings& settings, const fs::path& chosen,

@@ -1,13 +1,17 @@
 #include "settings/settings.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 #include <variant>
 
+#include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "settings/ini_file.h"
 
 namespace fs = std::filesystem;
@@ -190,8 +194,12 @@ fs::path DefaultSettingsPath() {
     return common::FindFileAnyCase(config / "taviq" / "TAVIQ.INI");
 }
 
-ProgramSettings ReadSettings(const fs::path& file, bool* isNewFile) {
-    const IniFile ini(common::readFileBytes(file).value_or(std::string()));
+ProgramSettings ReadSettings(const fs::path& file, bool* isNewFile, std::string* error) {
+    common::BoundedRead read = common::ReadBoundedFile(file, common::kSettingsFileLimit);
+    if (error && !read.bytes) {
+        *error = read.error;
+    }
+    const IniFile ini(read.bytes.value_or(std::string()));
     const ProgramSettings defaults;
     ProgramSettings settings;
     for (const Key& key : kKeys) {
@@ -220,22 +228,19 @@ ProgramSettings LoadSettings(const fs::path& file) {
 
 std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) {
     std::error_code ec;
-    // Write through a symbolic link, so that a linked settings file stays linked.
-    fs::path target = file;
-    if (fs::is_symlink(fs::symlink_status(file, ec))) {
-        target = fs::weakly_canonical(file, ec);
-        if (ec) {
-            return "Could not follow the link " + file.string() + ": " + ec.message();
-        }
+    // A linked settings file stays linked: its target is read and replaced.
+    const fs::path target = common::ResolveLinks(file);
+    if (target.empty()) {
+        return "Could not follow the link " + file.string() + ": " + std::strerror(errno);
     }
     std::string existing;
-    if (fs::exists(target, ec)) {
-        auto bytes = common::readFileBytes(target);
-        if (!bytes) {
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        common::BoundedRead read = common::ReadBoundedFile(target, common::kSettingsFileLimit);
+        if (!read.bytes) {
             // Writing now would lose the sections and comments of the file we cannot read.
-            return "Could not read " + target.string();
+            return "Could not read the settings file " + file.string() + ": " + read.error;
         }
-        existing = std::move(*bytes);
+        existing = std::move(*read.bytes);
     }
     if (target.has_parent_path()) {
         fs::create_directories(target.parent_path(), ec);
@@ -256,7 +261,7 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
             ini.setValue(key.section, key.name, keyText(settings, key));
         }
     }
-    return common::WriteFileAtomic(target, ini.bytes());
+    return common::SaveFileBytes(file, ini.bytes(), "settings file");
 }
 
 SettingsStore::SettingsStore(fs::path file) : m_path(std::move(file)), m_settings(LoadSettings(m_path)) {}

@@ -87,8 +87,10 @@ std::filesystem::path DefaultSettingsPath();
 
 // Fills the record from the file without ever writing it; a missing file or key gives the
 // default. Values outside a slider's range are brought into it. isNewFile, when given, tells
-// a first start: no CheckFlags, or CheckFlags=0.
-ProgramSettings ReadSettings(const std::filesystem::path& file, bool* isNewFile = nullptr);
+// a first start: no CheckFlags, or CheckFlags=0. A file that cannot be read (missing, not a
+// regular file, over 64 KB) reads as empty, with the reason in error when given.
+ProgramSettings ReadSettings(const std::filesystem::path& file, bool* isNewFile = nullptr,
+                             std::string* error = nullptr);
 
 // ReadSettings, and on the first start the complete file is written at once.
 ProgramSettings LoadSettings(const std::filesystem::path& file);
@@ -96,7 +98,8 @@ ProgramSettings LoadSettings(const std::filesystem::path& file);
 // Writes every key into section "Taviq", keeping other sections, keys and comments. The
 // keys of section "Sound" are written only when the file holds one already or a sound
 // setting differs from its default, so that a file stays as it was until one is changed.
-// Atomic; returns an error text, empty on success.
+// Atomic, at the target of a link; a file that cannot be read (and so not kept whole) or is
+// read-only is not written. Returns an error text, empty on success.
 std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
 
 inline constexpr std::string_view kSaveSettingsQuestion = "Program settings have changed, save them?";

@@ -1,6 +1,7 @@
 #include "template_files.h"
 
 #include "common/file_ops.h"
+#include "common/file_save.h"
 
 namespace fs = std::filesystem;
 
@@ -45,11 +46,13 @@ std::string DefaultAnswerTemplateText() {
 }
 
 std::string WriteDefaultTestTemplate(const fs::path& path) {
-    return common::WriteFileAtomic(path, DefaultTestTemplateText());
+    return common::SaveFileBytes(path, DefaultTestTemplateText(), "template", common::LinkPolicy::WriteTarget,
+                                 common::SpecialFiles::Refuse);
 }
 
 std::string WriteDefaultAnswerTemplate(const fs::path& path) {
-    return common::WriteFileAtomic(path, DefaultAnswerTemplateText());
+    return common::SaveFileBytes(path, DefaultAnswerTemplateText(), "template", common::LinkPolicy::WriteTarget,
+                                 common::SpecialFiles::Refuse);
 }
 
 script::FileChoiceOutcome SelectTemplateFiles(settings::ProgramSettings& settings, const fs::path& chosen,

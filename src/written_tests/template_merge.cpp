@@ -1,11 +1,9 @@
 #include "template_merge.h"
 
+#include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "written_tests/speed_details.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <functional>
 
 namespace fs = std::filesystem;
@@ -23,7 +21,7 @@ using MarkerBlocks = std::function<std::string(std::string&)>;
 // error text; the sheet holds what was merged up to a failure.
 std::string mergeTemplate(std::string& sheet, const SheetTemplate& sheetTemplate, const MarkerBlocks& blocks) {
     if (!sheetTemplate.Bytes) {
-        return "Could not open the template " + sheetTemplate.Path.string();
+        return "Could not open the template " + sheetTemplate.Path.string() + ": " + sheetTemplate.Error;
     }
     common::DosText text(*sheetTemplate.Bytes);
     while (!text.atEnd()) {
@@ -38,27 +36,6 @@ std::string mergeTemplate(std::string& sheet, const SheetTemplate& sheetTemplate
     return {};
 }
 
-std::string errnoText(const char* what, const fs::path& path) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
-
-// Sheets are written in place, as the run makes them anew each time; a write that fails
-// is reported, so a cut-short sheet never passes for a complete one.
-std::string writeSheet(const fs::path& path, std::string_view bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return errnoText("Could not create", path);
-    }
-    std::string error;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fflush(file) != 0) {
-        error = errnoText("Could not write", path);
-    }
-    if (std::fclose(file) != 0 && error.empty()) {
-        error = errnoText("Could not write", path);
-    }
-    return error;
-}
-
 } // namespace
 
 TestFormat TestFormatOf(const settings::ProgramSettings& settings) {
@@ -67,40 +44,35 @@ TestFormat TestFormatOf(const settings::ProgramSettings& settings) {
 }
 
 SheetTemplate SheetTemplate::read(const fs::path& path) {
-    return {path, common::readFileBytes(path)};
+    common::BoundedRead read = common::ReadBoundedFile(path, common::kTextFileLimit);
+    return {path, std::move(read.bytes), std::move(read.error)};
 }
 
-std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
-                         std::string_view testBaseName, char letter, const settings::ProgramSettings& settings,
-                         const TestDirectory& directory, common::Random& random) {
+std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate, char letter,
+                         const settings::ProgramSettings& settings, const TestDirectory& directory,
+                         common::Random& random, TestSetSheets& sheets) {
     const TestFormat format = TestFormatOf(settings);
     TestWorkTexts files(directory.workFiles(letter));
     ChoicePositions positions;
 
-    std::string testSheet;
-    const std::string testFailure = mergeTemplate(testSheet, testTemplate, [&](std::string& sheet) {
-        return WriteTestSheetBlocks(sheet, format, files, positions, random);
-    });
-    if (std::string error = writeSheet(directory.testSetFile(testBaseName, letter, ".TST"), testSheet);
+    sheets = {};
+    if (std::string error = mergeTemplate(sheets.TestSheet, testTemplate, [&](std::string& sheet) {
+            return WriteTestSheetBlocks(sheet, format, files, positions, random);
+        });
         !error.empty()) {
         return error;
     }
-    if (!testFailure.empty()) {
-        return testFailure;
-    }
-
-    std::string answerSheet;
-    std::string answerFailure = mergeTemplate(answerSheet, answerTemplate, [&](std::string& sheet) {
-        return WriteAnswerSheetBlocks(sheet, format, files, positions, random);
-    });
-    if (answerFailure.empty() && settings.EmbedSpeedCodes != 0) {
-        WriteSpeedDetails(answerSheet, files.codeText(), settings.CodeSpeed.Position, settings.CharacterSpeed.Position);
-    }
-    if (std::string error = writeSheet(directory.testSetFile(testBaseName, letter, ".ANS"), answerSheet);
+    if (std::string error = mergeTemplate(sheets.AnswerSheet, answerTemplate, [&](std::string& sheet) {
+            return WriteAnswerSheetBlocks(sheet, format, files, positions, random);
+        });
         !error.empty()) {
         return error;
     }
-    return answerFailure;
+    if (settings.EmbedSpeedCodes != 0) {
+        WriteSpeedDetails(sheets.AnswerSheet, files.codeText(), settings.CodeSpeed.Position,
+                          settings.CharacterSpeed.Position);
+    }
+    return {};
 }
 
 } // namespace taviq::written_tests

@@ -12,27 +12,33 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace taviq::written_tests {
 
 // The format flags of the settings.
 TestFormat TestFormatOf(const settings::ProgramSettings& settings);
 
-// A template as read at the start of a run: its path, and its bytes unless it could not be opened.
+// A template as read at the start of a run: its path, and its bytes unless it could not be
+// opened (a FIFO or a file over 256 MB is not), with the reason.
 struct SheetTemplate {
     std::filesystem::path Path;
     std::optional<std::string> Bytes;
+    std::string Error;
 
     static SheetTemplate read(const std::filesystem::path& path);
 };
 
-// Writes BASE+L.TST and BASE+L.ANS in the run's directory from the work files of the letter.
-// Returns an error text, empty when both sheets were written completely. A sheet cut short
-// by a missing template or work file keeps what was written before the failure, so it
-// never passes for a complete one; the answer sheet is not written after a failed test sheet.
-std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
-                         std::string_view testBaseName, char letter, const settings::ProgramSettings& settings,
-                         const TestDirectory& directory, common::Random& random);
+// The two sheets of one test set, merged in memory.
+struct TestSetSheets {
+    std::string TestSheet;
+    std::string AnswerSheet;
+};
+
+// Merges the test sheet and the answer sheet of the letter from its work files into sheets.
+// Returns an error text, empty when both sheets were merged completely: a missing template
+// or work file fails the set, and nothing of it is written.
+std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate, char letter,
+                         const settings::ProgramSettings& settings, const TestDirectory& directory,
+                         common::Random& random, TestSetSheets& sheets);
 
 } // namespace taviq::written_tests

@@ -1,10 +1,12 @@
 #include "test_run.h"
 
 #include "common/file_ops.h"
+#include "common/temporary_files.h"
 #include "qso/output_writer.h"
 #include "qso/qso_writer.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
+#include "written_tests/test_set_files.h"
 #include "written_tests/test_work_files.h"
 
 #include <algorithm>
@@ -20,19 +22,6 @@ int testCount(int count) {
     return std::clamp(count, 1, kMaxTests);
 }
 
-// Renames the code text over the code source file in one step, so that the old file stays
-// whole when the rename fails (the code text is then kept). No sync to disk per file: the
-// run renames up to 26 files and can always be made again. A code text that is not there
-// (removed by hand since the first phase) leaves the code source as it was.
-std::string putCodeSourceInPlace(const fs::path& codeText, const fs::path& codeSource) {
-    std::error_code ec;
-    fs::rename(codeText, codeSource, ec);
-    if (!ec || ec == std::errc::no_such_file_or_directory) {
-        return {};
-    }
-    return "Could not replace " + codeSource.string() + ": " + ec.message();
-}
-
 } // namespace
 
 TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
@@ -40,6 +29,8 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
                                   common::Random& random) {
     TestCodesResult result;
     qso::QsoState state;
+    // What killed runs left behind; the work files are made anew below.
+    common::RemoveStaleTemporaryFiles(directory);
     const TestDirectory names(directory);
     for (int k = 1; k <= testCount(count); ++k) {
         const char letter = TestLetter(k);
@@ -73,6 +64,12 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
             common::DeleteFile(paths.BlankedText);
         }
         result.ScriptMissing = result.ScriptMissing || outcome == qso::QsoOutcome::ScriptNotOpened;
+        result.TestsToMerge = k;
+        if (state.AbortRun) {
+            // The user gave this test up: nothing of it is kept, and it gets no set.
+            common::DeleteFile(paths.CodeText);
+            result.TestsToMerge = k - 1;
+        }
         if (state.FailedAttempts > qso::kMaxFailedAttempts || state.AbortRun) {
             break;
         }
@@ -82,7 +79,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
         ui.owner.showError(qso::kCouldNotGenerate);
         return result;
     }
-    result.Success = true;
+    result.Success = result.TestsToMerge > 0;
     return result;
 }
 
@@ -99,14 +96,25 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
     const SheetTemplate answerTemplate = SheetTemplate::read(settings.AnswerSheetTemplate);
 
     progress.Start(1, count);
+    int placed = 0; // sets A to the placed-th are in place
     for (int k = 1; k <= count; ++k) {
         progress.Step(k);
-        result.Error = MergeTestSet(testTemplate, answerTemplate, baseName, TestLetter(k), settings, names, random);
-        if (!result.Error.empty()) {
+        const char letter = TestLetter(k);
+        TestSetSheets sheets;
+        if (std::string error = MergeTestSet(testTemplate, answerTemplate, letter, settings, names, random, sheets);
+            !error.empty()) {
             owner.showError(kCouldNotGenerateTest);
+            result.Error = std::move(error);
             result.Failed = true;
             break;
         }
+        if (std::string error = PutTestSetInPlace(names, baseName, letter, sheets); !error.empty()) {
+            owner.showError(error);
+            result.Error = std::move(error);
+            result.Failed = true;
+            break;
+        }
+        placed = k;
         ++result.SetsMerged;
         if (!progress.IsRunning()) {
             result.Cancelled = k < count;
@@ -115,21 +123,19 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
     }
     progress.Hide();
 
-    // Every letter gets its code source, also the sets left unmerged by a failure or Cancel.
-    std::string renameError;
-    for (int k = 1; k <= count; ++k) {
-        const char letter = TestLetter(k);
-        const WorkFilePaths paths = names.workFiles(letter);
-        std::string error = putCodeSourceInPlace(paths.CodeText, names.testSetFile(baseName, letter, ".QST"));
-        if (renameError.empty()) {
-            renameError = std::move(error);
+    // The letters left unmerged by a failure or Cancel get their code source where that
+    // puts no new code beside old sheets.
+    std::string placeError;
+    for (int k = placed + 1; k <= count; ++k) {
+        std::string error = PlaceUnmergedCodeText(names, baseName, TestLetter(k));
+        if (placeError.empty()) {
+            placeError = std::move(error);
         }
-        common::DeleteFile(paths.QuestionList);
-        common::DeleteFile(paths.BlankedText);
     }
-    if (!renameError.empty()) {
-        owner.showError(renameError);
+    if (!placeError.empty() && !result.Failed) {
+        owner.showError(placeError);
         result.Failed = true;
+        result.Error = placeError;
     }
     return result;
 }

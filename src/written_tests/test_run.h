@@ -19,8 +19,9 @@ namespace taviq::written_tests {
 inline const std::string kCouldNotGenerateTest = "Could not generate test ";
 
 struct TestCodesResult {
-    bool Success = false;   // every QSO was generated: the merge phase may run
+    bool Success = false;   // every QSO was generated and a test is left to merge
     int TestsAttempted = 0; // the number of the last test attempted, which becomes TestNum
+    int TestsToMerge = 0;   // the tests that get a set: all attempted but one given up by Abort
     bool Aborted = false;   // Abort in the missing-character prompt ended the phase early
     bool ScriptMissing = false;
 };
@@ -30,7 +31,8 @@ struct TestCodesResult {
 // The counter moves to each test as it starts. Eleven failed attempts stop the phase with
 // "Could not generate a QSO "; a work file that cannot be written stops it with its error.
 // Work files left from an earlier run are removed for a letter whose QSO was not written,
-// so that its sheets can never be merged from another QSO.
+// so that its sheets can never be merged from another QSO; Abort in the prompt removes the
+// code text of its test, which gets no set. Temporary files of killed runs are removed.
 TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
                                   const std::filesystem::path& directory, const qso::QsoRunUi& ui,
                                   qso::QsoCounter& counter, common::Random& random);
@@ -43,10 +45,12 @@ struct TestMergeResult {
 };
 
 // The second phase, after a successful first one of `count` tests: derives the template
-// paths and the test base name into the settings, merges set after set while the progress
-// display runs, then for every one of the count letters puts L.TMP in place of BASE+L.QST
-// in one rename (an existing code source stays intact if that fails) and deletes L.TML and
-// L.TMQ. The caller sets SettingsChanged.
+// paths and the test base name into the settings and merges set after set while the
+// progress display runs. Each merged set is put in place whole at once: its code text
+// becomes BASE+L.QST and its sheets BASE+L.TST and BASE+L.ANS; a set that cannot be written
+// keeps its old files and ends the merge with the error shown. A letter left unmerged by a
+// failure or Cancel gets its code source only when it has no sheets. The work files of all
+// count letters are removed. The caller sets SettingsChanged.
 TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const std::filesystem::path& directory,
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random);
 

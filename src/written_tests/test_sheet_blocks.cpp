@@ -1,5 +1,7 @@
 #include "test_sheet_blocks.h"
 
+#include "common/bounded_read.h"
+
 #include <cstdio>
 
 namespace taviq::written_tests {
@@ -127,7 +129,7 @@ void CopyTextLines(std::string& sheet, common::DosText& text) {
 
 const std::string* TestWorkTexts::read(Bytes& bytes, const std::filesystem::path& path) {
     if (!bytes) {
-        bytes = common::readFileBytes(path);
+        bytes = common::ReadBoundedFile(path, common::kTextFileLimit).bytes;
     }
     return *bytes ? &**bytes : nullptr;
 }

@@ -118,14 +118,17 @@ private slots:
         QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
-    void generationThatFails_exitsWith1AndReplacesTheQsoFile() {
+    // A run that wrote no QSO keeps the QSO file and says so; the exit status stays 1.
+    void generationThatFails_exitsWith1AndKeepsTheQsoFile() {
         writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
         const ProcessResult result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
                                                        "replace", "--speed", "20,15"} +
                                            fixedScripts());
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"));
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("@20,15\r\n"));
+        QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"
+                                        "taviq: No QSO was generated; the QSO file TAVIQ.QSO was kept.\n"));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
     }
 
     void settingsFile_givesTheDefaults_andIsNeverChanged() {
@@ -186,7 +189,9 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err.count("Characters missing from QSO number "), prompts);
         QVERIFY(result.err.contains("Characters missing from QSO number 1:  Z\n"));
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray(kFixedQso + "\r\n\r\n").repeated(written));
+        // No QSO written: no QSO file made.
+        QCOMPARE(readBytes(file("TAVIQ.QSO")),
+                 written ? QByteArray(kFixedQso + "\r\n\r\n").repeated(written) : QByteArray("<missing>"));
     }
 
     void fixedSeed_repeatsTheRun() {

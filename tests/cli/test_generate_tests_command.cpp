@@ -155,16 +155,13 @@ private slots:
         QVERIFY(!QFile::exists(file("TEMPLATA.TST")));
     }
 
-    void abortInThePrompt_leavesATestThatCannotBeGenerated() {
-        // Test A is kept with its missing character, test B is aborted.
+    // The user gave test B up: no error for it and no file of it; set A is whole.
+    void abortInThePrompt_keepsTheTestsBeforeItAndNothingOfTheAbortedOne() {
         const ProcessResult result =
             taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "ask", "--count", "3"}, "i\na\n");
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("Could not generate test "), result.err.constData());
-        QStringList expected = testSets("TEMPLAT", 1) << "TEMPLATB.QST"
-                                                      << "TEMPLATB.TST";
-        expected.sort();
-        QCOMPARE(made(), expected);
+        QVERIFY2(!result.err.contains("Could not generate test "), result.err.constData());
+        QCOMPARE(made(), testSets("TEMPLAT", 1));
     }
 };
 

@@ -1,7 +1,7 @@
 // A file made beside its target takes the permissions a new file gets from the umask, found
 // without the umask being changed even for a moment. The test is linked with umask wrapped,
 // so that it sees every call.
-#include "common/file_ops.h"
+#include "common/file_save.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,7 +40,7 @@ private slots:
         if (child == 0) {
             __real_umask(static_cast<mode_t>(mask));
             g_umaskCalls = 0;
-            const bool written = taviq::common::WriteFileAtomic(target, "text").empty();
+            const bool written = taviq::common::SaveFileBytes(target, "text", "file").empty();
             struct stat st {};
             const bool rightMode = ::stat(target.c_str(), &st) == 0 && (st.st_mode & 0777) == (0666 & ~mask);
             ::_exit(!written ? 1 : !rightMode ? 2 : g_umaskCalls != 0 ? 3 : 0);

@@ -152,7 +152,7 @@ private slots:
     void prompt_showsMissingCharactersOverTheDialog();
     void prompt_f1AndHelpButtonShowItsTopicAtEveryPrompt();
     void abortAtFourthOfTen_leavesQsoNumFourForNextOpening();
-    void missingScripts_reportedOncePerQso_andFileReplacedByNothing();
+    void missingScripts_reportedOncePerQso_andFileKept();
     void cancel_leavesQsoFileAndSettings();
     void unwritableTemporaryFile_keepsQsoFile();
 
@@ -272,16 +272,19 @@ void TestQsoGenerateDialog::replace_elevenFailures_showNumberAndEndWithGo() {
         old.write(kQso);
     }
     mb::queueAnswer(IdOk);
+    mb::queueAnswer(IdOk);
     QStringList numbers;
     QCOMPARE(runGo({}, nullptr, &numbers), 101);
     QCOMPARE(numbers, (QStringList{"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]", "1[:]",
                                    "1[;]"}));
-    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown().size(), 2);
     QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO "));
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOk | MbIconStop));
-    // The QSO file is replaced by what the run made before it failed: nothing.
-    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray());
+    // The run wrote no QSO: the QSO file stays as it was, and the user is told so.
+    QCOMPARE(mb::shown().last().text, QStringLiteral("No QSO was generated; the QSO file %1 was kept.")
+                                          .arg(QString::fromStdString(localPath(path("OUT.QSO")))));
+    QCOMPARE(readBytes(path("OUT.QSO")), kQso);
     QCOMPARE(settings().QSONum.Position, std::int16_t(1));
 }
 
@@ -296,7 +299,7 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten_data() {
     const int ignore = MissingPrompt::Ignore;
     QTest::addRow("Ignore writes each QSO")
         << QList<int>{ignore, ignore, ignore} << 3 << QStringList{"1", "2", "3"} << kQso + kQso + kQso << 3;
-    QTest::addRow("Abort at once writes nothing") << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray() << 1;
+    QTest::addRow("Abort at once keeps the QSO file") << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray("<missing>") << 1;
     QTest::addRow("Retry makes the same QSO number again")
         << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << QStringList{"1", "1", "1", "2", "3"}
         << kQso + kQso + kQso << 3;
@@ -318,6 +321,9 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten() {
     settings().QSONum.setPosition(3);
 
     QList<PromptSeen> seen;
+    if (file == "<missing>") {
+        mb::queueAnswer(IdOk); // the QSO file was kept
+    }
     QCOMPARE(runGo(answers, &seen), 101);
     QCOMPARE(seen.size(), prompts);
     QStringList shown;
@@ -380,7 +386,7 @@ void TestQsoGenerateDialog::abortAtFourthOfTen_leavesQsoNumFourForNextOpening() 
     QCOMPARE(reopened, QStringLiteral("4/4"));
 }
 
-void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileReplacedByNothing() {
+void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileKept() {
     settings().Phrases = localPath(path("NONE.PHR"));
     settings().QSONum.setPosition(3);
     {
@@ -388,16 +394,17 @@ void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileReplacedByN
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(kQso);
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         mb::queueAnswer(IdOk);
     }
     QCOMPARE(runGo({}), 101);
-    QCOMPARE(mb::shown().size(), 3);
-    for (const MessageBoxRecord& box : mb::shown()) {
-        QCOMPARE(box.text, QStringLiteral("Could not open file *.PHR script file"));
-        QCOMPARE(box.caption, QStringLiteral("Error"));
+    QCOMPARE(mb::shown().size(), 4);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(mb::shown()[i].text, QStringLiteral("Could not open file *.PHR script file"));
+        QCOMPARE(mb::shown()[i].caption, QStringLiteral("Error"));
     }
-    QCOMPARE(readBytes(path("OUT.QSO")), QByteArray());
+    QVERIFY(mb::shown().last().text.endsWith(" was kept."));
+    QCOMPARE(readBytes(path("OUT.QSO")), kQso);
 }
 
 void TestQsoGenerateDialog::cancel_leavesQsoFileAndSettings() {

@@ -128,7 +128,7 @@ private slots:
                                           "1[9]", "1[:]", "1[;]"}));
         QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
         QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
-        QVERIFY(result.canCommit());
+        QVERIFY(!result.canCommit()); // no QSO: the QSO file is kept
     }
 
     void replace_keepsTheFirstAttemptThatHasEverything() {

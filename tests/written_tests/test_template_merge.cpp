@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 #include "support/temp_folder.h"
 #include "written_tests/template_merge.h"
+#include "written_tests/test_set_files.h"
 #include "written_tests_support.h"
 
 #include <QTest>
@@ -30,9 +31,17 @@ settings::ProgramSettings settingsWith(bool qa, bool mc, bool fib, bool qso, boo
 struct MergeFolder : taviq::test::TempFolder {
     MergeFolder() { taviq::test::copyFixtures(dir, {"A.TML", "A.TMQ", "A.TMP", "SHEET.TPL", "SHEET.TPA"}); }
     fs::path file(const char* name) const { return path / name; }
+    // Merges set A and puts it in place, as a run does.
     std::string merge(const settings::ProgramSettings& settings, common::Random& random) const {
-        return MergeTestSet(SheetTemplate::read(file("SHEET.TPL")), SheetTemplate::read(file("SHEET.TPA")), "SHEET",
-                            'A', settings, TestDirectory(path), random);
+        TestSetSheets sheets;
+        const TestDirectory directory(path);
+        if (std::string error = MergeTestSet(SheetTemplate::read(file("SHEET.TPL")),
+                                             SheetTemplate::read(file("SHEET.TPA")), 'A', settings, directory, random,
+                                             sheets);
+            !error.empty()) {
+            return error;
+        }
+        return PutTestSetInPlace(directory, "SHEET", 'A', sheets);
     }
 };
 
@@ -124,46 +133,38 @@ private slots:
                  QByteArray(" 1) CALL\tB\r\n\r\n 2) NAME\tB\r\n\r\n 3) WX\tA\r\n\r\n"));
     }
 
-    void mergeTestSet_failures_data() {
+    void mergeTestSet_failures_keepTheOldSetWhole_data() {
         QTest::addColumn<QString>("remove");  // a file taken away before the merge
-        QTest::addColumn<QString>("blocker"); // a folder in place of a sheet
-        QTest::addColumn<bool>("testSheetWritten");
-        QTest::addColumn<QByteArray>("answerSheet"); // what stands in SHEETA.ANS, "-" for no file
-        QTest::addRow("test sheet template missing") << "SHEET.TPL"
-                                                     << "" << true << QByteArray("-");
-        QTest::addRow("answer sheet template missing") << "SHEET.TPA"
-                                                       << "" << true << QByteArray();
-        QTest::addRow("question list missing") << "A.TML"
-                                               << "" << true << QByteArray("-");
-        QTest::addRow("code text missing for the QSO on the answer sheet")
-            << "A.TMP"
-            << "" << true
-            << QByteArray("ANSWERS\r\n 1) CALL\t 1) DL1ABC\r\n\r\n 2) NAME\t 2) HANS\r\n\r\n"
-                          " 3) WX\t 3) SUNNY\r\n\r\n\r\n\r\n");
-        QTest::addRow("test sheet cannot be written") << ""
-                                                      << "SHEETA.TST" << false << QByteArray("-");
-        QTest::addRow("answer sheet cannot be written") << ""
-                                                        << "SHEETA.ANS" << true << QByteArray("-");
+        QTest::addColumn<QString>("blocker"); // a folder in place of a file of the set
+        QTest::addRow("test sheet template missing") << "SHEET.TPL" << "";
+        QTest::addRow("answer sheet template missing") << "SHEET.TPA" << "";
+        QTest::addRow("question list missing") << "A.TML" << "";
+        QTest::addRow("code text missing for the QSO on the answer sheet") << "A.TMP" << "";
+        QTest::addRow("test sheet cannot be written") << "" << "SHEETA.TST";
+        QTest::addRow("answer sheet cannot be written") << "" << "SHEETA.ANS";
+        QTest::addRow("code source cannot be replaced") << "" << "SHEETA.QST";
     }
-    void mergeTestSet_failures() {
+    void mergeTestSet_failures_keepTheOldSetWhole() {
         QFETCH(QString, remove);
         QFETCH(QString, blocker);
-        QFETCH(bool, testSheetWritten);
-        QFETCH(QByteArray, answerSheet);
         MergeFolder folder;
+        const std::vector<std::string> set = {"SHEETA.QST", "SHEETA.TST", "SHEETA.ANS"};
+        for (const std::string& name : set) {
+            if (name == blocker.toStdString()) {
+                fs::create_directory(folder.path / name);
+            } else {
+                writeBytes(folder.path / name, QByteArray::fromStdString("old " + name));
+            }
+        }
         if (!remove.isEmpty()) {
             fs::remove(folder.path / remove.toStdString());
         }
-        if (!blocker.isEmpty()) {
-            fs::create_directory(folder.path / blocker.toStdString());
-        }
         common::Random random(1u);
         QVERIFY(!folder.merge(settingsWith(true, false, false, true, false), random).empty());
-        QCOMPARE(fs::is_regular_file(folder.file("SHEETA.TST")), testSheetWritten);
-        if (answerSheet == "-") {
-            QVERIFY(!fs::is_regular_file(folder.file("SHEETA.ANS")));
-        } else {
-            QCOMPARE(readBytes(folder.file("SHEETA.ANS")), answerSheet);
+        for (const std::string& name : set) {
+            if (name != blocker.toStdString()) {
+                QCOMPARE(readBytes(folder.path / name), QByteArray::fromStdString("old " + name));
+            }
         }
         // No temporary file is left beside the sheets.
         for (const auto& entry : fs::directory_iterator(folder.path)) {

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(run.messages.shown.empty());
     }
 
-    void merge_failure_reportsOnceStopsAndStillPlacesEveryCodeSource() {
+    void merge_failure_reportsOnceStopsAndPlacesTheCodeSourcesOfLettersWithoutSheets() {
         RunFolder run;
         QVERIFY(run.generate(4).Success);
         // The question list of test B vanished: its test sheet cannot be merged.
@@ -220,8 +220,9 @@ private slots:
         QVERIFY(!merged.Error.empty());
         QCOMPARE(merged.SetsMerged, 1);
         QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
+        // B gets no half-made sheet; B to D have no sheets yet, so they get their code sources.
         std::set<std::string> expected = testSets("TEMPLAT", 1);
-        expected.insert({"TEMPLATB.QST", "TEMPLATB.TST", "TEMPLATC.QST", "TEMPLATD.QST"});
+        expected.insert({"TEMPLATB.QST", "TEMPLATC.QST", "TEMPLATD.QST"});
         QCOMPARE(run.made(), expected);
     }
 
@@ -248,7 +249,8 @@ private slots:
         QVERIFY(!fs::exists(run.path / "B.TMP"));
     }
 
-    void generate_abortInThePrompt_endsEarlyWithSuccessAndMergesUpToIt() {
+    // Abort gives the test up: no file of it is left, and only the tests before it are merged.
+    void generate_abortInThePrompt_endsEarlyAndMergesTheTestsBeforeIt() {
         RunFolder run;
         run.settings.MissingReplaceQso = 0;
         run.settings.MissingShowMessage = 1;
@@ -260,15 +262,30 @@ private slots:
         QVERIFY(codes.Success);
         QVERIFY(codes.Aborted);
         QCOMPARE(codes.TestsAttempted, 2);
+        QCOMPARE(codes.TestsToMerge, 1);
         QCOMPARE(run.prompt.asked, 2);
         QVERIFY(fs::exists(run.path / "A.TML"));
-        QVERIFY(!fs::exists(run.path / "B.TML"));
-        QVERIFY(!fs::exists(run.path / "C.TMP"));
-        const TestMergeResult merged = run.merge(codes.TestsAttempted);
+        for (const char* name : {"B.TMP", "B.TML", "B.TMQ", "C.TMP"}) {
+            QVERIFY2(!fs::exists(run.path / name), name);
+        }
+        const TestMergeResult merged = run.merge(codes.TestsToMerge);
         QCOMPARE(merged.SetsMerged, 1);
-        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate test "});
-        QVERIFY(!readBytes(run.path / "TEMPLATB.TST").contains("OLD"));
-        QVERIFY(fs::exists(run.path / "TEMPLATB.QST"));
+        QVERIFY(!merged.Failed);
+        QVERIFY(run.messages.shown.empty());
+        QCOMPARE(run.made(), testSets("TEMPLAT", 1));
+    }
+
+    void generate_abortAtTheFirstTest_leavesNothingToMerge() {
+        RunFolder run;
+        run.settings.MissingReplaceQso = 0;
+        run.settings.MissingShowMessage = 1;
+        run.settings.CheckCharacters = common::CharSet::of("%");
+        run.prompt.answers = {qso::MissingPrompt::Abort};
+        const TestCodesResult codes = run.generate(3);
+        QVERIFY(!codes.Success);
+        QCOMPARE(codes.TestsToMerge, 0);
+        QVERIFY(run.messages.shown.empty());
+        QCOMPARE(run.made(), std::set<std::string>());
     }
 
     void generate_missingScript_reportsOncePerTestAndTheMergeFails() {

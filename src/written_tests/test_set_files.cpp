@@ -1,0 +1,93 @@
+#include "test_set_files.h"
+
+#include "common/file_ops.h"
+#include "common/file_save.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace taviq::written_tests {
+
+namespace {
+
+bool isThere(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void removeQuestionAndBlankedText(const WorkFilePaths& work) {
+    common::DeleteFile(work.QuestionList);
+    common::DeleteFile(work.BlankedText);
+}
+
+std::string codeSourceError(const fs::path& codeSource, const std::string& reason) {
+    return "Could not replace the code source " + codeSource.string() + ": " + reason;
+}
+
+// The code text renamed over the code source, which must not be read-only.
+std::string renameCodeText(const fs::path& codeText, const fs::path& codeSource) {
+    if (const std::string refusal = common::ReplaceRefusal(codeSource); !refusal.empty()) {
+        return codeSourceError(codeSource, refusal);
+    }
+    if (std::rename(codeText.c_str(), codeSource.c_str()) != 0) {
+        return codeSourceError(codeSource, std::strerror(errno));
+    }
+    return {};
+}
+
+} // namespace
+
+std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view testBaseName, char letter,
+                              const TestSetSheets& sheets) {
+    const WorkFilePaths work = directory.workFiles(letter);
+    common::FileSave testSheet(directory.testSetFile(testBaseName, letter, ".TST"), "test sheet",
+                               common::LinkPolicy::ReplaceLink);
+    common::FileSave answerSheet(directory.testSetFile(testBaseName, letter, ".ANS"), "answer sheet",
+                                 common::LinkPolicy::ReplaceLink);
+    std::string error = testSheet.open();
+    if (error.empty()) {
+        error = answerSheet.open();
+    }
+    if (error.empty()) {
+        testSheet.write(sheets.TestSheet);
+        answerSheet.write(sheets.AnswerSheet);
+        error = testSheet.finish();
+    }
+    if (error.empty()) {
+        error = answerSheet.finish();
+    }
+    if (error.empty()) {
+        error = renameCodeText(work.CodeText, directory.testSetFile(testBaseName, letter, ".QST"));
+    }
+    if (!error.empty()) {
+        testSheet.cancel();
+        answerSheet.cancel();
+        return error + ". Set " + letter + " was kept as it was.";
+    }
+    // The code source is new: its sheets follow at once, with nothing left to write.
+    error = testSheet.commit();
+    if (const std::string answerError = answerSheet.commit(); error.empty()) {
+        error = answerError;
+    }
+    removeQuestionAndBlankedText(work);
+    return error;
+}
+
+std::string PlaceUnmergedCodeText(const TestDirectory& directory, std::string_view testBaseName, char letter) {
+    const WorkFilePaths work = directory.workFiles(letter);
+    std::string error;
+    if (isThere(directory.testSetFile(testBaseName, letter, ".TST")) ||
+        isThere(directory.testSetFile(testBaseName, letter, ".ANS"))) {
+        common::DeleteFile(work.CodeText);
+    } else if (isThere(work.CodeText)) {
+        error = renameCodeText(work.CodeText, directory.testSetFile(testBaseName, letter, ".QST"));
+    }
+    removeQuestionAndBlankedText(work);
+    return error;
+}
+
+} // namespace taviq::written_tests

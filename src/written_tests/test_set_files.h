@@ -1,0 +1,29 @@
+#pragma once
+// Putting the files of one test set in place whole. The two sheets are written to temporary
+// files beside them, synced to the disk and checked; only then are the code text renamed
+// over the code source and the sheets over theirs, one right after the other. A set that
+// cannot be written keeps its old code source and sheets, all three; a kill leaves it old or
+// new (but in the instant between its renames), with at most the temporary files of the run,
+// which the next run removes. The names are the program's own: a file of that name that is a
+// link is replaced as a link, never written through.
+
+#include "written_tests/template_merge.h"
+#include "written_tests/test_work_files.h"
+
+#include <string>
+#include <string_view>
+
+namespace taviq::written_tests {
+
+// Puts a merged set in place and removes the work files of its letter. Returns an error
+// text naming the file that could not be written, empty on success.
+std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view testBaseName, char letter,
+                              const TestSetSheets& sheets);
+
+// A letter whose sheets were not merged (Cancel, a failed merge): its code text becomes its
+// code source only when the letter has no sheets yet, so that a new code source never stands
+// beside old sheets; otherwise the code text is removed and the old set stays whole. The work
+// files of the letter are removed. Returns an error text, empty on success.
+std::string PlaceUnmergedCodeText(const TestDirectory& directory, std::string_view testBaseName, char letter);
+
+} // namespace taviq::written_tests
