@@ -109,9 +109,20 @@ std::size_t roomForName(const fs::path& folder, std::size_t pidDigits) {
     return nameMax > fixed ? nameMax - fixed : 0;
 }
 
+// Built by appending: GCC 12 at -O3 sees a false overlap (-Wrestrict) in "." + name.
+std::string hidden(std::string_view name) {
+    std::string text(1, '.');
+    text += name;
+    return text;
+}
+
 std::string prefixFor(const fs::path& folder, std::string_view targetName, pid_t pid) {
     const std::string pidText = std::to_string(pid);
-    return "." + namePart(targetName, roomForName(folder, pidText.size())) + std::string(kMark) + pidText + "-";
+    std::string prefix = hidden(namePart(targetName, roomForName(folder, pidText.size())));
+    prefix += kMark;
+    prefix += pidText;
+    prefix += '-';
+    return prefix;
 }
 
 // How the temporary files of a target begin, whatever process made them. A long name is cut
@@ -120,9 +131,9 @@ std::string startOfTemporaryNames(const fs::path& folder, std::string_view targe
     constexpr std::size_t kMostPidDigits = 10;
     const std::size_t room = roomForName(folder, kMostPidDigits);
     if (targetName.size() <= room) {
-        return "." + std::string(targetName) + std::string(kMark);
+        return hidden(targetName) += kMark;
     }
-    return "." + namePart(targetName, room);
+    return hidden(namePart(targetName, room));
 }
 
 // The process number in a temporary file's name, or 0 when the name is not one.
