@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSaveFile>
@@ -11,6 +12,8 @@
 
 #include "file_dialog.h"
 #include "help_edit.h"
+#include "pdf_writer.h"
+#include "print_preview.h"
 #include "search_dialog.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
@@ -22,6 +25,7 @@ namespace {
 
 constexpr int kOpenHelpContext = 206;
 constexpr int kSaveHelpContext = 207;
+constexpr int kExportPdfHelpContext = 208;
 constexpr int kEditorTabSpacing = 900;
 
 // The hourglass while a file is read or written.
@@ -94,6 +98,7 @@ void FileEditorWindow::buildMenus() {
     struct Item {
         int id;
         const char* text;
+        const char* hint = nullptr;
     };
     auto addMenu = [this](const char* title, std::initializer_list<Item> items) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
@@ -103,6 +108,11 @@ void FileEditorWindow::buildMenus() {
                 continue;
             }
             QAction* action = menu->addAction(QString::fromLatin1(item.text));
+            if (item.hint) {
+                action->setToolTip(QString::fromLatin1(item.hint));
+                action->setStatusTip(action->toolTip());
+                menu->setToolTipsVisible(true);
+            }
             action->setObjectName(QStringLiteral("command_%1").arg(item.id));
             action->setData(item.id);
             connect(action, &QAction::triggered, this, [this, id = item.id] { runCommand(id); });
@@ -114,6 +124,8 @@ void FileEditorWindow::buildMenus() {
                       {EdSaveAs, "Save &As..."},
                       {0, nullptr},
                       {EdPrint, "&Print"},
+                      {EdPrintPreview, "Print pre&view...", "See the pages as they will print."},
+                      {EdExportPdf, "Export as PD&F...", "Write the text as a PDF file, laid out as it prints."},
                       {0, nullptr},
                       {EdExit, "E&xit"}});
     // The keys are shown only; the edit area itself answers them.
@@ -143,6 +155,12 @@ void FileEditorWindow::runCommand(int id) {
         break;
     case EdPrint:
         print();
+        break;
+    case EdPrintPreview:
+        printPreview();
+        break;
+    case EdExportPdf:
+        exportPdf();
         break;
     case EdExit:
         close();
@@ -282,21 +300,54 @@ void FileEditorWindow::openFile() {
     }
 }
 
+// The lines as they are now, saved or not: the text stays editable while pages go out.
+QStringList FileEditorWindow::printedLines() const {
+    QString text = m_edit->document()->toRawText();
+    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator); // a pasted line break ends a line too
+    return text.split(QChar::ParagraphSeparator);
+}
+
 void FileEditorWindow::print() {
     QWidget* mainWindow = parentWidget() ? parentWidget() : this;
     if (!BeginPrintJob(mainWindow, m_fileName)) {
         return;
     }
-    // The lines as they are now: the text stays editable while pages go out.
-    QString text = m_edit->document()->toRawText();
-    text.replace(QChar::LineSeparator, QChar::ParagraphSeparator); // a pasted line break ends a line too
-    const QStringList lines = text.split(QChar::ParagraphSeparator);
-    for (const QString& line : lines) {
+    for (const QString& line : printedLines()) {
         PrintLine(line);
     }
     EndPrintJob();
     activateWindow();
     m_edit->setFocus();
+}
+
+void FileEditorWindow::printPreview() {
+    const QString title = m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : QFileInfo(m_fileName).fileName();
+    ShowPrintPreview(this, title, printedLines(), PrintTabSpacing(), [this] { print(); });
+    activateWindow();
+    m_edit->setFocus();
+}
+
+void FileEditorWindow::exportPdf() {
+    const QFileInfo source(m_filePath);
+    const QString start = m_fileName.isEmpty() ? QStringLiteral("Untitled.pdf")
+                                               : source.dir().filePath(source.completeBaseName() + ".pdf");
+    const std::optional<QString> name = FileNameDialog::getFileName(
+        this, FileDialogForm::Save, QStringLiteral("Export as PDF"), kExportPdfHelpContext, start);
+    if (!name) {
+        return;
+    }
+    PdfOptions options;
+    options.title = m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : source.fileName();
+    options.paper = LocalePaperSize();
+    options.tabSpacing = PrintTabSpacing();
+    QString error;
+    {
+        WaitCursor wait;
+        error = WritePdf(absolutePath(*name), {printedLines()}, options);
+    }
+    if (!error.isEmpty()) {
+        showError(this, error);
+    }
 }
 
 void FileEditorWindow::find(bool replace) {

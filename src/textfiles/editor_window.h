@@ -22,6 +22,8 @@ enum EditorCommand : int {
     EdSave = 24333,
     EdSaveAs = 24334,
     EdPrint = 999,
+    EdPrintPreview = 997,
+    EdExportPdf = 996,
     EdExit = 102,
     EdUndo = 24325,
     EdCut = 24320,
@@ -72,6 +74,9 @@ private:
     void newText();
     void openFile();
     void print();
+    void printPreview();
+    void exportPdf();
+    QStringList printedLines() const;
     void find(bool replace);
 
     QString m_title;

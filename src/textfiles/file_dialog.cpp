@@ -64,10 +64,15 @@ QString withHomeFolder(const QString& text) {
 
 FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
                                const QString& start)
-    : help::HelpDialog(owner, form == FileDialogForm::Open ? QStringLiteral("32515") : QStringLiteral("32516"),
+    : help::HelpDialog(owner,
+                       form == FileDialogForm::Open   ? QStringLiteral("32515")
+                 : form == FileDialogForm::Save ? QStringLiteral("32516")
+                                                : QStringLiteral("ChooseFolder"),
                        helpContext),
       m_form(form) {
-    setWindowTitle(form == FileDialogForm::Open ? QStringLiteral("File Open") : QStringLiteral("File Save As"));
+    setWindowTitle(form == FileDialogForm::Open   ? QStringLiteral("File Open")
+                   : form == FileDialogForm::Save ? QStringLiteral("File Save As")
+                                                  : QStringLiteral("Choose Folder"));
     if (!caption.isEmpty()) {
         setWindowTitle(caption);
     }
@@ -133,8 +138,9 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
 
     connect(m_okButton, &QPushButton::clicked, this, &FileNameDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &FileNameDialog::reject);
-    connect(m_nameEdit, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_okButton->setEnabled(!text.isEmpty()); });
+    connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_okButton->setEnabled(!text.isEmpty() || m_form == FileDialogForm::Folder);
+    });
     connect(m_directoryList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::directorySelected);
     connect(m_directoryList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::directoryDoubleClicked);
     m_directoryList->installEventFilter(this);
@@ -150,7 +156,7 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
         showPathName();
         showDirectory(QDir::currentPath());
     }
-    m_okButton->setEnabled(!m_nameEdit->text().isEmpty());
+    m_okButton->setEnabled(!m_nameEdit->text().isEmpty() || m_form == FileDialogForm::Folder);
     m_nameEdit->selectAll();
     m_nameEdit->setFocus();
 }
@@ -172,6 +178,10 @@ std::optional<QString> FileNameDialog::getFileName(QWidget* owner, FileDialogFor
 }
 
 void FileNameDialog::accept() {
+    if (m_form == FileDialogForm::Folder) {
+        chooseFolder();
+        return;
+    }
     const QString text = m_nameEdit->text();
     if (text.isEmpty()) {
         QApplication::beep();
@@ -198,6 +208,22 @@ void FileNameDialog::accept() {
         full += m_fileSpec;
     }
     if (!refreshLists(full)) {
+        QApplication::beep();
+        m_nameEdit->selectAll();
+        m_nameEdit->setFocus();
+    }
+}
+
+// A name typed or picked in the list is walked into; with none, the folder shown is the answer.
+void FileNameDialog::chooseFolder() {
+    const QString text = m_nameEdit->text();
+    if (text.isEmpty()) {
+        m_chosenPath = m_directory;
+        done(1);
+        return;
+    }
+    const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(withHomeFolder(text)));
+    if (!QFileInfo(full).isDir() || !refreshLists(full + u'/')) {
         QApplication::beep();
         m_nameEdit->selectAll();
         m_nameEdit->setFocus();

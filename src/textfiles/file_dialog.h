@@ -20,6 +20,7 @@ namespace taviq::textfiles {
 enum class FileDialogForm {
     Open, // 32515 "File Open": file list and folder list
     Save, // 32516 "File Save As": folder list only
+    Folder, // "Choose Folder": the folder list; OK with no name chooses the folder shown
 };
 
 class FileNameDialog final : public help::HelpDialog {
@@ -44,6 +45,7 @@ public:
     void accept() override; // OK: choose, navigate, or beep
 
 private:
+    void chooseFolder();
     bool refreshLists(const QString& path);
     bool fillFileList(const QString& directory, const QString& namePart);
     void showDirectory(const QString& directory);

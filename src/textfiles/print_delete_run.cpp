@@ -2,6 +2,9 @@
 
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "file_dialog.h"
+#include "pdf_writer.h"
+#include "shell/message_box.h"
 #include "print_tests_dialog.h"
 #include "shell/command_window.h"
 #include "settings/settings.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kTestSetTabSpacing = 900;
 constexpr std::size_t kPrintedLineLength = 80;
+constexpr int kPdfFolderHelpContext = 61;
+constexpr int kClassPdfHelpContext = 62;
 
 struct FileKind {
     std::int16_t settings::ProgramSettings::*print;
@@ -38,27 +43,126 @@ QString testSetFile(const QString& baseName, const char* extension) {
     return QFile::decodeName(QByteArray::fromStdString(common::FindFileAnyCase(QFile::encodeName(name).toStdString())));
 }
 
-void printFile(QWidget* mainWindow, const QString& path) {
-    SetPrintTabSpacing(kTestSetTabSpacing);
+// The lines of a set's file as they print: each cut at 80 characters. Nothing when the
+// file is not there or cannot be read.
+std::optional<QStringList> printedLines(const QString& path) {
     if (!QFileInfo(path).isFile()) {
-        return;
+        return std::nullopt;
     }
     std::optional<common::DosText> text = common::DosText::open(QFile::encodeName(path).toStdString());
     if (!text) {
-        return;
+        return std::nullopt;
     }
-    if (!BeginPrintJob(mainWindow, QFileInfo(path).fileName())) {
-        return;
-    }
+    QStringList lines;
     while (!text->atEnd()) {
         const std::string line = text->readLine(kPrintedLineLength);
-        PrintLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    }
+    return lines;
+}
+
+void printFile(QWidget* mainWindow, const QString& path) {
+    SetPrintTabSpacing(kTestSetTabSpacing);
+    const std::optional<QStringList> lines = printedLines(path);
+    if (!lines || !BeginPrintJob(mainWindow, QFileInfo(path).fileName())) {
+        return;
+    }
+    for (const QString& line : *lines) {
+        PrintLine(line);
     }
     EndPrintJob();
     if (mainWindow) {
         mainWindow->activateWindow();
         mainWindow->setFocus();
     }
+}
+
+void appendFile(QList<QStringList>& texts, const QString& path) {
+    if (std::optional<QStringList> lines = printedLines(path)) {
+        texts.append(std::move(*lines));
+    }
+}
+
+// Writes one PDF unless it would be empty; false when it could not be written.
+bool writePdf(QWidget* mainWindow, const QString& path, const QList<QStringList>& texts) {
+    if (texts.isEmpty()) {
+        return true;
+    }
+    PdfOptions options;
+    options.title = QFileInfo(path).fileName();
+    options.paper = LocalePaperSize();
+    options.tabSpacing = kTestSetTabSpacing;
+    const QString error = WritePdf(path, texts, options);
+    if (!error.isEmpty()) {
+        shell::ShowMessageBox(mainWindow, error, QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
+        return false;
+    }
+    return true;
+}
+
+// True when every PDF the run should make was written whole.
+bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
+               const TestSetOutput& output) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool written = true;
+    if (output.kind == TestSetOutput::PdfPerSet) {
+        for (const QString& set : sets) {
+            QList<QStringList> texts;
+            for (const FileKind& kind : kKinds) {
+                if (flags.*kind.print) {
+                    appendFile(texts, testSetFile(set, kind.extension));
+                }
+            }
+            written = writePdf(mainWindow, QDir(output.path).filePath(set + QStringLiteral(".pdf")), texts) && written;
+        }
+    } else {
+        QList<QStringList> texts;
+        for (const FileKind& kind : kKinds) {
+            for (const QString& set : sets) {
+                if (flags.*kind.print) {
+                    appendFile(texts, testSetFile(set, kind.extension));
+                }
+            }
+        }
+        written = writePdf(mainWindow, output.path, texts);
+    }
+    QApplication::restoreOverrideCursor();
+    return written;
+}
+
+// The class PDF's first name: the sets' common beginning (TEMPLAT for TEMPLATA to TEMPLATE).
+QString classPdfName(const SelectedTestSets& sets) {
+    QString common = sets.empty() ? QString() : *sets.begin();
+    for (const QString& set : sets) {
+        qsizetype length = 0;
+        while (length < common.size() && length < set.size() && common[length] == set[length]) {
+            ++length;
+        }
+        common.truncate(length);
+    }
+    if (sets.size() > 1 && common.isEmpty()) {
+        common = QStringLiteral("CLASS");
+    }
+    return common + QStringLiteral(".pdf");
+}
+
+// Asks where the PDF files go; nothing on Cancel.
+std::optional<TestSetOutput> choosePdfPlace(QWidget* owner, TestSetOutput::Kind kind, const SelectedTestSets& sets) {
+    TestSetOutput output;
+    output.kind = kind;
+    std::optional<QString> path;
+    if (kind == TestSetOutput::PdfPerSet) {
+        path = FileNameDialog::getFileName(owner, FileDialogForm::Folder, QStringLiteral("Folder for the PDF files"),
+                                           kPdfFolderHelpContext, QDir::currentPath() + u'/');
+    } else {
+        path = FileNameDialog::getFileName(owner, FileDialogForm::Save, QStringLiteral("Save class PDF"),
+                                           kClassPdfHelpContext, QDir::current().filePath(classPdfName(sets)));
+    }
+    if (!path) {
+        return std::nullopt;
+    }
+    output.path = *path;
+    return output;
 }
 
 // A file marked read-only (no write permission for its owner or for this user) is one the
@@ -73,13 +177,18 @@ void deleteFile(const QString& path) {
 
 } // namespace
 
-void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags) {
-    for (const QString& set : sets) {
-        for (const FileKind& kind : kKinds) {
-            if (flags.*kind.print) {
-                printFile(mainWindow, testSetFile(set, kind.extension));
+void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
+                    const TestSetOutput& output) {
+    if (output.kind == TestSetOutput::Printer) {
+        for (const QString& set : sets) {
+            for (const FileKind& kind : kKinds) {
+                if (flags.*kind.print) {
+                    printFile(mainWindow, testSetFile(set, kind.extension));
+                }
             }
         }
+    } else if (!writePdfs(mainWindow, sets, flags, output)) {
+        return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (const QString& set : sets) {
@@ -95,6 +204,7 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
 void PrintDeleteCommand(shell::CommandWindow& window) {
     settings::ProgramSettings& settings = window.settingsStore().settings();
     SelectedTestSets sets;
+    TestSetOutput::Kind kind = TestSetOutput::Printer;
     {
         PrintTestsDialog dialog(&window);
         dialog.loadFrom(settings);
@@ -103,9 +213,19 @@ void PrintDeleteCommand(shell::CommandWindow& window) {
         }
         dialog.storeTo(settings);
         sets = dialog.selectedTestSets();
+        kind = dialog.outputKind();
     }
     window.settingsStore().setChanged();
-    PrintDeleteRun(&window, sets, settings);
+    TestSetOutput output;
+    const bool anyPrinted = settings.PrintTestSheets || settings.PrintAnswerSheets || settings.PrintCodeSources;
+    if (kind != TestSetOutput::Printer && anyPrinted && !sets.empty()) {
+        const std::optional<TestSetOutput> place = choosePdfPlace(&window, kind, sets);
+        if (!place) {
+            return;
+        }
+        output = *place;
+    }
+    PrintDeleteRun(&window, sets, settings, output);
 }
 
 } // namespace taviq::textfiles

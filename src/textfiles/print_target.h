@@ -1,16 +1,21 @@
 #pragma once
-// The device a print job draws its lines on, in the device's own units. The job keeps the
-// page layout; a target only measures, draws, ejects pages and ends the document.
+// The device a text is laid out on, in the device's own units. TextPrinter keeps the page
+// layout; a target only measures, draws, ejects pages and ends the document.
 
 #include <QFont>
-#include <QList>
-#include <QPrinter>
+#include <QPageLayout>
+#include <QPainter>
 #include <QString>
+#include <QTemporaryFile>
 #include <memory>
+#include <optional>
 
-class QPrinterInfo;
+class QPagedPaintDevice;
+class QPdfWriter;
 
 namespace taviq::textfiles {
+
+class PrintService;
 
 class PrintTarget {
 public:
@@ -27,16 +32,18 @@ public:
     virtual bool newPage() = 0;
     // Ends the document; false when it could not be printed.
     virtual bool endDocument() = 0;
+    // After a failed endDocument: what went wrong, in words for the user; empty when the
+    // device cannot say.
+    virtual QString failure() const { return {}; }
 };
 
-// A printer, or a PDF file. The pages are kept until the document ends and only then handed
-// to the printer in one piece, so that a job cancelled part way sends nothing at all.
-// Printer units are 300 to the inch, the resolution of the page printers the layout's
-// numbers (a left margin of 10, tabs every 900) were made for.
-class PrinterTarget final : public PrintTarget {
+// Draws straight onto a paged device (a PDF file, a print preview's pages) in the print font,
+// one document after another on the same device, each from a page of its own. A page is
+// added to the device only when something follows the page that was ended, so that the
+// last document leaves no empty page behind.
+class PageDeviceTarget final : public PrintTarget {
 public:
-    explicit PrinterTarget(const QPrinterInfo& printer);
-    explicit PrinterTarget(const QString& pdfFile);
+    explicit PageDeviceTarget(QPagedPaintDevice& device);
 
     bool startDocument(const QString& documentName) override;
     int fontHeight() const override;
@@ -46,20 +53,51 @@ public:
     bool newPage() override;
     bool endDocument() override;
 
-private:
-    struct DrawnText {
-        int x;
-        int y;
-        QString text;
-    };
-    void setUp();
+    // Ends painting; false when the device failed.
+    bool finish();
 
-    QPrinter m_printer;
+private:
+    bool addEndedPage();
+
+    QPagedPaintDevice& m_device;
+    QPainter m_painter;
     QFont m_font;
-    QList<QList<DrawnText>> m_pages; // the last one is the page being filled
+    int m_ascent = 0;
+    bool m_pageEnded = false;
+};
+
+// A printer of the print service. The pages go into a PDF file of the printer's page size
+// and margins, which is handed to the service only when the document ends: a job that
+// stops before then (a cancelled one) leaves nothing in the printer's queue.
+class PrinterTarget final : public PrintTarget {
+public:
+    PrinterTarget(const QString& printerName, const QPageLayout& page, PrintService& service);
+    ~PrinterTarget() override;
+
+    bool startDocument(const QString& documentName) override;
+    int fontHeight() const override;
+    int printableHeight() const override;
+    int textWidth(const QString& text) const override;
+    void drawText(int x, int y, const QString& text) override;
+    bool newPage() override;
+    bool endDocument() override;
+    QString failure() const override { return m_failure; }
+
+private:
+    QString m_printerName;
+    QPageLayout m_page;
+    PrintService& m_service;
+    QString m_documentName;
+    QTemporaryFile m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<PageDeviceTarget> m_pages;
+    QString m_failure;
 };
 
 // The system's default printer; nothing when there is none.
 std::unique_ptr<PrintTarget> OpenDefaultPrinter();
+
+// The default printer's page, or nothing when there is no printer.
+std::optional<QPageLayout> DefaultPrinterPage();
 
 } // namespace taviq::textfiles

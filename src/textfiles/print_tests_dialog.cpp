@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -39,6 +40,19 @@ constexpr BoxGroup kGroups[3] = {
      {&settings::ProgramSettings::DeleteTestSheets, &settings::ProgramSettings::DeleteAnswerSheets, &settings::ProgramSettings::DeleteCodeSources}},
 };
 constexpr const char* kBoxTexts[3] = {"Test sheets", "Answer sheets", "Code sources"};
+
+constexpr int kFirstOutputId = 227;
+struct OutputChoice {
+    const char* text;
+    const char* hint;
+};
+// In the order of TestSetOutput::Kind.
+constexpr OutputChoice kOutputs[3] = {
+    {"Printer", "Print the selected files on the default printer, each as a job of its own."},
+    {"PDF, a file per set", "Write one PDF a set (TEMPLATA.pdf), its files in print order, into a folder you choose."},
+    {"PDF, one class file", "Write one PDF of all test sheets, then all answer sheets, then all code sources."},
+};
+TestSetOutput::Kind g_lastOutput = TestSetOutput::Printer;
 // The extensions that the "Test list includes:" boxes list, matched without regard to case.
 constexpr const char* kListedExtensions[3] = {".tst", ".ans", ".qst"};
 
@@ -98,6 +112,16 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QSt
         }
         boxesColumn->addWidget(frame);
     }
+    auto* outputFrame = new QGroupBox(QStringLiteral("Print to"), this);
+    auto* outputColumn = new QVBoxLayout(outputFrame);
+    for (int i = 0; i < 3; ++i) {
+        m_outputs[i] = new QRadioButton(QString::fromLatin1(kOutputs[i].text), outputFrame);
+        m_outputs[i]->setObjectName(QStringLiteral("control_%1").arg(kFirstOutputId + i));
+        m_outputs[i]->setToolTip(QString::fromLatin1(kOutputs[i].hint));
+        outputColumn->addWidget(m_outputs[i]);
+    }
+    m_outputs[g_lastOutput]->setChecked(true);
+    boxesColumn->insertWidget(2, outputFrame);
     boxesColumn->addStretch(1);
     for (int box = 0; box < 3; ++box) {
         connect(m_boxes[box], &QCheckBox::toggled, this, &PrintTestsDialog::refillTestNames);
@@ -138,7 +162,17 @@ void PrintTestsDialog::storeTo(settings::ProgramSettings& settings) const {
     }
 }
 
+TestSetOutput::Kind PrintTestsDialog::outputKind() const {
+    for (int i = 0; i < 3; ++i) {
+        if (m_outputs[i]->isChecked()) {
+            return TestSetOutput::Kind(i);
+        }
+    }
+    return TestSetOutput::Printer;
+}
+
 void PrintTestsDialog::accept() {
+    g_lastOutput = outputKind();
     for (int row = 0; row < m_testNames->count(); ++row) {
         if (m_testNames->item(row)->isSelected()) {
             m_selected.insert(m_testNames->item(row)->text());

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class QRadioButton;
 
 namespace taviq::textfiles {
 
@@ -30,6 +31,10 @@ public:
     // The names selected when OK was pressed.
     const SelectedTestSets& selectedTestSets() const { return m_selected; }
 
+    // Where the printed files go (227 to 229); the dialog opens with the choice of the last
+    // OK in this session, the printer at first.
+    TestSetOutput::Kind outputKind() const;
+
     void accept() override; // OK ends the dialog with 1
 
 protected:
@@ -44,6 +49,7 @@ private:
     void showDirectory();
 
     QCheckBox* m_boxes[9] = {};
+    QRadioButton* m_outputs[3] = {}; // printer, a PDF a set, one class PDF
     QListWidget* m_testNames = nullptr;   // 225
     QListWidget* m_directories = nullptr; // 226
     QLabel* m_pathText = nullptr;         // 213

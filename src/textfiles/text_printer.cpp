@@ -20,87 +20,108 @@ constexpr int kDefaultLineHeight = 10;
 
 struct PrintJob {
     std::unique_ptr<PrintTarget> target;
+    std::unique_ptr<TextPrinter> printer;
     QPointer<PrintAbortDialog> abortDialog;
-    int status = 0; // the job goes on producing pages only while this is above 0
-    int lineHeight = 0;
-    int linesPerPage = 0;
-    int lineCounter = 0;
 };
 
 PrintJob g_job;
 int g_tabSpacing = 900;
 std::function<std::unique_ptr<PrintTarget>()> g_targetFactory;
 
-void reportPrinterFailure(QWidget* owner) {
-    shell::ShowMessageBox(owner, QStringLiteral("Printer initialization failed or current file not saved"),
-                          QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
+void reportPrinterFailure(QWidget* owner, const QString& failure) {
+    const QString text =
+        failure.isEmpty() ? QStringLiteral("Printer initialization failed or current file not saved") : failure;
+    shell::ShowMessageBox(owner, text, QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
 }
 
-// While a page goes out, the program's other windows and the abort dialog keep working.
-bool userAborted() {
+// Between pages the program's other windows and the abort dialog take their input.
+bool userLetsJobGoOn() {
     QApplication::processEvents();
-    return g_job.abortDialog && g_job.abortDialog->userAborted();
+    return !(g_job.abortDialog && g_job.abortDialog->userAborted());
 }
 
-void ejectPage() {
-    if (!shell::PrintingActive() || g_job.status <= 0) {
+} // namespace
+
+TextPrinter::TextPrinter(PrintTarget& target, int tabSpacing, std::function<bool()> mayGoOn)
+    : m_target(target), m_tabSpacing(tabSpacing), m_mayGoOn(std::move(mayGoOn)) {
+    const int fontHeight = m_target.fontHeight();
+    m_lineHeight = fontHeight + fontHeight / 2;
+    if (m_lineHeight <= 0) {
+        m_lineHeight = kDefaultLineHeight;
+    }
+    m_linesPerPage = std::max(m_target.printableHeight() / m_lineHeight, kMinimumLinesPerPage);
+    m_lineCounter = kTopMarginLines;
+}
+
+void TextPrinter::printLine(const QString& line) {
+    ++m_lineCounter;
+    if (m_status > 0) {
+        drawLine(m_lineCounter * m_lineHeight, line);
+    }
+    if (m_lineCounter >= m_linesPerPage - kTopMarginLines) {
+        ejectPage();
+    }
+}
+
+void TextPrinter::finish() {
+    if (m_lineCounter > kTopMarginLines) {
+        ejectPage();
+    }
+}
+
+// A page that cannot go out stops the output; the counter then stays where it is.
+void TextPrinter::ejectPage() {
+    if (m_status <= 0) {
         return;
     }
-    g_job.status = (!userAborted() && g_job.target->newPage()) ? 1 : 0;
-    g_job.lineCounter = kTopMarginLines;
+    const bool goOn = !m_mayGoOn || m_mayGoOn();
+    m_status = (goOn && m_target.newPage()) ? 1 : 0;
+    m_lineCounter = kTopMarginLines;
 }
 
-void drawLine(int y, const QString& line) {
+void TextPrinter::drawLine(int y, const QString& line) {
     int x = kLeftMargin;
     qsizetype start = 0;
     for (;;) {
         const qsizetype tab = line.indexOf(u'\t', start);
         const QString piece = line.mid(start, tab < 0 ? -1 : tab - start);
         if (!piece.isEmpty()) {
-            g_job.target->drawText(x, y, piece);
-            x += g_job.target->textWidth(piece);
+            m_target.drawText(x, y, piece);
+            x += m_target.textWidth(piece);
         }
         if (tab < 0) {
             return;
         }
-        if (g_tabSpacing > 0) {
-            x = kTabOrigin + ((x - kTabOrigin) / g_tabSpacing + 1) * g_tabSpacing;
+        if (m_tabSpacing > 0) {
+            x = kTabOrigin + ((x - kTabOrigin) / m_tabSpacing + 1) * m_tabSpacing;
         }
         start = tab + 1;
     }
 }
 
-} // namespace
-
 bool BeginPrintJob(QWidget* mainWindow, const QString& documentName) {
     if (shell::PrintingActive()) {
-        shell::ShowMessageBox(mainWindow, QStringLiteral("Another document is being printed. Try again when it has finished."),
+        shell::ShowMessageBox(mainWindow,
+                              QStringLiteral("Another document is being printed. Try again when it has finished."),
                               QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
         return false;
     }
     std::unique_ptr<PrintTarget> target = g_targetFactory ? g_targetFactory() : OpenDefaultPrinter();
     PrintAbortDialog* dialog = nullptr;
-    int status = 0;
+    bool started = false;
     if (target && !documentName.isEmpty()) {
         dialog = new PrintAbortDialog(mainWindow);
-        status = target->startDocument(documentName) ? 1 : 0;
+        started = target->startDocument(documentName);
     }
-    if (status <= 0) {
+    if (!started) {
         delete dialog;
-        reportPrinterFailure(mainWindow);
+        reportPrinterFailure(mainWindow, {});
         return false;
     }
 
     g_job.target = std::move(target);
     g_job.abortDialog = dialog;
-    g_job.status = status;
-    const int fontHeight = g_job.target->fontHeight();
-    g_job.lineHeight = fontHeight + fontHeight / 2;
-    if (g_job.lineHeight <= 0) {
-        g_job.lineHeight = kDefaultLineHeight;
-    }
-    g_job.linesPerPage = std::max(g_job.target->printableHeight() / g_job.lineHeight, kMinimumLinesPerPage);
-    g_job.lineCounter = kTopMarginLines;
+    g_job.printer = std::make_unique<TextPrinter>(*g_job.target, g_tabSpacing, userLetsJobGoOn);
     shell::SetPrintingActive(true);
     dialog->show();
     dialog->activateWindow();
@@ -108,15 +129,8 @@ bool BeginPrintJob(QWidget* mainWindow, const QString& documentName) {
 }
 
 void PrintLine(const QString& line) {
-    if (!shell::PrintingActive()) {
-        return;
-    }
-    ++g_job.lineCounter;
-    if (g_job.status > 0) {
-        drawLine(g_job.lineCounter * g_job.lineHeight, line);
-    }
-    if (g_job.lineCounter >= g_job.linesPerPage - kTopMarginLines) {
-        ejectPage();
+    if (shell::PrintingActive()) {
+        g_job.printer->printLine(line);
     }
 }
 
@@ -124,16 +138,18 @@ void EndPrintJob() {
     if (!shell::PrintingActive()) {
         return;
     }
-    if (g_job.lineCounter > kTopMarginLines) {
-        ejectPage();
-    }
-    const bool printed = g_job.status <= 0 || g_job.target->endDocument();
+    g_job.printer->finish();
+    // A stopped job is not ended: its pages are dropped with the target and never reach
+    // the printer.
+    const bool printed = !g_job.printer->isGoingOn() || g_job.target->endDocument();
+    const QString failure = printed ? QString() : g_job.target->failure();
     QWidget* owner = g_job.abortDialog ? g_job.abortDialog->parentWidget() : nullptr;
     delete g_job.abortDialog;
+    g_job.printer.reset();
     g_job.target.reset();
     shell::SetPrintingActive(false);
     if (!printed) {
-        reportPrinterFailure(owner);
+        reportPrinterFailure(owner, failure);
     }
 }
 

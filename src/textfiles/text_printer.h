@@ -1,8 +1,11 @@
 #pragma once
-// Plain text on the default printer, one document per BeginPrintJob ... EndPrintJob, one job
-// at a time. Pages carry lines 4 to (lines per page - 3), one and a half font heights apart,
-// from x = 10, with tabs every PrintTabSpacing units counted from x = 1. While a job runs,
-// PrintAbortDialog lets the user stop it, and no window of the program closes.
+// Plain text laid out on pages: lines 4 to (lines per page - 3), one and a half font heights
+// apart, from x = 10, with tabs every PrintTabSpacing units counted from x = 1. TextPrinter
+// is that layout; paper, the print preview and PDF files all come from it.
+//
+// On paper, one document per BeginPrintJob ... EndPrintJob, one job at a time, on the default
+// printer. While a job runs, PrintAbortDialog lets the user stop it, and no window of the
+// program closes.
 
 #include <QString>
 #include <functional>
@@ -15,6 +18,32 @@ class QWidget;
 namespace taviq::textfiles {
 
 class PrintAbortDialog;
+
+class TextPrinter {
+public:
+    // mayGoOn is asked before each page is ejected; once it says no, no more pages go out
+    // and the remaining lines produce nothing (a cancelled job). The target must have
+    // started its document.
+    TextPrinter(PrintTarget& target, int tabSpacing, std::function<bool()> mayGoOn = {});
+
+    void printLine(const QString& line);
+    // Ejects the last page when it holds lines.
+    void finish();
+    // False once a page could not be ejected or the job was told to stop.
+    bool isGoingOn() const { return m_status > 0; }
+
+private:
+    void ejectPage();
+    void drawLine(int y, const QString& line);
+
+    PrintTarget& m_target;
+    int m_tabSpacing;
+    std::function<bool()> m_mayGoOn;
+    int m_status = 1;
+    int m_lineHeight = 0;
+    int m_linesPerPage = 0;
+    int m_lineCounter = 0;
+};
 
 // Starts a document named documentName (the file's path); mainWindow owns the abort dialog
 // and the error message. An empty name (an untitled text) or no usable printer fails with

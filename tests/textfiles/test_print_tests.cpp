@@ -2,7 +2,10 @@
 // list, walking the directory list, and the run after OK: the order of the print jobs (on
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
 // units, deleting after printing, files passed over, and Cancel doing nothing.
+#include "queue_print_service.h"
 #include "recording_print_target.h"
+#include "support/pdf_reading.h"
+#include "textfiles/page_setup.h"
 #include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
@@ -276,31 +279,29 @@ private slots:
         QVERIFY(QFile::exists(path("SETA.TST")));
     }
 
-    void print_toPdf_eachFileIsADocumentOfItsOwn() {
-        const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-        const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-        if (pdftotext.isEmpty() || pdfinfo.isEmpty()) {
+    // Printed jobs reach the print service one file each, titled with the file's name.
+    void print_onAQueue_eachFileIsAJobOfItsOwn() {
+        if (!havePdfTools()) {
             QSKIP("pdftotext and pdfinfo (poppler-utils) are needed");
         }
         writeSet("SETA", {"TST", "ANS"});
         writeSet("SETB", {"TST", "ANS"});
-        int jobCount = 0;
-        const QString pdfFolder = path("pdf");
-        QDir().mkpath(pdfFolder);
-        text_printer_testing::setTargetFactory([&jobCount, pdfFolder] {
-            return std::make_unique<PrinterTarget>(QStringLiteral("%1/job%2.pdf").arg(pdfFolder).arg(++jobCount));
+        const QString queueFolder = path("queue");
+        QDir().mkpath(queueFolder);
+        QueuePrintService queue(queueFolder);
+        text_printer_testing::setTargetFactory([&queue] {
+            return std::make_unique<PrinterTarget>(QStringLiteral("Office"), PdfPageLayout(PaperSize::A4), queue);
         });
         settings().PrintTestSheets = 1;
         settings().PrintAnswerSheets = 1;
         PrintDeleteRun(m_window.get(), {"SETB", "SETA"}, settings());
 
-        QCOMPARE(jobCount, 4);
         const QStringList documents{"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"};
+        QCOMPARE(queue.jobs().size(), 4);
         for (int i = 0; i < 4; ++i) {
-            const QString pdf = QStringLiteral("%1/job%2.pdf").arg(pdfFolder).arg(i + 1);
-            QCOMPARE(outputOf(pdftotext, {pdf, "-"}).trimmed(), documents[i] + " FIRST LINE");
-            QVERIFY2(outputOf(pdfinfo, {pdf}).contains(QRegularExpression("Title:\\s+" + documents[i] + "\\n")),
-                     qPrintable(pdf));
+            QCOMPARE(queue.jobs()[i].title, documents[i]);
+            QCOMPARE(pdfPagesWithoutBlankLines(queue.jobs()[i].file), QList<QStringList>{{documents[i] + " FIRST LINE"}});
+            QCOMPARE(pdfInfo(queue.jobs()[i].file, "Title"), documents[i]);
         }
     }
 

@@ -1,9 +1,13 @@
 // Printing: the page layout rendered on images with known metrics, the abort dialog, the
-// failures, and a real print into a PDF file read back with pdftotext.
+// failures, and real print jobs handed to a print service, read back with pdftotext: what
+// reaches the queue, what a cancelled job sends (nothing), and a queue that refuses the job.
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "support/file_bytes.h"
+#include "queue_print_service.h"
+#include "support/pdf_reading.h"
 #include "support/process_run.h"
+#include "textfiles/page_setup.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/help_edit.h"
 #include "textfiles/print_abort_dialog.h"
@@ -120,7 +124,6 @@ int firstInkedColumn(const QImage& page) {
     return -1;
 }
 
-QString pdfTool(const QString& name) { return QStandardPaths::findExecutable(name); }
 
 } // namespace
 
@@ -142,8 +145,10 @@ private slots:
     void failedStart_showsMessage();
     void secondJob_isRefusedWhileOneRuns();
     void editorPrint_printsEveryLineOfTheWindow();
-    void realPrint_toPdf_holdsTheTextOnItsPages();
-    void realPrint_cancelled_writesNoFile();
+    void stoppedLayout_ejectsNoFurtherPage();
+    void realPrint_queuesTheTextOnItsPages();
+    void realPrint_cancelled_sendsNothing();
+    void realPrint_refusedByTheQueue_saysSoNamingThePrinter();
 
 private:
     void useImages(int fontHeight, int printableHeight, bool startOk = true) {
@@ -362,44 +367,86 @@ void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
     QVERIFY(!taviq::shell::PrintingActive());
 }
 
-void TestTextPrinter::realPrint_toPdf_holdsTheTextOnItsPages() {
-    const QString pdftotext = pdfTool("pdftotext");
-    const QString pdfinfo = pdfTool("pdfinfo");
-    if (pdftotext.isEmpty() || pdfinfo.isEmpty()) {
+// Once the job is told to stop (Cancel, seen between two pages), the pages after it are
+// neither drawn nor ejected, whatever follows.
+void TestTextPrinter::stoppedLayout_ejectsNoFurtherPage() {
+    PrintRecord record;
+    ImageTarget target(record, 10, 600);
+    int asked = 0;
+    TextPrinter layout(target, 900, [&asked] { return ++asked < 3; });
+    for (int i = 1; i <= 34 * 5; ++i) {
+        layout.printLine(QStringLiteral("LINE %1").arg(i));
+    }
+    layout.finish();
+    QCOMPARE(asked, 3);
+    QCOMPARE(record.pages.size(), 2);
+    QCOMPARE(record.drawn.size(), 34 * 3);
+    QVERIFY(!layout.isGoingOn());
+}
+
+void TestTextPrinter::realPrint_queuesTheTextOnItsPages() {
+    if (!havePdfTools()) {
         QSKIP("pdftotext and pdfinfo (poppler-utils) are needed");
     }
-    const QString pdf = m_dir->filePath("printed.pdf");
-    PrinterTarget metrics(pdf);
+    QueuePrintService queue(m_dir->path());
+    const QPageLayout page = PdfPageLayout(PaperSize::Letter);
+    text_printer_testing::setTargetFactory(
+        [&queue, page] { return std::make_unique<PrinterTarget>(QStringLiteral("Office"), page, queue); });
+    PrinterTarget metrics(QStringLiteral("Office"), page, queue);
     const int lineHeight = metrics.fontHeight() + metrics.fontHeight() / 2;
     const int linesOnPage = std::max(metrics.printableHeight() / lineHeight, 7) - 6;
     QVERIFY(linesOnPage > 20);
-    text_printer_testing::setTargetFactory([pdf] { return std::make_unique<PrinterTarget>(pdf); });
 
     QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
     printLines(100, "CQ CQ DE DL1ABC ");
     EndPrintJob();
 
-    const QString text = outputOf(pdftotext, {"-layout", pdf, "-"});
-    QVERIFY(text.contains("CQ CQ DE DL1ABC 1\n"));
-    QVERIFY(text.contains("CQ CQ DE DL1ABC 100\n"));
-    const QString info = outputOf(pdfinfo, {pdf});
-    const int expectedPages = (100 + linesOnPage - 1) / linesOnPage;
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(expectedPages))),
-             qPrintable(info));
+    QVERIFY(mb::shown().isEmpty());
+    QCOMPARE(queue.jobs().size(), 1);
+    const QueuedJob& job = queue.jobs()[0];
+    QCOMPARE(job.printer, QStringLiteral("Office"));
+    QCOMPARE(job.title, QStringLiteral("TAVIQ.QSO"));
+    QCOMPARE(job.media, QStringLiteral("Letter"));
+    QCOMPARE(pdfInfo(job.file, "Page size"), QStringLiteral("612 x 792 pts (letter)"));
+    const QList<QStringList> pages = pdfPagesWithoutBlankLines(job.file);
+    QCOMPARE(pages.size(), (100 + linesOnPage - 1) / linesOnPage);
+    QCOMPARE(pages[0].first(), QStringLiteral("CQ CQ DE DL1ABC 1"));
     // Each page starts with the line that follows the last one of the page before.
-    const QStringList pageTexts = outputOf(pdftotext, {pdf, "-"}).split(u'\f', Qt::SkipEmptyParts);
-    QVERIFY(pageTexts[1].trimmed().startsWith(QStringLiteral("CQ CQ DE DL1ABC %1").arg(linesOnPage + 1)));
+    QCOMPARE(pages[1].first(), QStringLiteral("CQ CQ DE DL1ABC %1").arg(linesOnPage + 1));
+    QCOMPARE(pages.last().last(), QStringLiteral("CQ CQ DE DL1ABC 100"));
 }
 
-void TestTextPrinter::realPrint_cancelled_writesNoFile() {
-    const QString pdf = m_dir->filePath("cancelled.pdf");
-    text_printer_testing::setTargetFactory([pdf] { return std::make_unique<PrinterTarget>(pdf); });
+void TestTextPrinter::realPrint_cancelled_sendsNothing() {
+    QueuePrintService queue(m_dir->path());
+    text_printer_testing::setTargetFactory([&queue] {
+        return std::make_unique<PrinterTarget>(QStringLiteral("Office"), PdfPageLayout(PaperSize::A4), queue);
+    });
     QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
     QPointer<PrintAbortDialog> dialog = text_printer_testing::abortDialog();
     QTimer::singleShot(0, dialog, [dialog] { dialog->reject(); });
-    printLines(200);
+    printLines(2000);
     EndPrintJob();
-    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(queue.asked(), 0);
+    QVERIFY(mb::shown().isEmpty());
+    QVERIFY(!taviq::shell::PrintingActive());
+}
+
+void TestTextPrinter::realPrint_refusedByTheQueue_saysSoNamingThePrinter() {
+    QueuePrintService queue(m_dir->path(), QStringLiteral("Destination \"Office\" is not accepting jobs."));
+    text_printer_testing::setTargetFactory([&queue] {
+        return std::make_unique<PrinterTarget>(QStringLiteral("Office"), PdfPageLayout(PaperSize::A4), queue);
+    });
+    mb::queueAnswer(IdOk);
+    QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
+    printLines(10);
+    EndPrintJob();
+    QCOMPARE(queue.asked(), 1);
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown()[0].text, QStringLiteral("The printer \"Office\" did not accept the job, so nothing was "
+                                                 "printed.\n\nDestination \"Office\" is not accepting jobs."));
+    QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
+    QVERIFY(!taviq::shell::PrintingActive());
+    QVERIFY(!text_printer_testing::abortDialog());
 }
 
 QTEST_MAIN(TestTextPrinter)

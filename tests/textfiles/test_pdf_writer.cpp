@@ -1,0 +1,246 @@
+// PDF files: the pages TextPrinter lays out, read back with pdftotext as a user's viewer
+// would show them; the document's title, creator, fonts and paper; and the failures that
+// must leave an earlier file as it was (a full disk, a folder that cannot be written).
+#include "support/file_bytes.h"
+#include "support/pdf_reading.h"
+#include "textfiles/page_setup.h"
+#include "textfiles/pdf_writer.h"
+#include "textfiles/print_target.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace taviq::textfiles;
+using namespace taviq::test;
+
+namespace {
+
+using Pages = QList<QStringList>;
+
+// Lines a page carries on the paper given: the page's lines less the six of the margins.
+int linesOnPage(PaperSize paper) {
+    QPdfWriter writer(QStringLiteral("unused.pdf"));
+    writer.setResolution(kPrintResolution);
+    writer.setPageLayout(PdfPageLayout(paper));
+    PageDeviceTarget target(writer);
+    const int lineHeight = target.fontHeight() + target.fontHeight() / 2;
+    return target.printableHeight() / lineHeight - 6;
+}
+
+QStringList numbered(const QString& prefix, int count, int from = 1) {
+    QStringList lines;
+    for (int i = from; i < from + count; ++i) {
+        lines << prefix + QString::number(i);
+    }
+    return lines;
+}
+
+// pdftotext spreads a tab's gap into blanks: compare the words of each line.
+Pages simplified(Pages pages) {
+    for (QStringList& lines : pages) {
+        for (QString& line : lines) {
+            line = line.simplified();
+        }
+    }
+    return pages;
+}
+
+// Mounting a small file system needs root and a system that lets tests mount.
+bool mountTmpfs(const QString& folder, const QString& options) {
+    if (::geteuid() != 0) {
+        return false;
+    }
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", folder});
+    return mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit && mount.exitCode() == 0;
+}
+
+bool remount(const QString& folder, const QString& options) {
+    QProcess mount;
+    mount.start(QStringLiteral("mount"), {"-o", "remount," + options, folder});
+    return mount.waitForFinished() && mount.exitCode() == 0;
+}
+
+void unmount(const QString& folder) {
+    QProcess umount;
+    umount.start(QStringLiteral("umount"), {folder});
+    umount.waitForFinished();
+}
+
+} // namespace
+
+class TestPdfWriter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pages_readBackAsTheyPrint_data();
+    void pages_readBackAsTheyPrint();
+    void longLine_runsOffTheEdgeAsOnPaper();
+    void document_hasTitleCreatorEmbeddedFontsAndPaper_data();
+    void document_hasTitleCreatorEmbeddedFontsAndPaper();
+    void fullDisk_reportsAndKeepsTheEarlierFile();
+    void fullDisk_onASmallFileSystem_keepsTheEarlierFile();
+    void folderThatCannotBeWritten_reportsAndKeepsTheEarlierFile();
+
+private:
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString writeEarlierFile(const QString& pdf) {
+        writeBytes(pdf, "%PDF earlier file");
+        return pdf;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_mounted;
+};
+
+void TestPdfWriter::init() {
+    if (!havePdfTools()) {
+        QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    pdf_writer_testing::setSpaceLeft(-1);
+}
+
+void TestPdfWriter::cleanup() {
+    pdf_writer_testing::setSpaceLeft(-1);
+    if (!m_mounted.isEmpty()) {
+        unmount(m_mounted);
+        m_mounted.clear();
+    }
+    m_dir.reset();
+}
+
+void TestPdfWriter::pages_readBackAsTheyPrint_data() {
+    const int page = linesOnPage(PaperSize::A4);
+    QTest::addColumn<QList<QStringList>>("texts");
+    QTest::addColumn<Pages>("pages");
+    QTest::addRow("a short file") << QList<QStringList>{{"NAME: ______", "", "1. ____\tK"}}
+                                  << Pages{{"NAME: ______", "1. ____ K"}};
+    QTest::addRow("exactly one page") << QList<QStringList>{numbered("LINE ", page)}
+                                      << Pages{numbered("LINE ", page)};
+    QTest::addRow("one line more than a page")
+        << QList<QStringList>{numbered("LINE ", page + 1)}
+        << Pages{numbered("LINE ", page), {QStringLiteral("LINE %1").arg(page + 1)}};
+    // The printer is sent text, not control codes: a form feed starts no page.
+    QTest::addRow("a form feed") << QList<QStringList>{{"PAGE ONE", "\fSTILL PAGE ONE"}}
+                                 << Pages{{"PAGE ONE", "STILL PAGE ONE"}};
+    QTest::addRow("a page of empty lines") << QList<QStringList>{QStringList(page, QString()) << "AFTER"}
+                                           << Pages{{}, {"AFTER"}};
+    QTest::addRow("each text from a page of its own")
+        << QList<QStringList>{{"TEST SHEET"}, {"ANSWER SHEET 1", "ANSWER SHEET 2"}}
+        << Pages{{"TEST SHEET"}, {"ANSWER SHEET 1", "ANSWER SHEET 2"}};
+}
+
+void TestPdfWriter::pages_readBackAsTheyPrint() {
+    QFETCH(QList<QStringList>, texts);
+    QFETCH(Pages, pages);
+    const QString pdf = path("out.pdf");
+    PdfOptions options;
+    options.title = "out.pdf";
+    QCOMPARE(WritePdf(pdf, texts, options), QString());
+    QCOMPARE(simplified(pdfPagesWithoutBlankLines(pdf)), pages);
+    QCOMPARE(pdfInfo(pdf, "Pages"), QString::number(pages.size()));
+}
+
+// The page is not wrapped, as the printer does not wrap it: what reaches past the paper's
+// edge is not on the sheet, and the next line follows the long one.
+void TestPdfWriter::longLine_runsOffTheEdgeAsOnPaper() {
+    const QString pdf = path("out.pdf");
+    const QString longLine = "FIRST " + QString(150, u'X');
+    QCOMPARE(WritePdf(pdf, {{longLine, "NEXT"}}, PdfOptions{}), QString());
+    const Pages pages = pdfPagesWithoutBlankLines(pdf);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].size(), 2);
+    QVERIFY2(pages[0][0].startsWith("FIRST " + QString(80, u'X')), qPrintable(pages[0][0]));
+    QVERIFY2(longLine.startsWith(pages[0][0]) && pages[0][0].size() < longLine.size(), qPrintable(pages[0][0]));
+    QCOMPARE(pages[0][1], QStringLiteral("NEXT"));
+}
+
+void TestPdfWriter::document_hasTitleCreatorEmbeddedFontsAndPaper_data() {
+    QTest::addColumn<PaperSize>("paper");
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<int>("linesOnPage");
+    QTest::addRow("A4") << PaperSize::A4 << "595 x 842 pts (A4)" << linesOnPage(PaperSize::A4);
+    QTest::addRow("Letter") << PaperSize::Letter << "612 x 792 pts (letter)" << linesOnPage(PaperSize::Letter);
+}
+
+void TestPdfWriter::document_hasTitleCreatorEmbeddedFontsAndPaper() {
+    QFETCH(PaperSize, paper);
+    QFETCH(QString, pageSize);
+    QFETCH(int, linesOnPage);
+    const QString pdf = path("TEMPLATA.pdf");
+    PdfOptions options;
+    options.title = "TEMPLATA.TST";
+    options.paper = paper;
+    QCOMPARE(WritePdf(pdf, {numbered("CQ DE DL1ABC ", linesOnPage + 1)}, options), QString());
+    QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("TEMPLATA.TST"));
+    QCOMPARE(pdfInfo(pdf, "Creator"), QStringLiteral("Taviq 0.00"));
+    QCOMPARE(pdfInfo(pdf, "Page size"), pageSize);
+    QCOMPARE(pdfInfo(pdf, "Pages"), QStringLiteral("2"));
+    const QStringList fonts = pdfFonts(pdf);
+    QVERIFY(!fonts.isEmpty());
+    // The columns end: emb, sub, uni, object number, generation.
+    const QRegularExpression columns("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$");
+    for (const QString& font : fonts) {
+        QVERIFY2(columns.match(font).captured(1) == "yes", qPrintable(font));
+    }
+}
+
+void TestPdfWriter::fullDisk_reportsAndKeepsTheEarlierFile() {
+    const QString pdf = writeEarlierFile(path("CLASS.pdf"));
+    pdf_writer_testing::setSpaceLeft(2000);
+    const QString error = WritePdf(pdf, {numbered("LINE ", 500)}, PdfOptions{});
+    QCOMPARE(error, QStringLiteral("Could not write the PDF file \"%1\": No space left on device").arg(pdf));
+    QCOMPARE(readBytes(pdf), QByteArray("%PDF earlier file"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"CLASS.pdf"});
+}
+
+void TestPdfWriter::fullDisk_onASmallFileSystem_keepsTheEarlierFile() {
+    const QString folder = path("small");
+    QVERIFY(QDir().mkpath(folder));
+    if (!mountTmpfs(folder, "size=64k")) {
+        QSKIP("this system does not let the test mount a small file system");
+    }
+    m_mounted = folder;
+    const QString pdf = writeEarlierFile(folder + "/CLASS.pdf");
+    writeBytes(folder + "/filler", QByteArray(56 * 1024, 'x'));
+    const QString error = WritePdf(pdf, {numbered("LINE ", 2000)}, PdfOptions{});
+    QVERIFY2(error.startsWith(QStringLiteral("Could not write the PDF file \"%1\": ").arg(pdf)), qPrintable(error));
+    QCOMPARE(readBytes(pdf), QByteArray("%PDF earlier file"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"CLASS.pdf", "filler"}));
+}
+
+void TestPdfWriter::folderThatCannotBeWritten_reportsAndKeepsTheEarlierFile() {
+    const QString folder = path("closed");
+    QVERIFY(QDir().mkpath(folder));
+    if (::geteuid() == 0) {
+        // Root writes in any folder; a file system mounted read-only stops it.
+        if (!mountTmpfs(folder, "size=64k")) {
+            QSKIP("running as root, and this system does not let the test mount a read-only file system");
+        }
+        m_mounted = folder;
+        writeEarlierFile(folder + "/TEMPLATA.pdf");
+        QVERIFY(remount(folder, "ro"));
+    } else {
+        writeEarlierFile(folder + "/TEMPLATA.pdf");
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString pdf = folder + "/TEMPLATA.pdf";
+    const QString error = WritePdf(pdf, {{"LINE"}}, PdfOptions{});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(error.startsWith(QStringLiteral("Could not write the PDF file \"%1\": ").arg(pdf)), qPrintable(error));
+    QCOMPARE(readBytes(pdf), QByteArray("%PDF earlier file"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"TEMPLATA.pdf"});
+}
+
+QTEST_MAIN(TestPdfWriter)
+#include "test_pdf_writer.moc"
