@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/generate_qso_command.h"
 #include "cli/generate_tests_command.h"
+#include "cli/pdf_command.h"
 #include "cli/terminal_ui.h"
 #include "gui_launcher.h"
 
@@ -28,6 +29,7 @@ constexpr Subcommand kSubcommands[] = {
     {"check-phrases", "check a phrase file (default: the Phrases setting)", RunCheckPhrases},
     {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
     {"audio", "write the Morse audio of a text (WAV, FLAC, Ogg Vorbis, Opus, MP3)", nullptr},
+    {"pdf", "write text files into a PDF file, laid out as they print", RunPdf},
 };
 
 void printHelp() {

@@ -1,0 +1,72 @@
+#include "pdf_command.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "pdf_writer.h"
+#include "text_file_bytes.h"
+
+namespace taviq::textfiles {
+
+namespace {
+
+constexpr int kWritten = 0;
+constexpr int kNotWritten = 1;
+constexpr int kUnreadable = 2;
+constexpr int kFirstFile = 3;
+
+void printError(const QString& text) { std::fprintf(stderr, "taviq: %s\n", text.toLocal8Bit().constData()); }
+
+// Qt's own notices (about the session, the runtime folder) mean nothing to a user of a
+// command without windows.
+void dropQtNotices(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::fprintf(stderr, "taviq: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+} // namespace
+
+int RunPdfCommand(int argc, char** argv) {
+    if (argc <= kFirstFile) {
+        return kUnreadable;
+    }
+    // Pages need fonts, not a display: the command runs the same on a server or over ssh.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropQtNotices);
+    int appArgc = 1;
+    QGuiApplication application(appArgc, argv);
+
+    const QString output = QFile::decodeName(argv[1]);
+    const QByteArray page = argv[2];
+    QList<QStringList> texts;
+    for (int i = kFirstFile; i < argc; ++i) {
+        const QString name = QFile::decodeName(argv[i]);
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            printError(QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+            return kUnreadable;
+        }
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            printError(QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+            return kUnreadable;
+        }
+        // The lines an editor window shows, and prints.
+        texts.append(DecodeTextFile(bytes).text.split(u'\n'));
+    }
+
+    PdfOptions options;
+    options.title = argc == kFirstFile + 1 ? QFileInfo(QFile::decodeName(argv[kFirstFile])).fileName()
+                                           : QFileInfo(output).fileName();
+    options.paper = page == "letter" ? PaperSize::Letter : page == "a4" ? PaperSize::A4 : LocalePaperSize();
+    if (const QString error = WritePdf(output, texts, options); !error.isEmpty()) {
+        printError(error);
+        return kNotWritten;
+    }
+    return kWritten;
+}
+
+} // namespace taviq::textfiles

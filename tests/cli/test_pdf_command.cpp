@@ -1,0 +1,116 @@
+// taviq pdf as a whole program: the PDF it writes, read back as a viewer shows it, its
+// title and paper, and the exit status of each failure.
+#include "support/file_bytes.h"
+#include "support/pdf_reading.h"
+#include "support/process_run.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace taviq::test;
+
+class TestPdfCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    ProcessResult taviq(const QStringList& arguments, const QString& program = binPath("taviq")) {
+        return runProcess(program, arguments, m_dir.path());
+    }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        if (!havePdfTools()) {
+            QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+        }
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+        writeBytes(file("TEMPLATA.TST"), "NAME: ______\r\n\r\n1. ____\tK\r\n");
+        writeBytes(file("TEMPLATA.ANS"), "1. CQ DE DL1ABC\nK\n"); // bare line ends, as another editor writes
+    }
+
+    void files_eachStartANewPage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QList<QStringList>>("pages");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("pageSize");
+        QTest::addRow("one file: titled with its name, the locale's A4")
+            << QStringList{"pdf", "TEMPLATA.TST", "--output", "sheet.pdf"}
+            << QList<QStringList>{{"NAME: ______", "1. ____ K"}} << "TEMPLATA.TST" << "595 x 842 pts (A4)";
+        QTest::addRow("two files: titled with the PDF's name")
+            << QStringList{"pdf", "--output", "sheet.pdf", "TEMPLATA.TST", "TEMPLATA.ANS"}
+            << QList<QStringList>{{"NAME: ______", "1. ____ K"}, {"1. CQ DE DL1ABC", "K"}} << "sheet.pdf"
+            << "595 x 842 pts (A4)";
+        QTest::addRow("letter") << QStringList{"pdf", "TEMPLATA.ANS", "--page", "letter", "--output=sheet.pdf"}
+                                << QList<QStringList>{{"1. CQ DE DL1ABC", "K"}} << "TEMPLATA.ANS"
+                                << "612 x 792 pts (letter)";
+    }
+    void files_eachStartANewPage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QList<QStringList>, pages);
+        QFETCH(QString, title);
+        QFETCH(QString, pageSize);
+        const ProcessResult result = taviq(arguments);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QList<QStringList> read = pdfPagesWithoutBlankLines(file("sheet.pdf"));
+        for (QStringList& lines : read) {
+            for (QString& line : lines) {
+                line = line.simplified();
+            }
+        }
+        QCOMPARE(read, pages);
+        QCOMPARE(pdfInfo(file("sheet.pdf"), "Title"), title);
+        QCOMPARE(pdfInfo(file("sheet.pdf"), "Creator"), QStringLiteral("Taviq 0.00"));
+        QCOMPARE(pdfInfo(file("sheet.pdf"), "Page size"), pageSize);
+    }
+
+    void failures_giveTheirExitStatus_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("no file") << QStringList{"pdf", "--output", "x.pdf"} << 2
+                                 << "taviq: no text file given\nTry 'taviq pdf --help'.\n";
+        QTest::addRow("no output") << QStringList{"pdf", "TEMPLATA.TST"} << 2
+                                   << "taviq: the PDF file to write needs --output OUT.pdf\nTry 'taviq pdf --help'.\n";
+        QTest::addRow("another paper")
+            << QStringList{"pdf", "TEMPLATA.TST", "--output", "x.pdf", "--page", "a5"} << 2
+            << "taviq: --page: a4 or letter, not 'a5'\nTry 'taviq pdf --help'.\n";
+        QTest::addRow("a file that is not there") << QStringList{"pdf", "TEMPLATA.TST", "GONE.TST", "--output", "x.pdf"}
+                                                  << 2 << "taviq: cannot read GONE.TST: No such file or directory\n";
+        QTest::addRow("a folder for a file") << QStringList{"pdf", ".", "--output", "x.pdf"} << 2
+                                             << "taviq: cannot read .: Is a directory\n";
+        QTest::addRow("a folder that is not there")
+            << QStringList{"pdf", "TEMPLATA.TST", "--output", "gone/x.pdf"} << 1
+            << "taviq: Could not write the PDF file \"gone/x.pdf\": No such file or directory\n";
+    }
+    void failures_giveTheirExitStatus() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, error);
+        const ProcessResult result = taviq(arguments);
+        QCOMPARE(QString::fromUtf8(result.err), error);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY(!QFile::exists(file("x.pdf")));
+    }
+
+    // The command line itself holds no Qt: its help and its usage errors need no module.
+    void helpAndUsage_workWithoutTheDesktopModule() {
+        const QString alone = file("bin/taviq");
+        QDir().mkpath(file("bin"));
+        QVERIFY(QFile::copy(binPath("taviq"), alone));
+        const ProcessResult help = taviq({"pdf", "--help"}, alone);
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.out.startsWith("Usage: taviq pdf FILE... --output OUT.pdf [--page a4|letter]\n"));
+        QCOMPARE(taviq({"pdf", "--output", "x.pdf"}, alone).exitCode, 2);
+        QVERIFY(taviq({"--help"}, alone).out.contains("\n  pdf "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPdfCommand)
+#include "test_pdf_command.moc"
