@@ -54,6 +54,7 @@ private slots:
     void fileList_clickShowsNameAndKeepsItsCase();
     void saveForm_startsInFileFolderWithItsName();
     void cancelAndEscape_endWithTwo();
+    void folderForm_walksIntoFoldersAndChoosesTheOneShown();
     void queuedAnswers_standInForTheDialog();
 
 private:
@@ -267,6 +268,24 @@ void TestFileDialog::saveForm_startsInFileFolderWithItsName() {
     QTest::mouseClick(okButton(*d), Qt::LeftButton);
     QCOMPARE(d->result(), 1);
     QCOMPARE(d->filePath(), QDir(path("sub")).canonicalPath() + "/C.QST");
+}
+
+void TestFileDialog::folderForm_walksIntoFoldersAndChoosesTheOneShown() {
+    auto d = open(FileDialogForm::Folder, m_dir->path() + u'/');
+    QVERIFY(!fileList(*d));
+    QCOMPARE(nameEdit(*d)->text(), QString());
+    QVERIFY(okButton(*d)->isEnabled()); // with no name, OK takes the folder shown
+    type(*d, "sub");
+    QVERIFY(d->isVisible());
+    QCOMPARE(directoryText(*d)->toolTip(), QDir(path("sub")).canonicalPath());
+    QCOMPARE(nameEdit(*d)->text(), QString());
+    type(*d, "C.QST"); // a file is no folder
+    QVERIFY(d->isVisible());
+    QCOMPARE(nameEdit(*d)->selectedText(), QStringLiteral("C.QST"));
+    nameEdit(*d)->clear();
+    QTest::mouseClick(okButton(*d), Qt::LeftButton);
+    QCOMPARE(d->result(), 1);
+    QCOMPARE(d->filePath(), QDir(path("sub")).canonicalPath());
 }
 
 void TestFileDialog::cancelAndEscape_endWithTwo() {

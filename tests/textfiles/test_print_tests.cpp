@@ -10,6 +10,8 @@
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/pdf_writer.h"
 #include "textfiles/print_abort_dialog.h"
 #include "textfiles/print_delete_run.h"
 #include "textfiles/print_target.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +53,9 @@ QStringList listTexts(const QListWidget* list) {
 
 QListWidget* listOf(QWidget* dialog, int id) {
     return dialog->findChild<QListWidget*>(QStringLiteral("control_%1").arg(id));
+}
+QRadioButton* radioOf(QWidget* dialog, int id) {
+    return dialog->findChild<QRadioButton*>(QStringLiteral("control_%1").arg(id));
 }
 QCheckBox* boxOf(QWidget* dialog, int id) {
     return dialog->findChild<QCheckBox*>(QStringLiteral("control_%1").arg(id));
@@ -137,6 +143,10 @@ private slots:
         mb::clear();
         m_window = std::make_unique<MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
         m_window->show();
+        // The dialog remembers its output choice for the session: each test starts on the printer.
+        PrintTestsDialog dialog(m_window.get());
+        radioOf(&dialog, 227)->setChecked(true);
+        dialog.accept();
     }
 
     void cleanup() {
@@ -410,6 +420,124 @@ private slots:
             (QList<int>{s.ListTestSheets, s.ListAnswerSheets, s.ListCodeSources, s.PrintTestSheets, s.PrintAnswerSheets,
                         s.PrintCodeSources, s.DeleteTestSheets, s.DeleteAnswerSheets, s.DeleteCodeSources}),
             (QList<int>{1, 0, 1, 1, 0, 0, 1, 1, 1}));
+    }
+
+    // "PDF, a file per set": each chosen set's files in print order, into the folder chosen;
+    // the delete boxes act after every PDF is written.
+    void pdfPerSet_eachSetIsAFileOfItsFilesInPrintOrder() {
+        if (!havePdfTools()) {
+            QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+        }
+        writeSet("SETA", {"TST", "ANS", "QST"});
+        writeSet("SETB", {"TST", "QST"});
+        const QString folder = path("handout");
+        QDir().mkpath(folder);
+        file_dialog_testing::clear();
+        file_dialog_testing::setNextFileName(folder);
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, true, true, true, false, false, true});
+                QTest::mouseClick(radioOf(dialog, 228), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 228)->height() / 2));
+                clickItem(listOf(dialog, 225), "SETA");
+                clickItem(listOf(dialog, 225), "SETB");
+            },
+            "button_1");
+        QCOMPARE(file_dialog_testing::asked().size(), 1);
+        QCOMPARE(file_dialog_testing::asked()[0].form, FileDialogForm::Folder);
+        QCOMPARE(file_dialog_testing::asked()[0].caption, QStringLiteral("Folder for the PDF files"));
+        QCOMPARE(file_dialog_testing::asked()[0].helpContext, 61);
+        QVERIFY(m_jobs.isEmpty()); // nothing went to the printer
+        QVERIFY(mb::shown().isEmpty());
+        QCOMPARE(pdfPagesWithoutBlankLines(folder + "/SETA.pdf"),
+                 (QList<QStringList>{{"SETA.TST FIRST LINE"}, {"SETA.ANS FIRST LINE"}, {"SETA.QST FIRST LINE"}}));
+        QCOMPARE(pdfPagesWithoutBlankLines(folder + "/SETB.pdf"),
+                 (QList<QStringList>{{"SETB.TST FIRST LINE"}, {"SETB.QST FIRST LINE"}}));
+        QCOMPARE(pdfInfo(folder + "/SETA.pdf", "Title"), QStringLiteral("SETA.pdf"));
+        QVERIFY(!QFile::exists(path("SETA.QST")));
+        QVERIFY(!QFile::exists(path("SETB.QST")));
+        QVERIFY(QFile::exists(path("SETA.TST")));
+    }
+
+    // "PDF, one class file" for a class of 26: every test sheet, then every answer sheet,
+    // then every code source, each from a page of its own.
+    void pdfClass_testSheetsThenAnswerSheetsThenCodeSources() {
+        if (!havePdfTools()) {
+            QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+        }
+        QList<QStringList> expected[3];
+        const char* kinds[3] = {"TST", "ANS", "QST"};
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const QString set = QStringLiteral("TEMPLAT") + QChar(letter);
+            writeSet(set, {"TST", "ANS", "QST"});
+            for (int kind = 0; kind < 3; ++kind) {
+                expected[kind].append({set + u'.' + kinds[kind] + " FIRST LINE"});
+            }
+        }
+        const QString pdf = path("week 3.pdf");
+        file_dialog_testing::clear();
+        file_dialog_testing::setNextFileName(pdf);
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, true, true, true, false, false, false});
+                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 229)->height() / 2));
+                for (int row = 0; row < listOf(dialog, 225)->count(); ++row) {
+                    listOf(dialog, 225)->item(row)->setSelected(true);
+                }
+            },
+            "button_1");
+        QCOMPARE(file_dialog_testing::asked().size(), 1);
+        QCOMPARE(file_dialog_testing::asked()[0].form, FileDialogForm::Save);
+        QCOMPARE(file_dialog_testing::asked()[0].start, QDir::current().filePath("TEMPLAT.pdf"));
+        QCOMPARE(file_dialog_testing::asked()[0].helpContext, 62);
+        QVERIFY(mb::shown().isEmpty());
+        QCOMPARE(pdfPagesWithoutBlankLines(pdf), expected[0] + expected[1] + expected[2]);
+        QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("week 3.pdf"));
+    }
+
+    // A PDF that could not be written: said so, and no file of the run is deleted.
+    void pdfNotWritten_isReportedAndNothingIsDeleted() {
+        writeSet("SETA", {"TST", "ANS"});
+        writeSet("SETB", {"TST", "ANS"});
+        const QString folder = path("handout");
+        QDir().mkpath(folder);
+        writeBytes(folder + "/SETA.pdf", "earlier");
+        settings().PrintTestSheets = 1;
+        settings().DeleteTestSheets = 1;
+        settings().DeleteAnswerSheets = 1;
+        pdf_writer_testing::setSpaceLeft(500);
+        mb::queueAnswer(taviq::shell::IdOk);
+        mb::queueAnswer(taviq::shell::IdOk);
+        PrintDeleteRun(m_window.get(), {"SETA", "SETB"}, settings(), {TestSetOutput::PdfPerSet, folder});
+        pdf_writer_testing::setSpaceLeft(-1);
+        QCOMPARE(mb::shown().size(), 2);
+        QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not write the PDF file \"%1/SETA.pdf\": No space left on "
+                                                     "device").arg(folder));
+        QCOMPARE(readBytes(folder + "/SETA.pdf"), QByteArray("earlier"));
+        for (const char* kept : {"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"}) {
+            QVERIFY2(QFile::exists(path(kept)), kept);
+        }
+    }
+
+    // Cancel where the PDF would go: nothing is written, printed or deleted; the choice stays.
+    void pdfPlaceCancelled_doesNothing() {
+        writeSet("SETA", {"TST", "ANS"});
+        file_dialog_testing::clear();
+        file_dialog_testing::setNextFileName(QString());
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, true, false, false, true, true, false});
+                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 229)->height() / 2));
+                clickItem(listOf(dialog, 225), "SETA");
+            },
+            "button_1");
+        QCOMPARE(file_dialog_testing::asked().size(), 1);
+        QVERIFY(m_jobs.isEmpty());
+        QVERIFY(QFile::exists(path("SETA.TST")));
+        QVERIFY(QFile::exists(path("SETA.ANS")));
+        QVERIFY(QDir(m_dir->path()).entryList({"*.pdf"}).isEmpty());
+        PrintTestsDialog again(m_window.get());
+        QVERIFY(radioOf(&again, 229)->isChecked());
+        QVERIFY(!radioOf(&again, 227)->isChecked());
     }
 
     void dialog_showsTheStoredFlags() {
