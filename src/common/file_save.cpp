@@ -68,6 +68,14 @@ void syncFolder(const fs::path& folder) {
 
 } // namespace
 
+mode_t ModeForReplacing(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        return st.st_mode & 07777;
+    }
+    return newFileMode();
+}
+
 std::string ReplaceRefusal(const fs::path& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {

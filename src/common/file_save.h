@@ -90,6 +90,9 @@ std::string SaveFileBytes(const std::filesystem::path& path, std::string_view by
 // through a link. Returns the descriptor, or -1 with errno set.
 int CreateWorkFile(const std::filesystem::path& path);
 
+// The permissions a file made to replace target gets: target's own, or those of a new file.
+mode_t ModeForReplacing(const std::filesystem::path& target);
+
 // Why a regular file must not be replaced: it is read-only ("the file is read-only"), or the
 // program may not write it; empty when it may be, or is no regular file. Links are not followed.
 std::string ReplaceRefusal(const std::filesystem::path& path);

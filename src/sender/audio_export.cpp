@@ -1,12 +1,14 @@
 #include "sender/audio_export.h"
 
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sndfile.h>
 #include <unistd.h>
@@ -48,26 +50,20 @@ class TemporaryFile {
 public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
-    explicit TemporaryFile(const fs::path& target) : m_fd(common::CreateFileBeside(target, m_path)) {}
-    ~TemporaryFile() {
-        closeFile();
-        if (!m_kept) {
-            common::DeleteFile(m_path);
-        }
-    }
+    explicit TemporaryFile(const fs::path& target) : m_fd(m_file.create(target, common::ModeForReplacing(target))) {}
+    ~TemporaryFile() { closeFile(); }
     int fd() const { return m_fd; }
-    const fs::path& path() const { return m_path; }
+    const fs::path& path() const { return m_file.path(); }
     bool closeFile() {
         const bool closed = m_fd < 0 || ::close(m_fd) == 0;
         m_fd = -1;
         return closed;
     }
-    void keep() { m_kept = true; }
+    void keep() { m_file.release(); }
 
 private:
-    fs::path m_path;
+    common::TemporaryFile m_file;
     int m_fd;
-    bool m_kept = false;
 };
 
 std::string failure(const std::string& what, const fs::path& path, const std::string& reason) {
@@ -185,8 +181,8 @@ ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioForm
     if (::fsync(file.fd()) != 0 || !file.closeFile()) {
         return {ExportResult::Failed, failure("Could not write", target, std::strerror(errno))};
     }
-    if (std::string error = common::ReplaceFile(file.path(), destination); !error.empty()) {
-        return {ExportResult::Failed, error};
+    if (::rename(file.path().c_str(), destination.c_str()) != 0) {
+        return {ExportResult::Failed, failure("Could not replace", target, std::strerror(errno))};
     }
     file.keep();
     return result;
