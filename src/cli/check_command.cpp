@@ -6,6 +6,7 @@
 
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
+#include "cli/terminal_text.h"
 #include "cli/terminal_ui.h"
 #include "common/file_ops.h"
 #include "script/script_check.h"
@@ -94,7 +95,8 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         if (!message.ends_with(' ')) {
             message += ' ';
         }
-        std::fprintf(stderr, "%s%s\n", message.c_str(), file->c_str());
+        const std::string shown = ForStream(stderr, message + *file);
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
         return kCannotCheck;
     }
     if (result.ErrorCode == 0) {
@@ -103,9 +105,14 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     }
     // The name as found on disk, so that an editor opens the file that was checked.
     const std::string checked = common::FindFileAnyCase(*file).string();
-    std::printf("%s:%d: error %d: %s\n  %s\n", checked.c_str(), static_cast<int>(check.LineNumber),
-                static_cast<int>(result.ErrorCode), withoutTrailingBlanks(kind.errorText(result.ErrorCode)).c_str(),
-                withoutTrailingBlanks(result.ErrorLine).c_str());
+    // The file name and the faulty line come from the user's files: on a terminal their
+    // control characters are shown, not obeyed; to a pipe or a file they go byte for byte.
+    const std::string report = checked + ":" + std::to_string(check.LineNumber) + ": error " +
+                               std::to_string(result.ErrorCode) + ": " +
+                               withoutTrailingBlanks(kind.errorText(result.ErrorCode)) + "\n  " +
+                               withoutTrailingBlanks(result.ErrorLine) + "\n";
+    const std::string shown = ForStream(stdout, report);
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     return kErrorFound;
 }
 

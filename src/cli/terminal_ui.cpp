@@ -2,14 +2,21 @@
 
 #include <string>
 
+#include "cli/terminal_text.h"
+
 namespace taviq::cli {
 
-void printError(const std::string& text) { std::fprintf(stderr, "taviq: %s\n", text.c_str()); }
+void printError(const std::string& text) {
+    // Error texts name files and quote their lines: control characters in them are shown.
+    const std::string shown = ForStream(stderr, text);
+    std::fprintf(stderr, "taviq: %.*s\n", static_cast<int>(shown.size()), shown.data());
+}
 
 void TerminalUi::showError(const std::string& text) { printError(text); }
 
 int TerminalUi::ask(const std::string& text) {
-    std::fprintf(m_out, "%s\n", text.c_str());
+    const std::string shown = ForStream(m_out, text);
+    std::fprintf(m_out, "%.*s\n", static_cast<int>(shown.size()), shown.data());
     for (;;) {
         std::fputs("Abort, Retry or Ignore? [a/r/i] ", m_out);
         std::fflush(m_out);

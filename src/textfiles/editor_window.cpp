@@ -6,10 +6,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include "common/bounded_read.h"
+#include "common/file_save.h"
 #include "file_dialog.h"
 #include "help_edit.h"
 #include "pdf_writer.h"
@@ -39,24 +40,14 @@ public:
 
 QString absolutePath(const QString& name) { return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath(); }
 
-// Writes a temporary file beside the target and renames it over the target. A read-only
-// file is refused. The error text is taken before the write is given up, since afterwards
-// it no longer says what went wrong.
+std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// Writes a temporary file beside the target and renames it over the target; a link is
+// written at its target, a device or FIFO written through, and a read-only file refused.
 QString writeFileReplacing(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return error;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    const std::string error =
+        common::SaveFileBytes(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), "");
+    return QFile::decodeName(QByteArray::fromStdString(error));
 }
 
 void showError(QWidget* owner, const QString& text) {
@@ -204,15 +195,15 @@ void FileEditorWindow::loadText() {
     QByteArray bytes;
     {
         WaitCursor wait;
-        QFile file(m_filePath);
-        // A file that is not there yet loads as an empty text; Save creates it.
-        if (file.exists()) {
-            if (file.open(QIODevice::ReadOnly)) {
-                bytes = file.readAll();
-            }
-            if (file.error() != QFileDevice::NoError) {
-                showError(this, QStringLiteral("Could not read file \"%1\".\n\n%2").arg(m_fileName, file.errorString()));
-                bytes.clear();
+        // A file that is not there yet loads as an empty text; Save creates it. Anything but
+        // a regular file within the limit (a FIFO, a device, a huge file) is refused unread.
+        if (QFileInfo::exists(m_filePath)) {
+            common::BoundedRead read = common::ReadBoundedFile(toPath(m_filePath), common::kTextFileLimit);
+            if (read.bytes) {
+                bytes = QByteArray::fromStdString(*read.bytes);
+            } else {
+                showError(this, QStringLiteral("Could not read file \"%1\".\n\n%2")
+                                    .arg(m_fileName, QString::fromLocal8Bit(read.error.c_str())));
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/file_ops.h"
 #include "editor_window.h"
@@ -76,7 +77,13 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
     QApplication::restoreOverrideCursor();
     script::ScriptCheckResult& result = check.Result;
     if (result.ErrorCode == -1) {
-        shell::ShowMessageBox(&window, QString::fromLatin1(checker.openFailure),
+        // The file it tried, in full: a relative setting depends on the current folder.
+        QString message = QString::fromLatin1(checker.openFailure);
+        if (!message.endsWith(u' ')) {
+            message += u' ';
+        }
+        message += QFileInfo(file).absoluteFilePath();
+        shell::ShowMessageBox(&window, message,
                               QString::fromLatin1(checker.openFailureCaption), shell::MbOk | shell::MbIconStop);
         return;
     }

@@ -6,10 +6,46 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace taviq::test;
 
 namespace {
+
+// What the program writes on a terminal: its standard output and error are a pseudo
+// terminal, whose line ends (CR LF) are given back as LF.
+QByteArray outputOnTerminal(const QString& program, const QStringList& arguments, const QString& folder) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        if (::chdir(QFile::encodeName(folder).constData()) != 0) {
+            ::_exit(127);
+        }
+        std::vector<QByteArray> words{QFile::encodeName(program)};
+        for (const QString& argument : arguments) {
+            words.push_back(argument.toUtf8());
+        }
+        std::vector<char*> argv;
+        for (QByteArray& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QByteArray out;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(terminal, buffer, sizeof buffer)) > 0) {
+        out.append(buffer, n);
+    }
+    ::close(terminal);
+    ::waitpid(child, nullptr, 0);
+    return out.replace("\r\n", "\n");
+}
 
 // The expected text with the file's name in place of %1.
 QString withName(const QString& text, const QString& name) { return QString(text).replace("%1", name); }
@@ -182,6 +218,25 @@ private slots:
         QVERIFY(result.out.contains("--settings"));
         QCOMPARE(result.exitCode, 0);
         QVERIFY(taviq({"--help"}).out.contains(command.toLatin1()));
+    }
+
+    // A script cannot retitle or clear the terminal that shows its faulty line: on a terminal
+    // its control characters are shown; through a pipe they stay byte for byte.
+    void faultyLine_controlCharactersAreShownOnATerminalOnly() {
+        writeBytes(file("esc.top"), QByteArray(";A\r\n;\x1b]0;PWNED\x07\x1b[2J\x7f\xc2\x9b\r\n"));
+        const QByteArray raw = ";\x1b]0;PWNED\x07\x1b[2J\x7f\xc2\x9b";
+        const ProcessResult piped = taviq({"check-topics", "esc.top"});
+        QCOMPARE(piped.exitCode, 1);
+        QCOMPARE(piped.out, "esc.top:2: error 10: No section headers found.\n  " + raw + "\n");
+        const QByteArray shown = outputOnTerminal(binPath("taviq"), {"check-topics", "esc.top"}, m_dir.path());
+        QCOMPARE(shown, QByteArray("esc.top:2: error 10: No section headers found.\n  ;^[]0;PWNED^G^[[2J^?\\x9b\n"));
+    }
+
+    void openFailure_fileNameIsShownOnATerminal() {
+        const QByteArray shown =
+            outputOnTerminal(binPath("taviq"), {"check-topics", QString::fromLatin1("gone\x1b[2J.top")}, m_dir.path());
+        QVERIFY2(shown.contains("gone^[[2J.top\n"), shown.constData());
+        QVERIFY(!shown.contains('\x1b'));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
@@ -97,6 +98,10 @@ private slots:
     void newText_followsTheDiscardAnswer();
     void open_loadsChosenFileInScriptWindowTrimmed();
     void readOnlyFile_opensWithItsText();
+    void specialFile_isRefusedUnread_data();
+    void specialFile_isRefusedUnread();
+    void save_linkIsWrittenAtItsTarget();
+    void save_readOnlyFileIsKept();
     void unreadableFile_isReportedNotShownEmpty();
     void failedSave_tellsKeepsChangesAndOldFile();
     void failedSaveAs_keepsNameAndChanges();
@@ -392,6 +397,56 @@ void TestEditorWindow::readOnlyFile_opensWithItsText() {
     FileEditorWindow* w = openText(path("ro.tpl"));
     QCOMPARE(textOf(w), QStringLiteral("TEST SHEET\n"));
     QVERIFY(mb::shown().isEmpty());
+}
+
+// A FIFO or a device named as a file is refused at once, never waited on or read whole.
+void TestEditorWindow::specialFile_isRefusedUnread_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("FIFO") << "fifo";
+    QTest::addRow("/dev/zero") << "zero";
+}
+
+void TestEditorWindow::specialFile_isRefusedUnread() {
+    QFETCH(QString, kind);
+    QString file = path("pipe.qso");
+    if (kind == "fifo") {
+        QVERIFY(taviq::test::makeFifo(QFile::encodeName(file).toStdString()));
+    } else {
+        file = "/dev/zero";
+    }
+    mb::queueAnswer(IdOk);
+    FileEditorWindow* w = openText(file);
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown()[0].text,
+             QStringLiteral("Could not read file \"%1\".\n\nit is not a regular file").arg(file));
+    QCOMPARE(textOf(w), QString());
+}
+
+// Saving through a link the user opened replaces the file it points at, as other editors do.
+void TestEditorWindow::save_linkIsWrittenAtItsTarget() {
+    QDir().mkdir(path("real"));
+    writeBytes(path("real/t.qso"), "OLD\r\n");
+    QVERIFY(QFile::link(path("real/t.qso"), path("t.qso")));
+    FileEditorWindow* w = openText(path("t.qso"));
+    typeInto(w, "NEW");
+    QVERIFY(w->save());
+    QVERIFY(QFileInfo(path("t.qso")).isSymLink());
+    QVERIFY(readBytes(path("real/t.qso")).contains("NEW"));
+}
+
+void TestEditorWindow::save_readOnlyFileIsKept() {
+    writeBytes(path("ro.qso"), "OLD\r\n");
+    QFile::setPermissions(path("ro.qso"), QFileDevice::ReadOwner);
+    FileEditorWindow* w = openText(path("ro.qso"));
+    typeInto(w, "NEW");
+    mb::queueAnswer(IdOk);
+    QVERIFY(!w->save());
+    QCOMPARE(mb::shown().size(), 1);
+    QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not save file \"%1\".\n\nCould not replace %1: the file is "
+                                                 "read-only")
+                                      .arg(path("ro.qso")));
+    QVERIFY(isModified(w));
+    QCOMPARE(readBytes(path("ro.qso")), QByteArray("OLD\r\n"));
 }
 
 void TestEditorWindow::unreadableFile_isReportedNotShownEmpty() {

@@ -204,12 +204,13 @@ void TestTextFileCommands::check_reportsCleanAndMissingFiles_data() {
     const unsigned stop = taviq::shell::MbIconStop;
     QTest::addRow("clean topics") << 105 << QByteArray("[CALL]\r\nW1AW\r\n") << "No errors detected"
                                   << "Check Topics File" << info;
-    QTest::addRow("missing topics") << 105 << QByteArray() << "Could not open script file " << "Check *.TOP File"
-                                    << stop;
+    // A missing file is named in full, as tried.
+    QTest::addRow("missing topics") << 105 << QByteArray() << "Could not open script file %1/TAVIQ.TOP"
+                                    << "Check *.TOP File" << stop;
     QTest::addRow("clean phrases") << 106 << QByteArray("[1:1 CQ]\r\nCQ CQ DE >CALL\r\n") << "No errors detected"
                                    << "Check Phrase File" << info;
-    QTest::addRow("missing phrases") << 106 << QByteArray() << "Could not open file script file" << "Check *.PHR File"
-                                     << stop;
+    QTest::addRow("missing phrases") << 106 << QByteArray() << "Could not open file script file %1/TAVIQ.PHR"
+                                     << "Check *.PHR File" << stop;
 }
 
 void TestTextFileCommands::check_reportsCleanAndMissingFiles() {
@@ -224,7 +225,7 @@ void TestTextFileCommands::check_reportsCleanAndMissingFiles() {
     mb::queueAnswer(IdOk);
     m_window->dispatchCommand(command);
     QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown()[0].text, text);
+    QCOMPARE(mb::shown()[0].text, QString(text).replace("%1", m_dir->path()));
     QCOMPARE(mb::shown()[0].caption, caption);
     QCOMPARE(mb::shown()[0].flags, unsigned(taviq::shell::MbOk) | icon);
     QVERIFY(editors().isEmpty());
