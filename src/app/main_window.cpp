@@ -21,7 +21,8 @@ namespace taviq::app {
 MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
     : shell::CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
       m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))),
-      m_helpMode(new help::HelpMode(this)) {
+      m_helpMode(new help::HelpMode(this)),
+      m_closeCheck(new shell::CloseCheck(this, [this] { return CanClose(); })) {
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
@@ -150,11 +151,11 @@ bool MainWindow::queryEndSession() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_closeApproved || CanClose()) {
+    if (m_closeApproved) {
         event->accept();
-    } else {
-        event->ignore();
+        return;
     }
+    m_closeCheck->handle(event);
 }
 
 void MainWindow::bringToFront() {

@@ -4,6 +4,7 @@
 // an id without a handler does nothing. The window decides when the program may close.
 
 #include "settings/settings.h"
+#include "shell/close_check.h"
 #include "shell/command_window.h"
 
 #include <QHash>
@@ -82,6 +83,7 @@ private:
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_commands;
     bool m_closeApproved = false;
+    shell::CloseCheck* m_closeCheck;
 };
 
 } // namespace taviq::app

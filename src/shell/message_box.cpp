@@ -111,6 +111,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     std::unique_ptr<QMessageBox> box =
         set.escapeId == 0 ? std::make_unique<AnswerOnlyMessageBox>(icon(flags), caption, text, buttons, owner)
                           : std::make_unique<QMessageBox>(icon(flags), caption, text, buttons, owner);
+    box->setObjectName(QStringLiteral("MessageBox"));
     box->setDefaultButton(set.buttons.first());
     for (QMessageBox::StandardButton button : set.buttons) {
         if (buttonId(button) == set.escapeId) {

@@ -66,7 +66,8 @@ QString EditorCaption(const QString& title, const QString& fileName) {
 
 FileEditorWindow::FileEditorWindow(QWidget* owner, const QString& title, const QString& fileName,
                                    const QString& openPattern, int helpContext)
-    : QMainWindow(owner, Qt::Window), m_title(title), m_openPattern(openPattern) {
+    : QMainWindow(owner, Qt::Window), m_title(title), m_openPattern(openPattern),
+      m_closeCheck(new shell::CloseCheck(this, [this] { return !shell::PrintingActive() && confirmDiscard(); })) {
     setAttribute(Qt::WA_DeleteOnClose);
     SetPrintTabSpacing(kEditorTabSpacing);
     m_edit = new HelpEdit(this, helpContext);
@@ -357,11 +358,7 @@ void FileEditorWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (shell::PrintingActive() || !confirmDiscard()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
+    m_closeCheck->handle(event);
 }
 
 TextFileWindow::TextFileWindow(QWidget* owner, const QString& title, const QString& fileName,

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include "search.h"
+#include "shell/close_check.h"
 #include "text_file_bytes.h"
 
 namespace taviq::textfiles {
@@ -87,6 +88,7 @@ private:
     LineEnd m_lineEnd = LineEnd::CrLf;
     HelpEdit* m_edit = nullptr;
     SearchSettings m_search;
+    shell::CloseCheck* m_closeCheck;
 };
 
 class TextFileWindow final : public FileEditorWindow {

@@ -143,6 +143,9 @@ void EndPrintJob() {
     // the printer.
     const bool printed = !g_job.printer->isGoingOn() || g_job.target->endDocument();
     const QString failure = printed ? QString() : g_job.target->failure();
+    // What the user did while the document went out (Exit, a close box) is answered as
+    // during printing, not carried out once the job is over.
+    QApplication::processEvents();
     QWidget* owner = g_job.abortDialog ? g_job.abortDialog->parentWidget() : nullptr;
     delete g_job.abortDialog;
     g_job.printer.reset();

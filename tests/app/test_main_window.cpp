@@ -10,11 +10,16 @@
 #include "app/status_window.h"
 #include "shell/taviq_style.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
+#include "support/window_system.h"
+#include "textfiles/print_target.h"
+#include "textfiles/text_printer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +45,26 @@ void describe(const QList<QAction*>& actions, const QString& path, QStringList& 
         }
     }
 }
+
+// A printer that takes its time to accept the document: what the user did meanwhile is
+// waiting in the event queue when the job ends.
+class SlowPrinter final : public taviq::textfiles::PrintTarget {
+public:
+    explicit SlowPrinter(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+    bool startDocument(const QString&) override { return true; }
+    int fontHeight() const override { return 10; }
+    int printableHeight() const override { return 600; }
+    int textWidth(const QString& text) const override { return 6 * int(text.size()); }
+    void drawText(int, int, const QString&) override {}
+    bool newPage() override { return true; }
+    bool endDocument() override {
+        m_meanwhile();
+        return true;
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
 
 QMenu* menuOf(const QAction* action) {
     return qobject_cast<QMenu*>(action->parent());
@@ -126,6 +151,7 @@ private slots:
     void cleanup() {
         message_box_testing::clear();
         SetPrintingActive(false);
+        taviq::textfiles::text_printer_testing::setTargetFactory(nullptr);
     }
 
     void menuBar_holdsEveryPopupAndCommandInOrder() {
@@ -481,6 +507,95 @@ private slots:
         if (!saved) {
             QCOMPARE(after, firstFile);
         }
+    }
+
+    void closeRequestWhileTheSaveQuestionShows_doesNothing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::addRow("then Cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::addRow("then Yes") << int(QMessageBox::Yes) << true << true;
+        QTest::addRow("then No") << int(QMessageBox::No) << true << false;
+    }
+
+    // Exit, and while the question shows, the close box: only the answer decides.
+    void closeRequestWhileTheSaveQuestionShows_doesNothing() {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        const fs::path file = settingsFile();
+        MainWindow window(file);
+        WireCommands(window);
+        const QByteArray firstFile = taviq::test::readBytes(file);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.settingsStore().settings().QSONum.setPosition(7);
+        window.settingsStore().setChanged();
+        bool stayedDuringQuestion = false;
+        taviq::test::whenShown("MessageBox", [&](QWidget* box) {
+            taviq::test::closeFromWindowSystem(&window);
+            QCoreApplication::processEvents();
+            stayedDuringQuestion = taviq::test::isOnScreen(&window) && box->isVisible();
+            static_cast<QMessageBox*>(box)->button(QMessageBox::StandardButton(answer))->click();
+        });
+
+        window.commandAction(CmExit)->trigger();
+
+        QVERIFY(stayedDuringQuestion);
+        QCOMPARE(taviq::test::isOnScreen(&window), !closes);
+        const QByteArray after = taviq::test::readBytes(file);
+        QCOMPARE(after.contains("QSONum=7\r\n"), saved);
+        if (!saved) {
+            QCOMPARE(after, firstFile);
+        }
+    }
+
+    // A close request while another dialog of the program is open does nothing at all.
+    void closeRequestWhileADialogIsOpen_doesNothing() {
+        MainWindow window(settingsFile());
+        WireCommands(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.settingsStore().setChanged();
+        bool stayed = false;
+        taviq::test::whenShown("About", [&](QWidget* about) {
+            taviq::test::closeFromWindowSystem(&window);
+            QCoreApplication::processEvents();
+            stayed = taviq::test::isOnScreen(&window);
+            about->close();
+        });
+        window.dispatchCommand(CmAbout);
+        QVERIFY(stayed);
+        QVERIFY(message_box_testing::shown().isEmpty());
+        QVERIFY(taviq::test::isOnScreen(&window));
+    }
+
+    // Exit and the close box, chosen while the document was still being handed over, are
+    // answered when the job ends as they were during it: nothing happens.
+    void exitChosenWhilePrinting_doesNothingWhenTheJobEnds() {
+        MainWindow window(settingsFile());
+        WireCommands(window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.settingsStore().setChanged();
+        taviq::textfiles::text_printer_testing::setTargetFactory([&window] {
+            return std::make_unique<SlowPrinter>([&window] {
+                QMetaObject::invokeMethod(
+                    &window, [&window] { window.dispatchCommand(CmExit); }, Qt::QueuedConnection);
+                QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+            });
+        });
+        // Should the question come after all, once for each request.
+        message_box_testing::queueAnswer(IdNo);
+        message_box_testing::queueAnswer(IdNo);
+
+        QVERIFY(taviq::textfiles::BeginPrintJob(&window, QStringLiteral("a file")));
+        taviq::textfiles::PrintLine(QStringLiteral("CQ CQ"));
+        taviq::textfiles::EndPrintJob();
+        QCoreApplication::processEvents();
+
+        QVERIFY(taviq::test::isOnScreen(&window));
+        QVERIFY(message_box_testing::shown().isEmpty());
     }
 
     void closeCheck_afterCancel_asksAgain() {

@@ -4,8 +4,10 @@
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 #include "support/special_files.h"
 #include "support/test_paths.h"
+#include "support/window_system.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
@@ -107,6 +110,8 @@ private slots:
     void failedSaveAs_keepsNameAndChanges();
     void relativeName_savesWhereItWasLoaded();
     void close_isRefusedWhilePrinting();
+    void closeRequestWhileTheQuestionShows_leavesTheAnswerToDecide_data();
+    void closeRequestWhileTheQuestionShows_leavesTheAnswerToDecide();
     void print_untitledTextReportsPrinterFailure();
     void editMenu_deleteRemovesOnlyTheSelection();
     void editKeys_workAsTheMenuShows();
@@ -512,6 +517,42 @@ void TestEditorWindow::close_isRefusedWhilePrinting() {
     QVERIFY(mb::shown().isEmpty());
     taviq::shell::SetPrintingActive(false);
     QVERIFY(w->close());
+}
+
+void TestEditorWindow::closeRequestWhileTheQuestionShows_leavesTheAnswerToDecide_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("then Cancel") << int(QMessageBox::Cancel) << false;
+    QTest::addRow("then No") << int(QMessageBox::No) << true;
+}
+
+// Exit, and while "File Changed" shows, the window's close box.
+void TestEditorWindow::closeRequestWhileTheQuestionShows_leavesTheAnswerToDecide() {
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    writeBytes(path("t.qso"), "CQ\r\n");
+    QPointer<FileEditorWindow> w = openText(path("t.qso"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    typeInto(w, "DE W1AW");
+    bool stayedDuringQuestion = false;
+    whenShown("MessageBox", [&](QWidget* box) {
+        closeFromWindowSystem(w);
+        QCoreApplication::processEvents();
+        stayedDuringQuestion = isOnScreen(w) && box->isVisible();
+        static_cast<QMessageBox*>(box)->button(QMessageBox::StandardButton(answer))->click();
+    });
+
+    w->runCommand(EdExit);
+
+    QVERIFY(stayedDuringQuestion);
+    if (closes) {
+        QTRY_VERIFY(w.isNull());
+    } else {
+        QVERIFY(isOnScreen(w));
+        QCOMPARE(textOf(w), QStringLiteral("CQ\nDE W1AW"));
+        QVERIFY(isModified(w));
+    }
+    QCOMPARE(readBytes(path("t.qso")), QByteArray("CQ\r\n"));
 }
 
 void TestEditorWindow::print_untitledTextReportsPrinterFailure() {
