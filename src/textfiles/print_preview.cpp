@@ -45,7 +45,9 @@ void ShowPrintPreview(QWidget* owner, const QString& title, const QStringList& l
     bool printChosen = false;
     for (QAction* action : dialog.findChildren<QAction*>()) {
         const QString text = action->text();
-        if (text == QLatin1String("Page setup")) {
+        // Printing takes the printer's own page: the preview offers no other.
+        if (text == QLatin1String("Page setup") || text == QLatin1String("Portrait") ||
+            text == QLatin1String("Landscape")) {
             action->setVisible(false);
         } else if (text == QLatin1String("Print")) {
             // The preview's own Print asks for a printer; ours prints on the default one.
@@ -57,7 +59,12 @@ void ShowPrintPreview(QWidget* owner, const QString& title, const QStringList& l
             });
         }
     }
-    dialog.resize(dialog.screen() ? dialog.screen()->availableSize() * 3 / 4 : QSize(800, 600));
+    // Pages need room: three quarters of the screen, in its middle.
+    if (const QScreen* screen = dialog.screen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(area.size() * 3 / 4);
+        dialog.move(area.center() - dialog.rect().center());
+    }
     dialog.exec();
     if (printChosen && print) {
         print();

@@ -92,10 +92,12 @@ private slots:
         QFETCH(int, pages);
         FileEditorWindow* window = openWindow(lines);
         int shown = -1;
-        bool pageSetupOffered = true;
+        bool pageSetupOffered = false;
         inPreview([&](QPrintPreviewDialog* dialog) {
             shown = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
-            pageSetupOffered = actionNamed(dialog, "Page setup")->isVisible();
+            for (const char* pageChoice : {"Page setup", "Portrait", "Landscape"}) {
+                pageSetupOffered = pageSetupOffered || actionNamed(dialog, pageChoice)->isVisible();
+            }
             QTest::keyClick(dialog, Qt::Key_Escape);
         });
         window->runCommand(EdPrintPreview);
