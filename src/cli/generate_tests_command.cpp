@@ -5,6 +5,7 @@
 #include "cli/terminal_ui.h"
 #include "common/random.h"
 #include "written_tests/template_files.h"
+#include "written_tests/template_merge.h"
 #include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
 
@@ -117,8 +118,9 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     settings::ProgramSettings derived = settings;
     written_tests::DeriveTemplatePaths(derived, directory);
     for (const std::string& name : {derived.TestSheetTemplate, derived.AnswerSheetTemplate}) {
-        if (!fileOpens(name)) {
-            printError("Could not open the template " + name);
+        // Read as the merge will read it: a FIFO or an oversized file is refused here.
+        if (const written_tests::SheetTemplate read = written_tests::SheetTemplate::read(name); !read.Bytes) {
+            printError("Could not open the template " + name + ": " + read.Error);
             return kUsageError;
         }
     }

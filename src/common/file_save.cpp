@@ -58,15 +58,15 @@ int standardStreamOf(const fs::path& path) {
     return -1;
 }
 
-void syncFolder(const fs::path& folder) {
+} // namespace
+
+void SyncFolder(const fs::path& folder) {
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
-
-} // namespace
 
 mode_t ModeForReplacing(const fs::path& target) {
     struct stat st {};
@@ -193,7 +193,7 @@ std::string FileSave::finish() {
     return error;
 }
 
-std::string FileSave::commit() {
+std::string FileSave::commit(bool syncFolder) {
     if (std::string error = finish(); !error.empty()) {
         return error;
     }
@@ -209,7 +209,9 @@ std::string FileSave::commit() {
         return error;
     }
     m_temporary.release();
-    syncFolder(m_target.parent_path());
+    if (syncFolder) {
+        SyncFolder(m_target.parent_path());
+    }
     return {};
 }
 
@@ -227,7 +229,7 @@ bool FileSave::adopt(int fd, const fs::path& complete) {
         return false;
     }
     cancel();
-    syncFolder(m_target.parent_path());
+    SyncFolder(m_target.parent_path());
     return true;
 }
 

@@ -47,8 +47,9 @@ public:
     // Writes out, syncs and closes the temporary file: only the rename is left. An error
     // removes the temporary file and leaves the old file as it was.
     std::string finish();
-    // finish() if it was not called, then the rename over the old file.
-    std::string commit();
+    // finish() if it was not called, then the rename over the old file, made lasting by a
+    // sync of the folder unless the caller syncs it once for many files.
+    std::string commit(bool syncFolder = true);
     // Gives the save up: the temporary file is removed, the old file stays.
     void cancel();
 
@@ -89,6 +90,9 @@ std::string SaveFileBytes(const std::filesystem::path& path, std::string_view by
 // name left by an earlier run is removed, and the new one is created exclusively, never
 // through a link. Returns the descriptor, or -1 with errno set.
 int CreateWorkFile(const std::filesystem::path& path);
+
+// Forces the renames made in the folder onto the disk.
+void SyncFolder(const std::filesystem::path& folder);
 
 // The permissions a file made to replace target gets: target's own, or those of a new file.
 mode_t ModeForReplacing(const std::filesystem::path& target);

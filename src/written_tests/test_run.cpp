@@ -1,6 +1,7 @@
 #include "test_run.h"
 
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "common/temporary_files.h"
 #include "qso/output_writer.h"
 #include "qso/qso_writer.h"
@@ -137,6 +138,7 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
         result.Failed = true;
         result.Error = placeError;
     }
+    common::SyncFolder(directory);
     return result;
 }
 

@@ -69,8 +69,8 @@ std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view t
         return error + ". Set " + letter + " was kept as it was.";
     }
     // The code source is new: its sheets follow at once, with nothing left to write.
-    error = testSheet.commit();
-    if (const std::string answerError = answerSheet.commit(); error.empty()) {
+    error = testSheet.commit(false);
+    if (const std::string answerError = answerSheet.commit(false); error.empty()) {
         error = answerError;
     }
     removeQuestionAndBlankedText(work);

@@ -16,7 +16,8 @@
 namespace taviq::written_tests {
 
 // Puts a merged set in place and removes the work files of its letter. Returns an error
-// text naming the file that could not be written, empty on success.
+// text naming the file that could not be written, empty on success. The caller syncs the
+// folder once the run's renames are done.
 std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view testBaseName, char letter,
                               const TestSetSheets& sheets);
 
