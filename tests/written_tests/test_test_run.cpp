@@ -1,4 +1,6 @@
 #include "common/file_ops.h"
+#include "common/output_file.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
@@ -6,6 +8,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace taviq;
@@ -104,6 +107,48 @@ struct RunFolder : taviq::test::TempFolder {
         return names;
     }
 };
+
+using SetFiles = std::map<std::string, QByteArray>;
+
+// The files of sets A to the count-th in the folder.
+SetFiles readSets(const fs::path& folder, int count) {
+    SetFiles files;
+    for (int k = 1; k <= count; ++k) {
+        for (const char* ext : {".QST", ".TST", ".ANS"}) {
+            const std::string name = std::string("TEMPLAT") + TestLetter(k) + ext;
+            files[name] = readBytes(folder / name);
+        }
+    }
+    return files;
+}
+
+// A whole run of count sets into the folder, with its own fixed seed.
+bool runInto(RunFolder& run, const fs::path& folder, int count, std::uint32_t seed) {
+    common::Random random(seed);
+    const TestCodesResult codes =
+        GenerateTestCodes(run.settings, count, 9, folder, {run.messages, run.prompt, run.display}, run.counter, random);
+    if (!codes.Success) {
+        return false;
+    }
+    return !MergeTestSets(run.settings, codes.TestsToMerge, folder, run.progress, run.messages, random).Failed;
+}
+
+// Every set is the old one or the new one, all three files of it.
+void verifySetsWhole(const SetFiles& now, const SetFiles& before, const SetFiles& after, int count, int& newSets) {
+    newSets = 0;
+    for (int k = 1; k <= count; ++k) {
+        int fromNew = 0, fromOld = 0;
+        for (const char* ext : {".QST", ".TST", ".ANS"}) {
+            const std::string name = std::string("TEMPLAT") + TestLetter(k) + ext;
+            const bool isOld = now.at(name) == before.at(name), isNew = now.at(name) == after.at(name);
+            QVERIFY2(isOld || isNew, name.c_str());
+            fromOld += isOld && !isNew;
+            fromNew += isNew && !isOld;
+        }
+        QVERIFY2(fromOld == 0 || fromNew == 0, (std::string("set ") + TestLetter(k) + " is mixed").c_str());
+        newSets += fromNew > 0;
+    }
+}
 
 std::set<std::string> testSets(const std::string& base, int count) {
     std::set<std::string> names;
@@ -310,6 +355,131 @@ private slots:
         second.merge(3);
         for (const std::string& name : testSets("TEMPLAT", 3)) {
             QCOMPARE(readBytes(first.path / name), readBytes(second.path / name));
+        }
+    }
+
+    // A disk that fills at any point of a run (a write that fails after N bytes, N swept over
+    // the whole run) leaves every set old or new, whole, says which file could not be
+    // written, and leaves no temporary file.
+    void fullDiskAtAnyPoint_keepsEverySetOldOrNew() {
+        constexpr int kCount = 6;
+        RunFolder run;
+        const fs::path before = run.path / "before", after = run.path / "after";
+        fs::create_directory(before);
+        fs::create_directory(after);
+        QVERIFY(runInto(run, before, kCount, 1));
+        QVERIFY(runInto(run, after, kCount, 2));
+        const SetFiles oldSets = readSets(before, kCount), newSets = readSets(after, kCount);
+        std::uintmax_t total = 0; // a little less than a run writes: its work files and its sets
+        for (const auto& [name, bytes] : newSets) {
+            total += static_cast<std::uintmax_t>(bytes.size());
+        }
+        int firstPhase = 0, merge = 0, whole = 0;
+        for (std::uintmax_t limit = 0; limit <= total * 3 / 2; limit += total / 30) {
+            const fs::path folder = run.path / ("full" + std::to_string(limit));
+            fs::create_directory(folder);
+            for (const auto& [name, bytes] : oldSets) {
+                writeBytes(folder / name, bytes);
+            }
+            run.messages.shown.clear();
+            common::FailWritesAfterForTesting(limit);
+            const bool done = runInto(run, folder, kCount, 2);
+            common::FailWritesAfterForTesting(std::nullopt);
+            int newCount = 0;
+            verifySetsWhole(readSets(folder, kCount), oldSets, newSets, kCount, newCount);
+            QCOMPARE(hiddenFiles(folder), std::vector<std::string>());
+            if (done) {
+                QCOMPARE(newCount, kCount);
+                ++whole;
+                continue;
+            }
+            QVERIFY(!run.messages.shown.empty());
+            QVERIFY2(run.messages.shown.back().find("No space left on device") != std::string::npos,
+                     run.messages.shown.back().c_str());
+            ++(newCount == 0 && fs::exists(folder / "A.TMP") ? firstPhase : merge);
+        }
+        qInfo("write limits swept: %d failed in the first phase, %d in the merge, %d ran whole", firstPhase, merge,
+              whole);
+        QVERIFY(firstPhase > 0 && merge > 0 && whole > 0);
+    }
+
+    // The same on a real full disk, where the test may mount one.
+    void realFullDisk_keepsTheOldSets_data() {
+        QTest::addColumn<bool>("fullBeforeTheFirstPhase");
+        QTest::addRow("full before the first phase") << true;
+        QTest::addRow("full before the merge") << false;
+    }
+    void realFullDisk_keepsTheOldSets() {
+        QFETCH(bool, fullBeforeTheFirstPhase);
+        RunFolder run;
+        SmallDisk disk(run.path / "disk", 256 * 1024);
+        if (!disk.mounted()) {
+            QSKIP("no tmpfs can be mounted here");
+        }
+        QVERIFY(runInto(run, disk.path(), 3, 1));
+        const SetFiles oldSets = readSets(disk.path(), 3);
+        if (fullBeforeTheFirstPhase) {
+            disk.fill("filler");
+        }
+        common::Random random(2u);
+        const TestCodesResult codes = GenerateTestCodes(run.settings, 3, 9, disk.path(),
+                                                        {run.messages, run.prompt, run.display}, run.counter, random);
+        QCOMPARE(codes.Success, !fullBeforeTheFirstPhase);
+        if (codes.Success) {
+            disk.fill("filler");
+            const TestMergeResult merged =
+                MergeTestSets(run.settings, codes.TestsToMerge, disk.path(), run.progress, run.messages, random);
+            QVERIFY(merged.Failed);
+            QCOMPARE(merged.SetsMerged, 0);
+            QVERIFY2(merged.Error.find(". Set A was kept as it was.") != std::string::npos, merged.Error.c_str());
+            QVERIFY(!fs::exists(disk.path() / "A.TMP")); // its code source stays the old one
+        }
+        QVERIFY2(run.messages.shown.back().find("No space left on device") != std::string::npos,
+                 run.messages.shown.back().c_str());
+        QCOMPARE(readSets(disk.path(), 3), oldSets);
+        QCOMPARE(hiddenFiles(disk.path()), std::vector<std::string>());
+    }
+
+    // A read-only sheet keeps its whole set; the sets before it are new, those after it old.
+    void readOnlySheet_keepsItsSetWholeAndSaysWhich() {
+        RunFolder run;
+        QVERIFY(runInto(run, run.path, 3, 1));
+        const SetFiles oldSets = readSets(run.path, 3);
+        fs::permissions(run.path / "TEMPLATB.TST", fs::perms::owner_read);
+        run.messages.shown.clear();
+        QVERIFY(!runInto(run, run.path, 3, 2));
+        const SetFiles now = readSets(run.path, 3);
+        QVERIFY(now.at("TEMPLATA.QST") != oldSets.at("TEMPLATA.QST"));
+        for (const char* name : {"TEMPLATB.QST", "TEMPLATB.TST", "TEMPLATB.ANS", "TEMPLATC.QST", "TEMPLATC.TST",
+                                 "TEMPLATC.ANS"}) {
+            QCOMPARE(now.at(name), oldSets.at(name));
+        }
+        QCOMPARE(run.messages.shown,
+                 std::vector<std::string>{"Could not replace the test sheet " + (run.path / "TEMPLATB.TST").string() +
+                                          ": the file is read-only. Set B was kept as it was."});
+        QCOMPARE(hiddenFiles(run.path), std::vector<std::string>());
+    }
+
+    // Cancel leaves letters unmerged: one that has sheets keeps its old code source with
+    // them, one that has none gets its new code source.
+    void cancel_neverPutsANewCodeSourceBesideOldSheets() {
+        RunFolder run;
+        QVERIFY(runInto(run, run.path, 4, 1));
+        const SetFiles oldSets = readSets(run.path, 4);
+        fs::remove(run.path / "TEMPLATD.TST");
+        fs::remove(run.path / "TEMPLATD.ANS");
+        run.progress.cancelAt = 2;
+        QVERIFY(run.generate(4).Success);
+        const QByteArray codeTextD = readBytes(run.path / "D.TMP");
+        const TestMergeResult merged = run.merge(4);
+        QVERIFY(merged.Cancelled);
+        const SetFiles now = readSets(run.path, 4);
+        for (const char* name : {"TEMPLATC.QST", "TEMPLATC.TST", "TEMPLATC.ANS"}) {
+            QCOMPARE(now.at(name), oldSets.at(name));
+        }
+        QCOMPARE(readBytes(run.path / "TEMPLATD.QST"), codeTextD);
+        for (const char* work : {"C.TMP", "C.TML", "C.TMQ", "D.TMP", "D.TML", "D.TMQ"}) {
+            QVERIFY2(!fs::exists(run.path / work), work);
         }
     }
 
