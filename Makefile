@@ -40,9 +40,21 @@ fuzz-short: build-fuzz
 dist: build
 	@cmake --build build --target dist
 
-# build/taviq_0.00_<arch>.deb: the same files in /usr/lib/taviq, with /usr/bin/taviq and menu entries.
-deb: build
-	@cd build && cpack -G DEB
+# build/taviq_0.00_<arch>.deb, built the way a distribution builds it: in build-deb/, without
+# tests, with the compiler and linker flags of dpkg-buildflags (all hardening), and with file
+# dates from the changelog; lintian and appstreamcli must then find nothing to report.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	@tools/fresh-build-dir build-deb
+	@[ -f build-deb/build.ninja ] || \
+	    CXXFLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	    LDFLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)" cmake --preset deb
+	@cmake --build --preset deb -j $(JOBS)
+	@cd build-deb && rm -f taviq_*.deb && \
+	    SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l ../packaging/changelog -STimestamp) cpack -G DEB
+	@mkdir -p build && rm -f build/taviq_*.deb && cp build-deb/taviq_*.deb build/
+	@lintian --fail-on error,warning --info build/taviq_*.deb
+	@appstreamcli validate --no-net --pedantic packaging/*.metainfo.xml
 
 build-asan: deps
 	@tools/fresh-build-dir build-asan
@@ -53,4 +65,4 @@ test-asan: build-asan
 	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-deb

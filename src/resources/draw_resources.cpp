@@ -1,6 +1,7 @@
-// Draws Taviq's pictures: the About picture, the program icon, the help cursor, the faces of
-// the bitmap buttons and the glyphs of the standard dialog buttons. The PNG files it writes
-// are committed under images/; run it again only to change a picture:
+// Draws Taviq's pictures: the About picture, the help cursor, the faces of the bitmap buttons
+// and the glyphs of the standard dialog buttons (the program icon is drawn as taviq.svg; see
+// tools/render-icons). The PNG files it writes are committed under images/; run it again only
+// to change a picture:
 //   ninja taviq_draw_resources && QT_QPA_PLATFORM=offscreen bin/taviq_draw_resources src/resources/images
 #include <QDir>
 #include <QFont>
@@ -158,29 +159,6 @@ void drawAboutPicture() {
     p.drawLine(1, 90, 359, 90);
     p.end();
     save(toSixteenColours(image), QStringLiteral("about.png"));
-}
-
-// The program icon: a key knob on its base, with a dit and a dah above.
-void drawIcon(int size) {
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(size / 64.0, size / 64.0);
-    p.setPen(QPen(kBlack, 2));
-    p.setBrush(kMaroon);
-    p.drawRoundedRect(QRectF(4, 46, 56, 12), 3, 3);
-    p.setBrush(kOlive);
-    p.drawRect(QRectF(10, 38, 44, 6));
-    p.setBrush(kBlack);
-    p.drawEllipse(QRectF(32, 34, 26, 6));
-    p.drawEllipse(QRectF(34, 16, 22, 18));
-    p.setPen(Qt::NoPen);
-    p.setBrush(kRed);
-    p.drawEllipse(QRectF(4, 6, 10, 10));
-    p.drawRoundedRect(QRectF(18, 6, 28, 10), 5, 5);
-    p.end();
-    save(image, QStringLiteral("taviq-%1.png").arg(size));
 }
 
 // The help cursor: the arrow with a question mark beside it; its hot spot is the tip (0, 0).
@@ -415,9 +393,6 @@ int main(int argc, char** argv) {
     g_outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_outDir);
     drawAboutPicture();
-    for (int size : {16, 32, 48, 64}) {
-        drawIcon(size);
-    }
     drawHelpCursor();
     drawStandardGlyphs();
     drawButtonFaces();
