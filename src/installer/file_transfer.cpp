@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace taviq::installer {
 
@@ -20,6 +20,21 @@ constexpr qint64 CopyBlockSize = 2048;
 // a copy whose file system keeps finer times never counts as newer than its source.
 qint64 StampSteps(const timespec& time) {
     return time.tv_sec >= 0 ? time.tv_sec / 2 : -((1 - time.tv_sec) / 2);
+}
+
+bool WriteAll(int fd, const char* data, qint64 count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, data, size_t(count));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        count -= written;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,8 +70,10 @@ bool FileTransfer::run(const QString& sourceText, const QString& destinationText
     m_source = InstallDirectory(sourceText);
     m_destination = InstallDirectory(destinationText);
     m_transferFailed = false;
-    // With no source folder every entry would be passed over and nothing copied unnoticed.
-    if (!QFileInfo(m_source).isDir()) {
+    // With no source folder every entry would be passed over and nothing copied unnoticed;
+    // without the program, the menu item would start nothing.
+    if (!QFileInfo(m_source).isDir() || !QFileInfo(QDir(m_source).filePath(FindNameAnyCase(m_source, ProgramName)))
+                                             .isFile()) {
         m_transferFailed = true;
         return true;
     }
@@ -71,8 +88,8 @@ bool FileTransfer::run(const QString& sourceText, const QString& destinationText
     }
     // Compared as folders, not texts: "/a/b" and "/a/./b" or a link to it are one place,
     // and copying a folder onto itself would only destroy its files.
-    const QString source = QFileInfo(m_source).canonicalFilePath();
-    m_sameFolder = !source.isEmpty() && source == QFileInfo(m_destination).canonicalFilePath();
+    m_canonicalSource = QFileInfo(m_source).canonicalFilePath();
+    m_sameFolder = !m_canonicalSource.isEmpty() && m_canonicalSource == QFileInfo(m_destination).canonicalFilePath();
     for (const InstallEntry& entry : entries) {
         CopyEntry(entry);
     }
@@ -109,48 +126,86 @@ void FileTransfer::CopyEntry(const InstallEntry& entry) {
     m_prompts.showTransferring(TransferringBlank);
 }
 
+// The file an entry names, opened for reading: a plain file of the source folder, or a link
+// to one inside it; a link that leads out of the folder is refused like a path would be.
+int FileTransfer::openSource(const QString& sourcePath) const {
+    QString path = sourcePath;
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0) {
+        return -1;
+    }
+    if (S_ISLNK(entry.st_mode)) {
+        const QString target = QFileInfo(path).canonicalFilePath();
+        if (target.isEmpty() || !target.startsWith(m_canonicalSource + u'/')) {
+            return -1;
+        }
+        path = target;
+    }
+    // Only plain files: opening a pipe or a device could wait for ever.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // False on a failure; a newer destination that the user keeps is no failure.
 bool FileTransfer::copyFile(const QString& sourcePath, const QString& destinationPath) {
-    QFile source(sourcePath);
-    // Only plain files: opening a pipe or a device could wait for ever.
-    if (!QFileInfo(sourcePath).isFile() || !source.open(QIODevice::ReadOnly)) {
+    const int sourceFd = openSource(sourcePath);
+    if (sourceFd < 0) {
+        return false;
+    }
+    QFile source;
+    if (!source.open(sourceFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(sourceFd);
         return false;
     }
     struct stat sourceStat {};
     if (::fstat(source.handle(), &sourceStat) != 0) {
         return false;
     }
+    // What is replaced is the destination entry itself, a link included (never the file a
+    // link points to), so its own stamp is the one compared.
+    const QByteArray destination = QFile::encodeName(destinationPath);
     struct stat destinationStat {};
-    if (::stat(QFile::encodeName(destinationPath).constData(), &destinationStat) == 0 &&
-        S_ISREG(destinationStat.st_mode) && StampSteps(destinationStat.st_mtim) > StampSteps(sourceStat.st_mtim) &&
+    if (::lstat(destination.constData(), &destinationStat) == 0 &&
+        (S_ISREG(destinationStat.st_mode) || S_ISLNK(destinationStat.st_mode)) &&
+        StampSteps(destinationStat.st_mtim) > StampSteps(sourceStat.st_mtim) &&
         !m_prompts.overwriteNewer(destinationPath)) {
         return true;
     }
-    // Written aside and renamed into place: a failed copy leaves the old file as it was.
-    QSaveFile destination(destinationPath);
-    if (!destination.open(QIODevice::WriteOnly)) {
+    // Written beside the destination under a new name, then renamed over it: a failed copy
+    // leaves the old file as it was, and rename replaces a link, not what it points to.
+    QByteArray temporary = QFile::encodeName(QFileInfo(destinationPath).path()) + "/.tinstall-XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
+    bool written = true;
     char block[CopyBlockSize];
     for (;;) {
         const qint64 count = source.read(block, CopyBlockSize);
         if (count == 0) {
             break;
         }
-        if (count < 0 || destination.write(block, count) != count) {
-            destination.cancelWriting();
-            return false;
+        if (count < 0 || !WriteAll(fd, block, count)) {
+            written = false;
+            break;
         }
     }
     // The copy keeps its source's time and permissions (programs stay executable), and
     // stays writable for its owner so that a later install can replace it.
     const timespec times[2] = {{0, UTIME_NOW}, sourceStat.st_mtim};
-    if (!destination.flush() || ::futimens(destination.handle(), times) != 0 ||
-        ::fchmod(destination.handle(), (sourceStat.st_mode & 0777) | S_IWUSR) != 0) {
-        destination.cancelWriting();
+    written = written && ::fchmod(fd, (sourceStat.st_mode & 0777) | S_IWUSR) == 0 && ::futimens(fd, times) == 0 &&
+              ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(temporary.constData(), destination.constData()) != 0) {
+        ::unlink(temporary.constData());
         return false;
     }
-    return destination.commit();
+    return true;
 }
 
 } // namespace taviq::installer

@@ -20,6 +20,10 @@ public:
     virtual void showTransferring(const QString& text) = 0;
 };
 
+// The distribution's program: a source folder without it is no distribution, whatever its
+// control file lists.
+inline const QString ProgramName = QStringLiteral("taviq");
+
 // Between two files the transfer shows this in place of a name.
 inline const QString TransferringBlank = QString(16, u' ');
 
@@ -49,11 +53,13 @@ public:
 private:
     enum class Destination { Ready, Declined, Failed };
     Destination makeDestination();
+    int openSource(const QString& sourcePath) const;
     bool copyFile(const QString& sourcePath, const QString& destinationPath);
 
     TransferPrompts& m_prompts;
     QString m_source;
     QString m_destination;
+    QString m_canonicalSource;
     bool m_sameFolder = false;
     bool m_transferFailed = false;
 };

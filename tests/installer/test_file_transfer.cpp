@@ -35,7 +35,11 @@ public:
 // A distribution folder "dist" and room for the destination, in a fresh temporary folder.
 class Setting {
 public:
-    Setting() { QDir(m_root.path()).mkdir("dist"); }
+    // Every distribution holds the program; without it a transfer fails whatever it lists.
+    Setting() {
+        QDir(m_root.path()).mkdir("dist");
+        writeBytes(path("dist/taviq"), "#!/bin/sh\n");
+    }
 
     QString path(const QString& relative) const { return m_root.filePath(relative); }
     QString dist() const { return path("dist"); }
@@ -288,6 +292,107 @@ private slots:
         QCOMPARE(QDir(s.path("")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                  QStringList({"Taviq", "dist", "outside.txt"}));
         QCOMPARE(s.read("outside.txt"), QByteArray("secret"));
+    }
+
+    void programMissingFromTheSource_failsAndCopiesNothing_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addRow("no program at all") << "";
+        QTest::addRow("a folder of its name") << "folder";
+        QTest::addRow("a link that leads nowhere") << "dangling";
+    }
+    void programMissingFromTheSource_failsAndCopiesNothing() {
+        QFETCH(QString, program);
+        Setting s;
+        QVERIFY(QFile::remove(s.path("dist/taviq")));
+        if (program == u"folder") {
+            QVERIFY(QDir(s.dist()).mkdir("taviq"));
+        } else if (program == u"dangling") {
+            QVERIFY(QFile::link(s.path("nowhere"), s.path("dist/taviq")));
+        }
+        s.write("dist/TAVIQ.PHR", "phrases");
+        ScriptedPrompts prompts;
+        FileTransfer transfer(prompts);
+        QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"taviq", "TAVIQ.PHR"})));
+        QVERIFY(transfer.transferFailed());
+        QVERIFY(!QFileInfo::exists(s.path("Taviq")));
+    }
+
+    // A link in the destination is replaced by the copied file; what it points to, outside
+    // the folder, stays as it was (or is never made).
+    void linkInTheDestination_isReplaced_andItsTargetLeftAlone_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("targetExists");
+        QTest::addRow("a document pointing at a file outside") << "TAVIQ.WRI" << true;
+        QTest::addRow("the program pointing where nothing is yet") << "taviq" << false;
+    }
+    void linkInTheDestination_isReplaced_andItsTargetLeftAlone() {
+        QFETCH(QString, entry);
+        QFETCH(bool, targetExists);
+        Setting s;
+        // The link itself is made now: older than the source, younger than its target.
+        s.write("dist/" + entry, "shipped", 2'100'000'000);
+        QVERIFY(QDir(s.path("")).mkpath("Taviq"));
+        QVERIFY(QDir(s.path("")).mkpath("elsewhere"));
+        if (targetExists) {
+            s.write("elsewhere/file", "not ours", 2'200'000'000);
+        }
+        QVERIFY(QFile::link(s.path("elsewhere/file"), s.path("Taviq/" + entry)));
+        ScriptedPrompts prompts;
+        FileTransfer transfer(prompts);
+        QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({entry})));
+        QVERIFY(!transfer.transferFailed());
+        // The target is newer than the source, but it is not what is replaced: no question.
+        QCOMPARE(prompts.asked, QStringList({"exists " + s.path("Taviq")}));
+        QVERIFY(!QFileInfo(s.path("Taviq/" + entry)).isSymLink());
+        QCOMPARE(s.read("Taviq/" + entry), QByteArray("shipped"));
+        QCOMPARE(s.read("elsewhere/file"), targetExists ? QByteArray("not ours") : QByteArray("<missing>"));
+        QCOMPARE(QDir(s.path("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 targetExists ? QStringList({"file"}) : QStringList());
+        if (targetExists) {
+            QCOMPARE(s.status("elsewhere/file").st_mtim.tv_sec, 2'200'000'000);
+        }
+    }
+
+    void linkInTheDestination_newerThanTheSource_asksAboutTheLinkItself() {
+        Setting s;
+        s.write("dist/TAVIQ.TOP", "shipped", 1'700'000'000);
+        QVERIFY(QDir(s.path("")).mkpath("Taviq"));
+        s.write("outside", "not ours", 1'000'000'000);
+        QVERIFY(QFile::link(s.path("outside"), s.path("Taviq/TAVIQ.TOP")));
+        const timespec times[2] = {{1'800'000'000, 0}, {1'800'000'000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(s.path("Taviq/TAVIQ.TOP")).constData(), times,
+                             AT_SYMLINK_NOFOLLOW),
+                 0);
+        ScriptedPrompts prompts;
+        FileTransfer transfer(prompts);
+        QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"TAVIQ.TOP"})));
+        QVERIFY(!transfer.transferFailed());
+        QCOMPARE(prompts.asked, QStringList({"exists " + s.path("Taviq"), "newer " + s.path("Taviq/TAVIQ.TOP")}));
+        QVERIFY(QFileInfo(s.path("Taviq/TAVIQ.TOP")).isSymLink());
+        QCOMPARE(s.read("outside"), QByteArray("not ours"));
+    }
+
+    void sourceLink_isCopiedOnlyWhenItStaysInTheSource_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("copied");
+        QTest::addRow("to a file of the source folder") << "dist/shipped.txt" << true;
+        QTest::addRow("to a file outside it") << "secret.txt" << false;
+        QTest::addRow("up and back into a sibling folder") << "dist/../other/secret.txt" << false;
+    }
+    void sourceLink_isCopiedOnlyWhenItStaysInTheSource() {
+        QFETCH(QString, target);
+        QFETCH(bool, copied);
+        Setting s;
+        s.write("dist/shipped.txt", "shipped");
+        s.write("secret.txt", "secret");
+        QVERIFY(QDir(s.path("")).mkpath("other"));
+        s.write("other/secret.txt", "secret");
+        QVERIFY(QFile::link(s.path(target), s.path("dist/TAVIQ.PHR")));
+        ScriptedPrompts prompts;
+        FileTransfer transfer(prompts);
+        QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"TAVIQ.PHR"})));
+        QCOMPARE(transfer.transferFailed(), !copied);
+        QCOMPARE(s.read("Taviq/TAVIQ.PHR"), copied ? QByteArray("shipped") : QByteArray("<missing>"));
     }
 
     void entryNotInTheSource_isPassedOver() {
