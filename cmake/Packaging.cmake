@@ -85,7 +85,7 @@ Keywords=Morse;CW;QSO;amateur radio;ham radio;
 Exec=taviq
 Icon=taviq
 Terminal=false
-Categories=Education;HamRadio;
+Categories=Network;HamRadio;
 StartupWMClass=Taviq
 Actions=read-me;
 

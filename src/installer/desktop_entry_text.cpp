@@ -13,6 +13,15 @@ QString EntryHeader(const QString& type, const QString& name) {
            u'\n';
 }
 
+QString OptionalLine(const char* key, const QString& value) {
+    return value.isEmpty() ? QString() : QLatin1String(key) + u'=' + EscapeDesktopString(value) + u'\n';
+}
+
+QString DetailLines(const EntryDetails& details) {
+    return OptionalLine("Comment", details.comment) + OptionalLine("Categories", details.categories) +
+           OptionalLine("StartupWMClass", details.windowClass);
+}
+
 } // namespace
 
 QString EscapeDesktopString(const QString& text) {
@@ -54,21 +63,21 @@ QString QuoteExecArgument(const QString& argument) {
 }
 
 QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder,
-                         const QString& icon) {
-    const QString iconLine = icon.isEmpty() ? QString() : QStringLiteral("Icon=") + EscapeDesktopString(icon) + u'\n';
-    return EntryHeader(QStringLiteral("Application"), name) + iconLine + QStringLiteral("Exec=") +
+                         const QString& icon, const EntryDetails& details) {
+    return EntryHeader(QStringLiteral("Application"), name) + OptionalLine("Icon", icon) + QStringLiteral("Exec=") +
            QuoteExecArgument(program) + QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) +
-           QStringLiteral("\nTerminal=false\n");
+           QStringLiteral("\nTerminal=false\n") + DetailLines(details);
 }
 
-QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder) {
+QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder,
+                          const EntryDetails& details) {
     return EntryHeader(QStringLiteral("Application"), name) + QStringLiteral("Icon=x-office-document\nExec=xdg-open ") +
            QuoteExecArgument(document) + QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) +
-           QStringLiteral("\nTerminal=false\n");
+           QStringLiteral("\nTerminal=false\n") + DetailLines(details);
 }
 
-QString DirectoryEntryText(const QString& name) {
-    return EntryHeader(QStringLiteral("Directory"), name);
+QString DirectoryEntryText(const QString& name, const QString& icon) {
+    return EntryHeader(QStringLiteral("Directory"), name) + OptionalLine("Icon", icon);
 }
 
 QString MergedMenuText(const QString& name, const QString& directoryFile, const QStringList& entryFiles) {

@@ -14,13 +14,22 @@ QString EscapeDesktopString(const QString& text);
 // escaped as a string.
 QString QuoteExecArgument(const QString& argument);
 
+// What a menu shows beside an item's name, and the class of the windows the item opens, by
+// which a desktop ties them to the item; each empty when not known.
+struct EntryDetails {
+    QString comment;
+    QString categories; // as "Network;HamRadio;"
+    QString windowClass;
+};
+
 // A menu item that runs `program` in `workingFolder`, shown with the picture `icon` if any.
 QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder,
-                         const QString& icon = {});
+                         const QString& icon = {}, const EntryDetails& details = {});
 // A menu item that opens `document` with the desktop's default program for it.
-QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder);
-// The folder of a submenu, shown as `name`.
-QString DirectoryEntryText(const QString& name);
+QString DocumentEntryText(const QString& name, const QString& document, const QString& workingFolder,
+                          const EntryDetails& details = {});
+// The folder of a submenu, shown as `name` with the picture `icon` if any.
+QString DirectoryEntryText(const QString& name, const QString& icon = {});
 // The merged menu that puts the submenu `name`, with its folder file and its items, into the
 // desktop's applications menu.
 QString MergedMenuText(const QString& name, const QString& directoryFile, const QStringList& entryFiles);

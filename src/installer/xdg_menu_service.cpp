@@ -38,6 +38,22 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return file.commit();
 }
 
+// The items that TINSTALL makes, as the desktop describes them; other items get the
+// categories alone.
+const QString Categories = QStringLiteral("Network;HamRadio;");
+
+EntryDetails DetailsOf(const QString& title) {
+    if (title.compare(u"TAVIQ", Qt::CaseInsensitive) == 0) {
+        // Qt names the class of a program's windows after its application name.
+        return {QStringLiteral("Practice QSOs and written code tests for Morse code"), Categories,
+                QStringLiteral("Taviq")};
+    }
+    if (title.compare(u"TAVIQ.WRI", Qt::CaseInsensitive) == 0) {
+        return {QStringLiteral("Read me first: what Taviq does and how to start"), Categories, {}};
+    }
+    return {{}, Categories, {}};
+}
+
 // A command line names one file; whatever its case on disk, it names the file that is there.
 QString ExistingFile(const QString& path) {
     if (QFileInfo::exists(path)) {
@@ -46,6 +62,37 @@ QString ExistingFile(const QString& path) {
     const QFileInfo info(path);
     const QString name = FindNameAnyCase(info.path(), info.fileName());
     return name.isEmpty() ? path : QDir(info.path()).filePath(name);
+}
+
+// No desktop here opens a Write document: where its HTML copy stands beside it, the item
+// opens that in the desktop's browser instead.
+QString ViewableDocument(const QString& document) {
+    const QFileInfo info(document);
+    if (info.suffix().compare(u"wri", Qt::CaseInsensitive) != 0) {
+        return document;
+    }
+    const QString html = FindNameAnyCase(info.path(), info.completeBaseName() + QStringLiteral(".html"));
+    return html.isEmpty() ? document : QDir(info.path()).filePath(html);
+}
+
+// The value of `key` in the desktop entry `text`, with the string escapes undone.
+QString EntryValue(const QString& text, const QString& key) {
+    for (const QString& line : text.split(u'\n')) {
+        if (line.startsWith(key + u'=')) {
+            QString value;
+            const QString raw = line.mid(key.size() + 1);
+            for (qsizetype i = 0; i < raw.size(); ++i) {
+                if (raw[i] == u'\\' && i + 1 < raw.size()) {
+                    const QChar c = raw[++i];
+                    value += c == u'n' ? u'\n' : c == u't' ? u'\t' : c == u'r' ? u'\r' : c;
+                } else {
+                    value += raw[i];
+                }
+            }
+            return value;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -146,13 +193,77 @@ bool XdgMenuService::addItem(const QString& commandLine, const QString& title) {
     const QFileInfo info(file);
     QString text;
     if (info.isFile() && info.isExecutable()) {
-        // A program's picture, as a program file once carried its icon, stands beside it.
-        const QString icon = ExistingFile(file + QStringLiteral(".png"));
-        text = ProgramEntryText(title, file, info.path(), QFileInfo(icon).isFile() ? icon : QString());
+        // A program's picture, as a program file once carried its icon, stands beside it; the
+        // group shows it too.
+        QString icon = ExistingFile(file + QStringLiteral(".png"));
+        if (!QFileInfo(icon).isFile()) {
+            icon.clear();
+        } else if (!WriteTextFile(directoryFile(m_group), DirectoryEntryText(m_group, icon))) {
+            return false;
+        }
+        text = ProgramEntryText(title, file, info.path(), icon, DetailsOf(title));
     } else {
-        text = DocumentEntryText(title, file, info.path());
+        text = DocumentEntryText(title, ViewableDocument(file), info.path(), DetailsOf(title));
     }
     return WriteTextFile(itemFile(title), text) && writeGroupMenu();
+}
+
+bool XdgMenuService::removeItemsIn(const QString& folder, QStringList* removed) {
+    const auto samePlace = [](const QString& a, const QString& b) {
+        const QString canonicalA = QFileInfo(a).canonicalFilePath();
+        return QDir::cleanPath(a) == QDir::cleanPath(b) ||
+               (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath());
+    };
+    bool removedAll = true;
+    const QStringList menus = QDir(m_mergedMenus).entryList({Vendor + QStringLiteral("*.menu")}, QDir::Files);
+    for (const QString& menu : menus) {
+        const QString group = menu.mid(Vendor.size()).chopped(5);
+        const QString prefix = Vendor + group + u'-';
+        const QStringList items =
+            QDir(m_applications).entryList({prefix + QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+        qsizetype left = items.size();
+        for (const QString& item : items) {
+            const QString path = QDir(m_applications).filePath(item);
+            const QString workingFolder = EntryValue(QString::fromUtf8(readSmallFile(path)), QStringLiteral("Path"));
+            if (workingFolder.isEmpty() || !samePlace(workingFolder, folder)) {
+                continue;
+            }
+            if (QFile::remove(path)) {
+                --left;
+                if (removed) {
+                    removed->append(path);
+                }
+            } else {
+                removedAll = false;
+            }
+        }
+        // A group left without items goes too; one with items of another copy stays.
+        const QString directory = QDir(m_directories).filePath(Vendor + group + QStringLiteral(".directory"));
+        const QString menuPath = QDir(m_mergedMenus).filePath(menu);
+        if (left == 0 && items.size() > 0) {
+            for (const QString& path : {menuPath, directory}) {
+                if (QFileInfo::exists(path) && !QFile::remove(path)) {
+                    removedAll = false;
+                } else if (removed) {
+                    removed->append(path);
+                }
+            }
+        } else if (left < items.size()) {
+            const QStringList kept =
+                QDir(m_applications).entryList({prefix + QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
+            const QString name = EntryValue(QString::fromUtf8(readSmallFile(directory)), QStringLiteral("Name"));
+            removedAll = WriteTextFile(menuPath, MergedMenuText(name.isEmpty() ? group : name,
+                                                                QFileInfo(directory).fileName(), kept)) &&
+                         removedAll;
+        }
+    }
+    return removedAll;
+}
+
+// A menu file is small; one that is not is none of ours.
+QByteArray XdgMenuService::readSmallFile(const QString& path) {
+    QFile file(path);
+    return file.size() <= 65536 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool XdgMenuService::writeGroupMenu() {

@@ -7,8 +7,9 @@
 //   [ShowGroup(G,n)]          makes G, which must exist, the group that items go into
 //   [ReplaceItem(T)]          removes item T of that group; refused when there is none
 //   [AddItem(PATH,T)]         <data>/applications/taviq-g-t.desktop: runs PATH when it is a
-//                             program (with PATH.png as its icon, if there), else opens it
-//                             with the desktop's default program
+//                             program (with PATH.png as its icon, if there, and as the
+//                             group's), else opens it with the desktop's default program
+//                             (a Write document X.WRI as its copy X.html where there is one)
 //
 // The service answers an opening only when those folders can be written.
 
@@ -33,6 +34,11 @@ public:
     // Carries out one command text; false when it is refused.
     bool carryOut(const QString& command);
 
+    // Removes the items of every group that work in `folder` (a copy installed there), and a
+    // group that is left without items; the paths removed are added to `removed`. False when
+    // a file could not be removed.
+    bool removeItemsIn(const QString& folder, QStringList* removed = nullptr);
+
 private:
     bool foldersWritable() const;
     bool createGroup(const QString& name);
@@ -40,6 +46,7 @@ private:
     bool replaceItem(const QString& title);
     bool addItem(const QString& commandLine, const QString& title);
     bool writeGroupMenu();
+    static QByteArray readSmallFile(const QString& path);
     QString directoryFile(const QString& group) const;
     QString itemFile(const QString& title) const;
 

@@ -231,12 +231,45 @@ private slots:
         QCOMPARE(lineOf(desktop.read(ProgramEntry), "Exec"), "Exec=\"" + desktop.destination().toUtf8() + "/taviq\"");
     }
 
-    void programIcon_isThePictureBesideTheProgram() {
+    void programIcon_isThePictureBesideTheProgram_andTheGroups() {
         Desktop desktop;
         desktop.write("Taviq/taviq.png", "\x89PNG", false);
         XdgMenuService service(desktop.dataHome(), desktop.configHome());
         carryOutAll(service, ProgmanCommands(desktop.destination()));
-        QCOMPARE(lineOf(desktop.read(ProgramEntry), "Icon"), "Icon=" + desktop.destination().toUtf8() + "/taviq.png");
+        const QByteArray icon = "Icon=" + desktop.destination().toUtf8() + "/taviq.png";
+        QCOMPARE(lineOf(desktop.read(ProgramEntry), "Icon"), icon);
+        QCOMPARE(lineOf(desktop.read(DirectoryFile), "Icon"), icon);
+    }
+
+    void writeDocument_opensItsHtmlCopy_whereThereIsOne() {
+        Desktop desktop;
+        desktop.write("Taviq/Taviq.HTML", "<p>read me</p>", false);
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        const QByteArray entry = desktop.read(DocumentEntry);
+        QCOMPARE(lineOf(entry, "Name"), QByteArray("Name=TAVIQ.WRI"));
+        QCOMPARE(lineOf(entry, "Exec"), "Exec=xdg-open \"" + desktop.destination().toUtf8() + "/Taviq.HTML\"");
+    }
+
+    // Removing the copy in one folder takes its items away, and the group with the last of them.
+    void removeItemsIn_removesTheItemsOfThatFolderOnly() {
+        Desktop desktop;
+        QVERIFY(QDir(desktop.path("")).mkpath("Other"));
+        desktop.write("Other/taviq", "\x7f" "ELF", true);
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QVERIFY(service.carryOut("[AddItem(" + desktop.path("Other/taviq") + ",TAVIQ OTHER)]"));
+        const QString otherEntry = QStringLiteral("data/applications/taviq-morse-taviq-other.desktop");
+
+        QStringList removed;
+        QVERIFY(service.removeItemsIn(desktop.destination() + "/", &removed));
+        QCOMPARE(desktop.menuFiles(), QStringList({MenuFile, otherEntry, DirectoryFile}));
+        QCOMPARE(removed, QStringList({desktop.path(DocumentEntry), desktop.path(ProgramEntry)}));
+        QVERIFY(!desktop.read(MenuFile).contains("taviq-morse-taviq.desktop"));
+        QVERIFY(desktop.read(MenuFile).contains("<Filename>taviq-morse-taviq-other.desktop</Filename>"));
+
+        QVERIFY(service.removeItemsIn(desktop.path("Other")));
+        QCOMPARE(desktop.menuFiles(), QStringList());
     }
 
     void opening_isAnsweredOnlyWhenTheMenuFoldersCanBeWritten_data() {

@@ -1,0 +1,18 @@
+#pragma once
+// `tinstall --remove FOLDER`: lists what removing the copy in FOLDER removes (the files its
+// control file lists and the menu items that start them), asks on the terminal, and removes
+// those only after a yes.
+
+#include <QTextStream>
+
+namespace taviq::installer {
+
+class XdgMenuService;
+
+// Exit status: 0 removed or declined, 1 no control file there or a file not removed.
+int RunRemoveCommand(const QString& folder, XdgMenuService& menus, QTextStream& in, QTextStream& out);
+
+// The usage text of tinstall.
+QString UsageText();
+
+} // namespace taviq::installer
