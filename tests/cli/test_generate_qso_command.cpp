@@ -1,12 +1,16 @@
 #include "support/file_bytes.h"
 #include "support/process_run.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace taviq::test;
 
@@ -219,6 +223,99 @@ private slots:
             taviq(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} + fixedScripts());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("no/such/folder/TAVIQ.QSO"), result.err.constData());
+    }
+
+    // Outputs that are not plain files are written through and stay what they are.
+    void outputFifo_isWrittenThrough() {
+        const QString fifo = file("out.fifo");
+        QVERIFY(makeFifo(QFile::encodeName(fifo).toStdString()));
+        QByteArray got;
+        std::thread reader([&] {
+            QFile in(fifo);
+            if (in.open(QIODevice::ReadOnly)) {
+                got = in.readAll();
+            }
+        });
+        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", "", "--count", "2", "--output",
+                                                       "out.fifo"} +
+                                           fixedScripts());
+        reader.join();
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(got, QByteArray(kFixedQso + "\r\n\r\n").repeated(2));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QFile::remove(fifo);
+    }
+
+    void outputDeviceNode_isWrittenThroughAndStaysADevice() {
+        const std::string device = QFile::encodeName(file("null")).toStdString();
+        if (!makeNullDevice(device)) {
+            QSKIP("device nodes cannot be made here");
+        }
+        QCOMPARE(taviq(QStringList{"generate-qso", "--require", "", "--output", "null"} + fixedScripts()).exitCode, 0);
+        struct stat st {};
+        QCOMPARE(::lstat(device.c_str(), &st), 0);
+        QVERIFY(S_ISCHR(st.st_mode));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"null"});
+        QFile::remove(file("null"));
+    }
+
+    void outputDevStdout_writesThePipe() {
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "/dev/stdout"} +
+                  fixedScripts());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray(kFixedQso + "\r\n\r\n").repeated(2));
+        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A link chosen as the QSO file: its target is replaced, the link stays.
+    void outputLink_replacesItsTarget() {
+        QDir().mkdir(file("real"));
+        writeBytes(file("real/my.qso"), "old QSOs\r\n");
+        QVERIFY(QFile::link("real/my.qso", file("TAVIQ.QSO")));
+        QCOMPARE(taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
+        QVERIFY(QFileInfo(file("TAVIQ.QSO")).isSymLink());
+        QCOMPARE(readBytes(file("real/my.qso")), QByteArray(kFixedQso + "\r\n\r\n"));
+        QCOMPARE(QDir(file("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"my.qso"});
+    }
+
+    // A read-only QSO file is never replaced: the run is refused before it starts.
+    void readOnlyQsoFile_isKept() {
+        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
+        QFile::setPermissions(file("TAVIQ.QSO"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, QByteArray("taviq: Could not replace the QSO file TAVIQ.QSO: the file is read-only\n"));
+        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
+    }
+
+    // A name of 250 bytes leaves no room for a longer temporary name: the save still works.
+    void longQsoFileName_works() {
+        const QString name = QString(246, 'q') + ".QSO";
+        QCOMPARE(taviq(QStringList{"generate-qso", "--require", "", "--output", name} + fixedScripts()).exitCode, 0);
+        QCOMPARE(readBytes(file(name)), QByteArray(kFixedQso + "\r\n\r\n"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
+    // On a full disk the run stops at the first write that fails, even for 2,147,483,647
+    // QSOs, names the QSO file, and keeps the old one.
+    void fullDisk_stopsAtOnceAndKeepsTheQsoFile() {
+        SmallDisk disk(QFile::encodeName(file("disk")).toStdString(), 64 * 1024);
+        if (!disk.mounted()) {
+            QSKIP("no tmpfs can be mounted here");
+        }
+        const QString qsoFile = file("disk/TAVIQ.QSO");
+        writeBytes(qsoFile, "old QSOs\r\n");
+        disk.fill("filler");
+        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", "", "--count", "2147483647",
+                                                       "--output", qsoFile} +
+                                           fixedScripts());
+        QCOMPARE(result.exitCode, 2);
+        QCOMPARE(result.err, "taviq: Could not write the QSO file " + QFile::encodeName(qsoFile) +
+                                 ": No space left on device\n");
+        QCOMPARE(readBytes(qsoFile), QByteArray("old QSOs\r\n"));
+        QCOMPARE(QDir(file("disk")).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "TAVIQ.QSO"}));
     }
 };
 

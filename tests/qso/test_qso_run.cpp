@@ -1,4 +1,6 @@
+#include "common/output_file.h"
 #include "qso/qso_run.h"
+#include "support/special_files.h"
 #include "support/bytes_of.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
@@ -320,6 +322,66 @@ private slots:
         writeBytes(folder / "TAVIQ.QSO", "old");
         QVERIFY(!CommitQsoFile(folder / "QSO.TMP", folder / "TAVIQ.QSO").empty());
         QCOMPARE(readBytes(folder / "TAVIQ.QSO"), QByteArray("old"));
+    }
+
+    // A write that fails (a full disk) ends the run at once, however many QSOs were asked
+    // for, and the message says that the QSO file was kept.
+    void fullDisk_stopsTheRunAtTheFirstFailedWrite() {
+        settings::ProgramSettings settings = settingsFor("fixed", NoAction, "");
+        settings.QSOFilename = "/home/op/TAVIQ.QSO";
+        FakeUi ui;
+        common::FailWritesAfterForTesting(100000);
+        const QsoRunResult result = run(settings, 2147483647, ui);
+        common::FailWritesAfterForTesting(std::nullopt);
+        QVERIFY(!result.canCommit());
+        QVERIFY2(ui.moves.size() < 10000, // 164 KB written and buffered, of 29-byte QSOs
+                 qPrintable(QString::number(ui.moves.size())));
+        QCOMPARE(ui.errors, QStringList{QString::fromStdString("Could not write " + tempFile().string() +
+                                                               ": No space left on device. The QSO file "
+                                                               "/home/op/TAVIQ.QSO was kept.")});
+    }
+
+    // Putting the run's QSO.TMP in place of the QSO file the user chose.
+    void commit_readOnlyQsoFile_isKeptAndSaysWhereTheNewQsosAre() {
+        const fs::path qsoFile = fs::path(m_dir.path().toStdString()) / "RO.QSO";
+        writeBytes(qsoFile, "old QSOs");
+        fs::permissions(qsoFile, fs::perms::owner_read);
+        writeBytes(tempFile(), "new QSOs");
+        QCOMPARE(CommitQsoFile(tempFile(), qsoFile), "Could not replace the QSO file " + qsoFile.string() +
+                                                          ": the file is read-only. The new QSOs are kept in " +
+                                                          tempFile().string() + ".");
+        QCOMPARE(readBytes(qsoFile), QByteArray("old QSOs"));
+        QCOMPARE(readBytes(tempFile()), QByteArray("new QSOs"));
+        QCOMPARE(hiddenFiles(m_dir.path().toStdString()), std::vector<std::string>());
+        fs::remove(qsoFile);
+        fs::remove(tempFile());
+    }
+
+    void commit_linkOrDevice_keepsWhatTheUserChose_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("link: its target is replaced") << "link";
+        QTest::addRow("device: written through") << "device";
+    }
+    void commit_linkOrDevice_keepsWhatTheUserChose() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString(), qsoFile = folder / "TAVIQ.QSO", real = folder / "real.qso";
+        if (kind == "link") {
+            writeBytes(real, "old QSOs");
+            fs::create_symlink("real.qso", qsoFile);
+        } else if (!makeNullDevice(qsoFile)) {
+            QSKIP("device nodes cannot be made here");
+        }
+        writeBytes(folder / "QSO.TMP", "new QSOs");
+        QCOMPARE(CommitQsoFile(folder / "QSO.TMP", qsoFile), std::string());
+        if (kind == "link") {
+            QVERIFY(fs::is_symlink(qsoFile));
+            QCOMPARE(readBytes(real), QByteArray("new QSOs"));
+        } else {
+            QVERIFY(fs::is_character_file(qsoFile));
+        }
+        QVERIFY(!fs::exists(folder / "QSO.TMP"));
+        QCOMPARE(hiddenFiles(folder), std::vector<std::string>());
     }
 };
 
