@@ -9,12 +9,14 @@
 #include "shell/message_box.h"
 #include "support/test_paths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 #include <memory>
 
@@ -49,6 +51,7 @@ private slots:
     void cancelInDialog_deletesWorkFilesUpToTheLetterAfterTestNum();
     void firstPhaseFails_mergesNothingAndKeepsWorkFiles();
     void mergeFails_reportsItAndStillPutsEveryCodeSourceInPlace();
+    void abortInPrompt_leavesNoFileOfTheAbortedTestAndNoError();
 
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
@@ -237,6 +240,32 @@ void TestTestGenerateDialog::mergeFails_reportsItAndStillPutsEveryCodeSourceInPl
     }
     QVERIFY(left.filter(".TM").isEmpty());
     QVERIFY(!window().findChild<ProgressDialog*>()->isVisible());
+}
+
+// Ignore on test 1, Abort on test 2: the user gave test 2 up, so there is no error box for
+// it and no file of it; set A is whole.
+void TestTestGenerateDialog::abortInPrompt_leavesNoFileOfTheAbortedTestAndNoError() {
+    settings().TestNum.setPosition(2);
+    settings().MissingReplaceQso = 0;
+    settings().MissingShowMessage = 1;
+    settings().CheckCharacters = CharSet::of("?"); // the script never sends a question mark
+    QList<int> answers{102, 3};                   // Ignore, Abort
+    QTimer prompts;
+    prompts.setInterval(1);
+    connect(&prompts, &QTimer::timeout, this, [&answers] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt || prompt->objectName() != "Missing" || !prompt->isVisible()) {
+            return;
+        }
+        const int next = answers.isEmpty() ? 3 : answers.takeFirst();
+        QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("button_%1").arg(next)), Qt::LeftButton);
+    });
+    prompts.start();
+    QCOMPARE(runGo(), 103);
+    prompts.stop();
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(mb::shown().size(), 0);
+    QCOMPARE(files(), (QStringList{"SHEET.TPA", "SHEET.TPL", "SHEETA.ANS", "SHEETA.QST", "SHEETA.TST"}));
 }
 
 QTEST_MAIN(TestTestGenerateDialog)
