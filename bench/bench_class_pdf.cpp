@@ -1,16 +1,15 @@
 // PDF files of a class of 26 test sets made by the generator from the sample scripts and
 // templates: the class PDF (every test sheet, answer sheet and code source) and one PDF a
 // set, as the Print/Delete dialog's PDF choice writes them.
-#include <benchmark/benchmark.h>
+#include "settings/settings.h"
+#include "textfiles/print_delete_run.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include "settings/settings.h"
-#include "textfiles/print_delete_run.h"
+#include <benchmark/benchmark.h>
 
 using namespace taviq::textfiles;
 

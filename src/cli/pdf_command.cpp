@@ -1,14 +1,14 @@
 #include "pdf_command.h"
 
+#include "cli/gui_launcher.h"
+#include "cli/option_parser.h"
+#include "cli/terminal_ui.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
-
-#include "cli/gui_launcher.h"
-#include "cli/option_parser.h"
-#include "cli/terminal_ui.h"
 
 namespace taviq::cli {
 

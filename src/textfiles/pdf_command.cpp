@@ -1,12 +1,12 @@
 #include "pdf_command.h"
 
+#include "pdf_writer.h"
+#include "text_file_bytes.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
-
-#include "pdf_writer.h"
-#include "text_file_bytes.h"
 
 namespace taviq::textfiles {
 
@@ -17,7 +17,9 @@ constexpr int kNotWritten = 1;
 constexpr int kUnreadable = 2;
 constexpr int kFirstFile = 3;
 
-void printError(const QString& text) { std::fprintf(stderr, "taviq: %s\n", text.toLocal8Bit().constData()); }
+void printError(const QString& text) {
+    std::fprintf(stderr, "taviq: %s\n", text.toLocal8Bit().constData());
+}
 
 // Qt's own notices (about the session, the runtime folder) mean nothing to a user of a
 // command without windows.

@@ -1,10 +1,10 @@
 #include "pdf_writer.h"
 
-#include <QPdfWriter>
-#include <QSaveFile>
-
 #include "print_target.h"
 #include "text_printer.h"
+
+#include <QPdfWriter>
+#include <QSaveFile>
 
 namespace taviq::textfiles {
 
@@ -98,7 +98,9 @@ QString WritePdf(const QString& path, const QList<QStringList>& texts, const Pdf
 }
 
 namespace pdf_writer_testing {
-void setSpaceLeft(qint64 bytes) { g_spaceLeft = bytes; }
+void setSpaceLeft(qint64 bytes) {
+    g_spaceLeft = bytes;
+}
 } // namespace pdf_writer_testing
 
 } // namespace taviq::textfiles

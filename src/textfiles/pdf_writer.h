@@ -4,11 +4,11 @@
 // place of an earlier file only once it is complete, so a failure (a full disk, a folder
 // that cannot be written) leaves the earlier file as it was.
 
+#include "page_setup.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "page_setup.h"
 
 namespace taviq::textfiles {
 

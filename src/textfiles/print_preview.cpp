@@ -1,13 +1,13 @@
 #include "print_preview.h"
 
+#include "page_setup.h"
+#include "print_target.h"
+#include "text_printer.h"
+
 #include <QAction>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
-
-#include "page_setup.h"
-#include "print_target.h"
-#include "text_printer.h"
 
 namespace taviq::textfiles {
 

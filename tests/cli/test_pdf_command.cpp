@@ -41,7 +41,8 @@ private slots:
         QTest::addColumn<QString>("pageSize");
         QTest::addRow("one file: titled with its name, the locale's A4")
             << QStringList{"pdf", "TEMPLATA.TST", "--output", "sheet.pdf"}
-            << QList<QStringList>{{"NAME: ______", "1. ____ K"}} << "TEMPLATA.TST" << "595 x 842 pts (A4)";
+            << QList<QStringList>{{"NAME: ______", "1. ____ K"}} << "TEMPLATA.TST"
+            << "595 x 842 pts (A4)";
         QTest::addRow("two files: titled with the PDF's name")
             << QStringList{"pdf", "--output", "sheet.pdf", "TEMPLATA.TST", "TEMPLATA.ANS"}
             << QList<QStringList>{{"NAME: ______", "1. ____ K"}, {"1. CQ DE DL1ABC", "K"}} << "sheet.pdf"
@@ -78,13 +79,12 @@ private slots:
                                  << "taviq: no text file given\nTry 'taviq pdf --help'.\n";
         QTest::addRow("no output") << QStringList{"pdf", "TEMPLATA.TST"} << 2
                                    << "taviq: the PDF file to write needs --output OUT.pdf\nTry 'taviq pdf --help'.\n";
-        QTest::addRow("another paper")
-            << QStringList{"pdf", "TEMPLATA.TST", "--output", "x.pdf", "--page", "a5"} << 2
-            << "taviq: --page: a4 or letter, not 'a5'\nTry 'taviq pdf --help'.\n";
+        QTest::addRow("another paper") << QStringList{"pdf", "TEMPLATA.TST", "--output", "x.pdf", "--page", "a5"} << 2
+                                       << "taviq: --page: a4 or letter, not 'a5'\nTry 'taviq pdf --help'.\n";
         QTest::addRow("a file that is not there") << QStringList{"pdf", "TEMPLATA.TST", "GONE.TST", "--output", "x.pdf"}
                                                   << 2 << "taviq: cannot read GONE.TST: No such file or directory\n";
-        QTest::addRow("a folder for a file") << QStringList{"pdf", ".", "--output", "x.pdf"} << 2
-                                             << "taviq: cannot read .: Is a directory\n";
+        QTest::addRow("a folder for a file")
+            << QStringList{"pdf", ".", "--output", "x.pdf"} << 2 << "taviq: cannot read .: Is a directory\n";
         QTest::addRow("a folder that is not there")
             << QStringList{"pdf", "TEMPLATA.TST", "--output", "gone/x.pdf"} << 1
             << "taviq: Could not write the PDF file \"gone/x.pdf\": No such file or directory\n";

@@ -1,17 +1,21 @@
 #include "pdf_reading.h"
 
+#include "process_run.h"
+
 #include <QRegularExpression>
 #include <QStandardPaths>
-
-#include "process_run.h"
 
 namespace taviq::test {
 
 namespace {
-QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+QString tool(const char* name) {
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
 } // namespace
 
-bool havePdfTools() { return !tool("pdftotext").isEmpty() && !tool("pdfinfo").isEmpty() && !tool("pdffonts").isEmpty(); }
+bool havePdfTools() {
+    return !tool("pdftotext").isEmpty() && !tool("pdfinfo").isEmpty() && !tool("pdffonts").isEmpty();
+}
 
 QList<QStringList> pdfPages(const QString& pdf) {
     QStringList pageTexts = outputOf(tool("pdftotext"), {"-layout", pdf, "-"}).split(u'\f');

@@ -125,16 +125,15 @@ void TestPdfWriter::pages_readBackAsTheyPrint_data() {
     QTest::addColumn<Pages>("pages");
     QTest::addRow("a short file") << QList<QStringList>{{"NAME: ______", "", "1. ____\tK"}}
                                   << Pages{{"NAME: ______", "1. ____ K"}};
-    QTest::addRow("exactly one page") << QList<QStringList>{numbered("LINE ", page)}
-                                      << Pages{numbered("LINE ", page)};
+    QTest::addRow("exactly one page") << QList<QStringList>{numbered("LINE ", page)} << Pages{numbered("LINE ", page)};
     QTest::addRow("one line more than a page")
         << QList<QStringList>{numbered("LINE ", page + 1)}
         << Pages{numbered("LINE ", page), {QStringLiteral("LINE %1").arg(page + 1)}};
     // The printer is sent text, not control codes: a form feed starts no page.
     QTest::addRow("a form feed") << QList<QStringList>{{"PAGE ONE", "\fSTILL PAGE ONE"}}
                                  << Pages{{"PAGE ONE", "STILL PAGE ONE"}};
-    QTest::addRow("a page of empty lines") << QList<QStringList>{QStringList(page, QString()) << "AFTER"}
-                                           << Pages{{}, {"AFTER"}};
+    QTest::addRow("a page of empty lines")
+        << QList<QStringList>{QStringList(page, QString()) << "AFTER"} << Pages{{}, {"AFTER"}};
     QTest::addRow("each text from a page of its own")
         << QList<QStringList>{{"TEST SHEET"}, {"ANSWER SHEET 1", "ANSWER SHEET 2"}}
         << Pages{{"TEST SHEET"}, {"ANSWER SHEET 1", "ANSWER SHEET 2"}};
