@@ -74,9 +74,12 @@ std::string failure(const std::string& what, const fs::path& path, const std::st
 ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape, AudioFormat format,
                     const fs::path& target, ExportProgress* progress) {
     if (format == AudioFormat::Mp3) {
-        // Constant bit rate: a tone needs few bits, and players seek a constant rate exactly.
-        int mode = SF_BITRATE_MODE_CONSTANT;
+        // The encoder's lowest variable rate: it encodes twice as fast as its constant rate,
+        // and a pure tone needs few bits.
+        int mode = SF_BITRATE_MODE_VARIABLE;
+        double compression = 1.0;
         sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
     }
     const MorseTimeline timeline(text, shape.SampleRate);
     ToneRenderer renderer(timeline, shape);
