@@ -4,6 +4,7 @@
 #include "shell/command_ids.h"
 #include "dialogs/generation_commands.h"
 #include "help/help.h"
+#include "listen/listen_commands.h"
 #include "main_window.h"
 #include "run_menu.h"
 #include "textfiles/print_delete_run.h"
@@ -23,6 +24,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(shell::CmHelpUsingHelp, [&window] { help::Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
     dialogs::WireGenerationCommands(window);
+    listen::WireListenCommands(window);
     window.setCommandHandler(shell::CmPrintDelete, [&window] { textfiles::PrintDeleteCommand(window); });
     WireRunMenu(window);
 }

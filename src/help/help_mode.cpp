@@ -40,6 +40,8 @@ constexpr CommandContext kCommandContexts[] = {
     {shell::CmCheckFor, 65},
     {shell::CmMissingAction, 70},
     {shell::CmSpeed, 75},
+    {shell::CmListenQso, 115},
+    {shell::CmListenCode, 120},
     {shell::CmEditTestTemplate, 80},
     {shell::CmEditAnswerTemplate, 85},
     {shell::CmTemplates, 90},

@@ -22,6 +22,8 @@ enum CommandId : int {
     CmPrintDelete = 111,
     CmTestFormat = 112,
     CmSpeed = 113,
+    CmListenQso = 114,
+    CmListenCode = 115,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,

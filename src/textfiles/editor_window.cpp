@@ -24,6 +24,11 @@ namespace taviq::textfiles {
 
 namespace {
 
+std::function<void(FileEditorWindow&)>& listenHandler() {
+    static std::function<void(FileEditorWindow&)> handler;
+    return handler;
+}
+
 constexpr int kOpenHelpContext = 206;
 constexpr int kSaveHelpContext = 207;
 constexpr int kExportPdfHelpContext = 208;
@@ -119,6 +124,8 @@ void FileEditorWindow::buildMenus() {
                       {EdPrintPreview, "Print pre&view...", "See the pages as they will print."},
                       {EdExportPdf, "Export as PD&F...", "Write the text as a PDF file, laid out as it prints."},
                       {0, nullptr},
+                      {EdListen, "&Listen...", "Hear the text from the cursor as Morse code, or export its audio."},
+                      {0, nullptr},
                       {EdExit, "E&xit"}});
     // The keys are shown only; the edit area itself answers them.
     addMenu("&Edit", {{EdUndo, "&Undo\tAlt+BkSp"},
@@ -128,6 +135,10 @@ void FileEditorWindow::buildMenus() {
                       {EdPaste, "&Paste\tShift+Ins"},
                       {EdDelete, "&Delete\tDel"}});
     addMenu("&Search", {{EdFind, "&Find..."}, {EdReplace, "&Replace..."}, {EdNext, "&Next"}});
+}
+
+void FileEditorWindow::setListenHandler(std::function<void(FileEditorWindow&)> handler) {
+    listenHandler() = std::move(handler);
 }
 
 void FileEditorWindow::runCommand(int id) {
@@ -153,6 +164,11 @@ void FileEditorWindow::runCommand(int id) {
         break;
     case EdExportPdf:
         exportPdf();
+        break;
+    case EdListen:
+        if (listenHandler()) {
+            listenHandler()(*this);
+        }
         break;
     case EdExit:
         close();

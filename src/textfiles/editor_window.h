@@ -7,6 +7,7 @@
 // save leaves the old file as it was.
 
 #include <QMainWindow>
+#include <functional>
 
 #include "search.h"
 #include "shell/close_check.h"
@@ -25,6 +26,7 @@ enum EditorCommand : int {
     EdPrint = 999,
     EdPrintPreview = 997,
     EdExportPdf = 996,
+    EdListen = 995,
     EdExit = 102,
     EdUndo = 24325,
     EdCut = 24320,
@@ -52,6 +54,9 @@ public:
 
     // Carries out a FILECOMMANDS command.
     void runCommand(int id);
+
+    // What Listen does with a window's text; the program sets it when it wires its commands.
+    static void setListenHandler(std::function<void(FileEditorWindow&)> handler);
 
     // The question asked before the text is given up: true when it may go.
     bool confirmDiscard();

@@ -175,7 +175,7 @@ void TestEditorWindow::window_hasItsGeometryAndMenus() {
         menus.append(menu->text() + ": " + items.join(", "));
     }
     QCOMPARE(menus, QStringList({
-                        "&File: 24329=&New, 24330=&Open..., 24333=&Save, 24334=Save &As..., -, 999=&Print, 997=Print pre&view..., 996=Export as PD&F..., -, 102=E&xit",
+                        "&File: 24329=&New, 24330=&Open..., 24333=&Save, 24334=Save &As..., -, 999=&Print, 997=Print pre&view..., 996=Export as PD&F..., -, 995=&Listen..., -, 102=E&xit",
                         "&Edit: 24325=&Undo\tAlt+BkSp, -, 24320=&Cut\tShift+Del, 24321=C&opy\tCtrl+Ins, "
                         "24322=&Paste\tShift+Ins, 24323=&Delete\tDel",
                         "&Search: 24326=&Find..., 24327=&Replace..., 24328=&Next",

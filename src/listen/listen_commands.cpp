@@ -1,0 +1,57 @@
+#include "listen/listen_commands.h"
+
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "listen/listen_window.h"
+#include "shell/command_ids.h"
+#include "shell/command_window.h"
+#include "shell/message_box.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/help_edit.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace taviq::listen {
+
+namespace {
+
+void listenToFile(shell::CommandWindow& window, const QString& name) {
+    const std::filesystem::path path = common::FindFileAnyCase(QFile::encodeName(name).toStdString());
+    const std::optional<std::string> bytes = common::readFileBytes(path);
+    const QString shown = QFile::decodeName(path.c_str());
+    if (!bytes) {
+        shell::ShowMessageBox(&window, QStringLiteral("Could not open %1").arg(shown), QStringLiteral("Listen"),
+                              shell::MbOk | shell::MbIconExclamation);
+        return;
+    }
+    ListenWindow::open(&window, window.settingsStore(), QFileInfo(shown).fileName(),
+                       QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(*bytes));
+}
+
+} // namespace
+
+void WireListenCommands(shell::CommandWindow& window) {
+    window.setCommandHandler(shell::CmListenQso, [&window] {
+        listenToFile(window, QString::fromStdString(window.settingsStore().settings().QSOFilename));
+    });
+    window.setCommandHandler(shell::CmListenCode, [&window] {
+        if (const std::optional<QString> name = textfiles::FileNameDialog::getFileName(
+                &window, textfiles::FileDialogForm::Open, QStringLiteral("Listen to Code Source"), kListenCodeContext,
+                QStringLiteral("*.QST"))) {
+            listenToFile(window, *name);
+        }
+    });
+    textfiles::FileEditorWindow::setListenHandler([&window](textfiles::FileEditorWindow& editor) {
+        const QString name = editor.fileName().isEmpty() ? QStringLiteral("(Untitled)") : editor.fileName();
+        const QString key = QStringLiteral("editor:%1").arg(quintptr(&editor));
+        const QByteArray text = editor.editArea()->toPlainText().toLatin1();
+        const int cursor = editor.editArea()->textCursor().position();
+        // The window for an editor follows its text: a second Listen opens it afresh.
+        ListenWindow::closeFor(key);
+        ListenWindow::open(&window, window.settingsStore(), QFileInfo(name).fileName(), key, text, cursor);
+    });
+}
+
+} // namespace taviq::listen

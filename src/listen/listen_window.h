@@ -1,0 +1,121 @@
+#pragma once
+// The Listen window: plays a text as Morse code and exports it as a sound file. One window
+// per file, modeless, owned by the main window. Its speeds start as the text's speed line
+// says and can be changed for this listening; tone and volume are the sound settings, kept
+// in the settings file when changed here.
+
+#include "help/help_dialog.h"
+#include "sender/morse_timeline.h"
+#include "sender/send_text.h"
+#include "sender/tone_renderer.h"
+#include "settings/settings.h"
+
+#include <QPointer>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QTimer;
+
+namespace taviq::listen {
+
+class AudioOutput;
+class SenderSource;
+
+// The help topics of the Listen commands and of the window.
+inline constexpr int kListenQsoContext = 115;
+inline constexpr int kListenCodeContext = 120;
+inline constexpr int kListenWindowContext = 125;
+
+class ListenWindow final : public help::HelpDialog {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListenWindow)
+
+public:
+    // text: the bytes to send; key: what makes it this window's file (its path, or the editor
+    // it came from); startOffset: the byte from which playing starts.
+    ListenWindow(QWidget* owner, settings::SettingsStore& settings, const QString& title, const QString& key,
+                 const QByteArray& text, qsizetype startOffset = 0);
+    ~ListenWindow() override;
+
+    // The open window for this key, raised, or a new one.
+    static ListenWindow* open(QWidget* owner, settings::SettingsStore& settings, const QString& title,
+                              const QString& key, const QByteArray& text, qsizetype startOffset = 0);
+
+    // Closes the open window for this key, if there is one.
+    static void closeFor(const QString& key);
+
+    enum class State { Stopped, Playing, Paused };
+    State state() const { return m_state; }
+    // The sample being heard.
+    std::int64_t position() const;
+    std::int64_t totalSamples() const { return m_timeline->totalSamples(); }
+    int sampleRate() const { return m_timeline->sampleRate(); }
+
+    void play();
+    void pause();
+    void stop();
+    void seek(std::int64_t sample);
+    // Exports to the file with the format its extension names; false when cancelled or failed
+    // (after telling the user why).
+    bool exportTo(const QString& path);
+
+    // The row of commands on the whole text, for commands added beside Export.
+    QHBoxLayout* commandRow() const { return m_commandRow; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void buildLayout(const QString& title);
+    void rebuild();
+    void startOutput();
+    void showPosition();
+    void markCharacter(std::int64_t sample);
+    void speedsChanged();
+    void soundChanged();
+    void exportAudio();
+    void outputFinished();
+
+    settings::SettingsStore& m_settings;
+    QString m_key;
+    QByteArray m_bytes;
+    sender::Speeds m_fileSpeeds;
+    sender::SendText m_text;
+    std::unique_ptr<sender::MorseTimeline> m_timeline;
+    std::unique_ptr<sender::ToneRenderer> m_renderer;
+    std::unique_ptr<SenderSource> m_source;
+    std::unique_ptr<AudioOutput> m_output;
+    State m_state = State::Stopped;
+    bool m_outputRunning = false;    // the output holds a stream from m_startSample
+    std::int64_t m_startSample = 0;  // where the output's stream began
+    std::int64_t m_heldPosition = 0; // the position while the output is not running
+    std::ptrdiff_t m_markedCharacter = -2;
+
+    QSpinBox* m_characterSpeed = nullptr;
+    QSpinBox* m_codeSpeed = nullptr;
+    QSpinBox* m_tone = nullptr;
+    QSlider* m_volume = nullptr;
+    QLabel* m_volumeText = nullptr;
+    QPushButton* m_playButton = nullptr;
+    QPushButton* m_stopButton = nullptr;
+    QSlider* m_positionSlider = nullptr;
+    QLabel* m_timeText = nullptr;
+    QCheckBox* m_showText = nullptr;
+    QPlainTextEdit* m_textView = nullptr;
+    QLabel* m_message = nullptr;
+    QComboBox* m_format = nullptr;
+    QHBoxLayout* m_commandRow = nullptr;
+    QTimer* m_ticker = nullptr;
+};
+
+// "m:ss" of a number of samples at a rate.
+QString FormatTime(std::int64_t samples, int sampleRate);
+
+} // namespace taviq::listen

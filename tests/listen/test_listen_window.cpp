@@ -1,0 +1,218 @@
+#include "fake_audio_output.h"
+#include "listen/listen_commands.h"
+#include "listen/listen_window.h"
+#include "sender/morse_timeline.h"
+#include "sender/tone_renderer.h"
+#include "shell/command_ids.h"
+#include "shell/command_window.h"
+#include "support/temp_folder.h"
+#include "textfiles/file_dialog.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+#include <map>
+#include <sndfile.h>
+
+using namespace taviq;
+using listen::ListenWindow;
+
+namespace {
+
+// The main window as the Listen commands see it.
+class CommandTable final : public shell::CommandWindow {
+public:
+    explicit CommandTable(const std::filesystem::path& settingsFile) : m_store(settingsFile) {}
+    void setCommandHandler(int id, std::function<void()> handler) override { m_handlers[id] = std::move(handler); }
+    settings::SettingsStore& settingsStore() override { return m_store; }
+    void run(int id) { m_handlers.at(id)(); }
+
+private:
+    settings::SettingsStore m_store;
+    std::map<int, std::function<void()>> m_handlers;
+};
+
+std::vector<std::int16_t> rendered(const QByteArray& text, sender::Speeds speeds, std::int64_t from, std::size_t count,
+                                   const sender::ToneShape& shape) {
+    const sender::MorseTimeline timeline(sender::ParseSendText(text.toStdString(), speeds), shape.SampleRate);
+    sender::ToneRenderer renderer(timeline, shape);
+    renderer.seek(from);
+    std::vector<std::int16_t> samples(count);
+    samples.resize(renderer.render(samples.data(), count));
+    return samples;
+}
+
+const QByteArray kQso = "@25,18\r\nCQ CQ DE G4ABC K\r\n@Not in this QSO: Q\r\nG4ABC DE W1AW # K\r\n";
+
+} // namespace
+
+class TestListenWindow : public QObject {
+    Q_OBJECT
+
+private:
+    test::TempFolder m_folder;
+    test::FakeAudioOutput::Log m_log;
+    std::unique_ptr<settings::SettingsStore> m_store;
+
+    template <typename T> T* child(ListenWindow* window, const char* name) {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+private slots:
+    void init() {
+        m_log = {};
+        listen::audio_output_testing::setFactory([this] { return std::make_unique<test::FakeAudioOutput>(m_log); });
+        std::filesystem::remove(m_folder.path / "TAVIQ.INI");
+        m_store = std::make_unique<settings::SettingsStore>(m_folder.path / "TAVIQ.INI");
+    }
+
+    void opens_withTheFileSpeedsAndTheSoundSettings_textHidden() {
+        ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", kQso);
+        window.show();
+        QCOMPARE(child<QLabel>(&window, "fileName")->text(), QString("TAVIQ.QSO"));
+        QCOMPARE(child<QSpinBox>(&window, "characterSpeed")->value(), 25);
+        QCOMPARE(child<QSpinBox>(&window, "codeSpeed")->value(), 18);
+        QCOMPARE(child<QSpinBox>(&window, "tone")->value(), 600);
+        QCOMPARE(child<QSlider>(&window, "volume")->value(), 80);
+        QVERIFY(!child<QCheckBox>(&window, "showText")->isChecked());
+        QVERIFY(!child<QPlainTextEdit>(&window, "text")->isVisible());
+        QCOMPARE(child<QLabel>(&window, "time")->text(), QString("0:00 / 0:20"));
+        QCOMPARE(child<QLabel>(&window, "message")->text(), QString("Not sent: \"#\" (1 time)"));
+        QVERIFY(!window.isModal());
+    }
+
+    void play_sendsTheRenderedSamples_pauseAndStopAnswer() {
+        ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", kQso);
+        window.show();
+        QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
+        QCOMPARE(window.state(), ListenWindow::State::Playing);
+        QTRY_VERIFY(m_log.played.size() > 30000);
+        QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
+        QCOMPARE(window.state(), ListenWindow::State::Paused);
+        QVERIFY(m_log.suspended);
+        const std::size_t heard = m_log.played.size();
+        QCOMPARE(window.position(), std::int64_t(heard));
+        QVERIFY(std::vector<std::int16_t>(m_log.played.begin(), m_log.played.end()) ==
+                rendered(kQso, {20, 20}, 0, heard, {600, 5, 44100, 80}));
+        QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
+        QVERIFY(!m_log.suspended);
+        QTest::mouseClick(child<QPushButton>(&window, "stop"), Qt::LeftButton);
+        QCOMPARE(window.state(), ListenWindow::State::Stopped);
+        QCOMPARE(window.position(), std::int64_t(0));
+    }
+
+    void playingToTheEnd_stops() {
+        ListenWindow window(nullptr, *m_store, "x", "a", "E");
+        window.show();
+        window.play();
+        QTRY_COMPARE(window.state(), ListenWindow::State::Stopped);
+        QCOMPARE(std::int64_t(m_log.played.size()), window.totalSamples());
+        QCOMPARE(child<QLabel>(&window, "time")->text(), QString("0:01 / 0:01"));
+    }
+
+    void seekingByKeys_restartsFromThere() {
+        ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", kQso);
+        window.show();
+        window.play();
+        auto* slider = child<QSlider>(&window, "position");
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_PageUp); // ten seconds on
+        QCOMPARE(window.position(), std::int64_t(441000));
+        QTest::keyClick(slider, Qt::Key_End);
+        QTRY_COMPARE(window.state(), ListenWindow::State::Stopped);
+        window.play();
+        QTest::keyClick(slider, Qt::Key_Home);
+        QTest::keyClick(slider, Qt::Key_Right); // one second
+        QCOMPARE(window.position(), std::int64_t(44100));
+        QCOMPARE(window.state(), ListenWindow::State::Playing);
+        QTRY_VERIFY(m_log.played.size() > 5000);
+        const std::vector<std::int16_t> start(m_log.played.begin(), m_log.played.begin() + 5000);
+        QVERIFY(start == rendered(kQso, {20, 20}, 44100, 5000, {600, 5, 44100, 80}));
+    }
+
+    void showText_marksTheCharacterBeingSent() {
+        ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", kQso);
+        window.show();
+        child<QCheckBox>(&window, "showText")->setChecked(true);
+        auto* text = child<QPlainTextEdit>(&window, "text");
+        QVERIFY(text->isVisible());
+        QVERIFY(text->extraSelections().isEmpty()); // nothing sent yet
+        // The third character, the first Q, begins after C (-.-.) and the gap at 25/18 wpm.
+        const sender::MorseTimeline timeline(sender::ParseSendText(kQso.toStdString(), {20, 20}), 44100);
+        window.seek(timeline.characterStart(2) + 10);
+        QCOMPARE(text->extraSelections().size(), 1);
+        QCOMPARE(text->extraSelections().front().cursor.selectedText(), QString("Q"));
+        QCOMPARE(text->extraSelections().front().cursor.selectionStart(), 11);
+    }
+
+    void changedSpeeds_holdForTheWholeText() {
+        ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", "@20,20\r\nPARIS PARIS\r\n@10,10\r\nPARIS");
+        const std::int64_t before = window.totalSamples();
+        child<QSpinBox>(&window, "characterSpeed")->setValue(20);
+        child<QSpinBox>(&window, "codeSpeed")->setValue(10); // now 20/10 throughout
+        QVERIFY(window.totalSamples() != before);
+        const sender::MorseTimeline expected(sender::ParseSendText("PARIS PARIS PARIS", {20, 10}), 44100);
+        QCOMPARE(window.totalSamples(), expected.totalSamples());
+        QVERIFY(!m_store->isChanged()); // speeds are for this listening only
+    }
+
+    void toneAndVolume_areKeptInTheSettings() {
+        ListenWindow window(nullptr, *m_store, "x", "a", "E");
+        child<QSpinBox>(&window, "tone")->setValue(750);
+        child<QSlider>(&window, "volume")->setValue(40);
+        QVERIFY(m_store->isChanged());
+        QCOMPARE(m_store->settings().Tone, 750);
+        QCOMPARE(m_store->settings().Volume, 40);
+    }
+
+    void noSoundDevice_saysSo_andExportStillWorks() {
+        m_log.unavailable = true;
+        ListenWindow window(nullptr, *m_store, "x", "a", "CQ");
+        window.show();
+        QVERIFY(!child<QPushButton>(&window, "play")->isEnabled());
+        QCOMPARE(child<QLabel>(&window, "message")->text(),
+                 QString("No sound output device. You can still export the audio."));
+        window.play();
+        QCOMPARE(window.state(), ListenWindow::State::Stopped);
+        const QString target = QString::fromStdString((m_folder.path / "cq.flac").string());
+        textfiles::file_dialog_testing::setNextFileName(target);
+        QTest::mouseClick(child<QPushButton>(&window, "export"), Qt::LeftButton);
+        SF_INFO info{};
+        SNDFILE* file = sf_open(QFile::encodeName(target).constData(), SFM_READ, &info);
+        QVERIFY(file);
+        sf_close(file);
+        QCOMPARE(info.frames, window.totalSamples());
+        QCOMPARE(textfiles::file_dialog_testing::asked().last().start, QString("a.mp3"));
+    }
+
+    void commands_openOneWindowPerFile() {
+        test::TempFolder folder;
+        CommandTable table(folder.path / "TAVIQ.INI");
+        listen::WireListenCommands(table);
+        const QString qso = QString::fromStdString((folder.path / "TAVIQ.QSO").string());
+        QFile file(qso);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kQso);
+        file.close();
+        table.settingsStore().settings().QSOFilename = qso.toStdString();
+        table.run(shell::CmListenQso);
+        table.run(shell::CmListenQso);
+        QList<ListenWindow*> windows = table.findChildren<ListenWindow*>();
+        QCOMPARE(windows.size(), 1);
+        QCOMPARE(windows.front()->findChild<QLabel*>("fileName")->text(), QString("TAVIQ.QSO"));
+
+        textfiles::file_dialog_testing::setNextFileName(qso.chopped(3) + "QST");
+        QFile::copy(qso, qso.chopped(3) + "QST");
+        table.run(shell::CmListenCode);
+        QCOMPARE(table.findChildren<ListenWindow*>().size(), 2);
+        QCOMPARE(textfiles::file_dialog_testing::asked().last().start, QString("*.QST"));
+        qDeleteAll(table.findChildren<ListenWindow*>());
+    }
+};
+
+QTEST_MAIN(TestListenWindow)
+#include "test_listen_window.moc"
