@@ -143,9 +143,13 @@ std::string FileSave::open() {
             if (m_special == SpecialFiles::Refuse) {
                 return fail("create", "it is not a regular file");
             }
-            const int fd = ::open(m_requested.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+            const bool wait = m_special == SpecialFiles::WriteThrough || !S_ISFIFO(st.st_mode);
+            const int fd = ::open(m_requested.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (wait ? 0 : O_NONBLOCK));
             if (fd < 0) {
-                return fail("write", std::strerror(errno));
+                return fail("write", errno == ENXIO ? std::string("no program is reading it") : std::strerror(errno));
+            }
+            if (!wait) {
+                ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             }
             m_writeThrough = true;
             m_out.attach(fd, shownName());

@@ -25,9 +25,10 @@ enum class LinkPolicy {
     ReplaceLink, // the program chose the name: whatever stands there is replaced, never followed
 };
 
-// What a save does with a device or FIFO the user named: outputs write through it; a file
-// written only where none exists yet (a default template) refuses it.
-enum class SpecialFiles { WriteThrough, Refuse };
+// What a save does with a device or FIFO the user named: outputs write through it (the
+// desktop program only into a FIFO that a program already reads, as it must never wait); a
+// file written only where none exists yet (a default template) refuses it.
+enum class SpecialFiles { WriteThrough, WriteThroughWithoutWaiting, Refuse };
 
 class FileSave {
 public:

@@ -181,7 +181,8 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
 std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std::filesystem::path& qsoFile) {
     const std::filesystem::path tempFile = common::FindFileAnyCase(temporaryFile);
     const std::string keptIn = ". The new QSOs are kept in " + tempFile.string() + ".";
-    common::FileSave save(common::FindFileAnyCase(qsoFile), "QSO file");
+    common::FileSave save(common::FindFileAnyCase(qsoFile), "QSO file", common::LinkPolicy::WriteTarget,
+                          common::SpecialFiles::WriteThroughWithoutWaiting);
     if (std::string error = save.open(); !error.empty()) {
         return error + keptIn;
     }

@@ -51,7 +51,8 @@ std::filesystem::path toPath(const QString& path) { return QFile::encodeName(pat
 // written at its target, a device or FIFO written through, and a read-only file refused.
 QString writeFileReplacing(const QString& path, const QByteArray& bytes) {
     const std::string error =
-        common::SaveFileBytes(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), "");
+        common::SaveFileBytes(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), "",
+                              common::LinkPolicy::WriteTarget, common::SpecialFiles::WriteThroughWithoutWaiting);
     return QFile::decodeName(QByteArray::fromStdString(error));
 }
 

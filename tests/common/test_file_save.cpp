@@ -294,6 +294,29 @@ private slots:
         QCOMPARE(hiddenFiles(folder.path), std::vector<std::string>());
     }
 
+    // The desktop program never waits for a reader: a FIFO nobody reads is refused at once.
+    void save_fifoWithoutReader_isRefusedWhenTheSaveMustNotWait() {
+        TempFolder folder;
+        const fs::path fifo = folder.path / "out.qso";
+        QVERIFY(makeFifo(fifo));
+        QCOMPARE(
+            SaveFileBytes(fifo, "x", "QSO file", LinkPolicy::WriteTarget, SpecialFiles::WriteThroughWithoutWaiting),
+            "Could not write the QSO file " + fifo.string() + ": no program is reading it");
+        const QByteArray got = readFifoWhile(fifo, [&] {
+            // The reader may not have opened it yet: try until it has.
+            std::string error = "not yet";
+            for (int i = 0; i < 1000 && !error.empty(); ++i) {
+                error = SaveFileBytes(fifo, "QSO", "QSO file", LinkPolicy::WriteTarget,
+                                      SpecialFiles::WriteThroughWithoutWaiting);
+                if (!error.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+            QCOMPARE(error, std::string());
+        });
+        QCOMPARE(got, QByteArray("QSO"));
+    }
+
     void save_deviceNode_isWrittenThroughAndStaysADevice() {
         TempFolder folder;
         const fs::path device = folder.path / "null";
