@@ -7,12 +7,31 @@ namespace taviq::textfiles {
 
 namespace {
 
+// A printer's name may carry an instance ("PDF/draft"); jobs go to the queue itself.
+QByteArray queueOf(const QString& printer) {
+    return printer.section(u'/', 0, 0).toLocal8Bit();
+}
+
 class CupsPrintService final : public PrintService {
 public:
+    QString refusal(const QString& printer) override {
+        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queueOf(printer).constData(), nullptr);
+        if (!dest) {
+            return {}; // the service will say more when the job comes
+        }
+        const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+        const QString reason =
+            QString::fromLocal8Bit(cupsGetOption("printer-state-message", dest->num_options, dest->options));
+        cupsFreeDests(1, dest);
+        if (accepting && QByteArray(accepting) == "false") {
+            return reason.isEmpty() ? QStringLiteral("The queue is not accepting jobs.") : reason;
+        }
+        return {};
+    }
+
     QString submit(const QString& printer, const QString& pdfFile, const QString& title,
                    const QString& media) override {
-        // A printer's name may carry an instance ("PDF/draft"); jobs go to the queue itself.
-        const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
+        const QByteArray queue = queueOf(printer);
         const QByteArray mediaName = media.toLocal8Bit();
         cups_option_t* options = nullptr;
         int optionCount = 0;

@@ -11,6 +11,12 @@
 
 namespace taviq::textfiles {
 
+namespace {
+QString refusedText(const QString& printer, const QString& reason) {
+    return QStringLiteral("The printer \"%1\" did not accept the job, so nothing was printed.\n\n%2").arg(printer, reason);
+}
+} // namespace
+
 PageDeviceTarget::PageDeviceTarget(QPagedPaintDevice& device) : m_device(device), m_font(PrintFont()) {
     m_ascent = QFontMetrics(m_font, &m_device).ascent();
 }
@@ -82,6 +88,10 @@ bool PrinterTarget::startDocument(const QString& documentName) {
     if (!m_file.isOpen()) {
         return false;
     }
+    if (const QString refusal = m_service.refusal(m_printerName); !refusal.isEmpty()) {
+        m_failure = refusedText(m_printerName, refusal);
+        return false;
+    }
     m_documentName = documentName;
     m_writer->setTitle(documentName);
     return m_pages->startDocument(documentName);
@@ -105,8 +115,7 @@ bool PrinterTarget::endDocument() {
     const QString refusal = m_service.submit(m_printerName, m_file.fileName(), m_documentName,
                                              m_page.pageSize().key());
     if (!refusal.isEmpty()) {
-        m_failure = QStringLiteral("The printer \"%1\" did not accept the job, so nothing was printed.\n\n%2")
-                        .arg(m_printerName, refusal);
+        m_failure = refusedText(m_printerName, refusal);
         return false;
     }
     return true;

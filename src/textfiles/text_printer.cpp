@@ -115,7 +115,7 @@ bool BeginPrintJob(QWidget* mainWindow, const QString& documentName) {
     }
     if (!started) {
         delete dialog;
-        reportPrinterFailure(mainWindow, {});
+        reportPrinterFailure(mainWindow, target ? target->failure() : QString());
         return false;
     }
 

@@ -47,7 +47,8 @@ private:
 
 // Starts a document named documentName (the file's path); mainWindow owns the abort dialog
 // and the error message. An empty name (an untitled text) or no usable printer fails with
-// "Printer initialization failed or current file not saved".
+// "Printer initialization failed or current file not saved"; a queue that takes no jobs,
+// with a message naming the printer.
 bool BeginPrintJob(QWidget* mainWindow, const QString& documentName);
 // Only after a successful BeginPrintJob.
 void PrintLine(const QString& line);

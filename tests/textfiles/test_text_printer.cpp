@@ -148,6 +148,7 @@ private slots:
     void stoppedLayout_ejectsNoFurtherPage();
     void realPrint_queuesTheTextOnItsPages();
     void realPrint_cancelled_sendsNothing();
+    void realPrint_refusedByTheQueue_saysSoNamingThePrinter_data();
     void realPrint_refusedByTheQueue_saysSoNamingThePrinter();
 
 private:
@@ -431,16 +432,26 @@ void TestTextPrinter::realPrint_cancelled_sendsNothing() {
     QVERIFY(!taviq::shell::PrintingActive());
 }
 
+void TestTextPrinter::realPrint_refusedByTheQueue_saysSoNamingThePrinter_data() {
+    QTest::addColumn<bool>("beforeTheJob");
+    QTest::addRow("a queue that rejects jobs: said before any page is made") << true;
+    QTest::addRow("a queue that turns the finished job down") << false;
+}
+
 void TestTextPrinter::realPrint_refusedByTheQueue_saysSoNamingThePrinter() {
-    QueuePrintService queue(m_dir->path(), QStringLiteral("Destination \"Office\" is not accepting jobs."));
+    QFETCH(bool, beforeTheJob);
+    using Refuses = QueuePrintService::Refuses;
+    QueuePrintService queue(m_dir->path(), QStringLiteral("Destination \"Office\" is not accepting jobs."),
+                            beforeTheJob ? Refuses::AlreadyBefore : Refuses::WhenTheJobComes);
     text_printer_testing::setTargetFactory([&queue] {
         return std::make_unique<PrinterTarget>(QStringLiteral("Office"), PdfPageLayout(PaperSize::A4), queue);
     });
     mb::queueAnswer(IdOk);
-    QVERIFY(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"));
+    QCOMPARE(BeginPrintJob(m_mainWindow, "TAVIQ.QSO"), !beforeTheJob);
     printLines(10);
     EndPrintJob();
-    QCOMPARE(queue.asked(), 1);
+    QCOMPARE(queue.asked(), beforeTheJob ? 0 : 1);
+    QVERIFY(queue.jobs().isEmpty());
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown()[0].text, QStringLiteral("The printer \"Office\" did not accept the job, so nothing was "
                                                  "printed.\n\nDestination \"Office\" is not accepting jobs."));
