@@ -5,6 +5,7 @@
 #include "help/help.h"
 #include "help/help_mode.h"
 #include "main_menu.h"
+#include "shell/activation_handback.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "status_window.h"
@@ -26,6 +27,7 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
+    new shell::ActivationHandback(this);
 
     // The client area shows the window colour, as an empty document would.
     m_clientArea->setObjectName(QStringLiteral("clientArea"));

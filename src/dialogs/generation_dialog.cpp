@@ -26,7 +26,11 @@ public:
         int answer = 0;
         {
             const ArrowWhileAsking arrow;
+            // The run does not let paints through: the dialog shows the QSO number the prompt
+            // asks about before the prompt comes, and the prompt leaves it in sight.
+            m_dialog.repaint();
             dialogs::MissingPrompt prompt(&m_dialog, QString::fromLatin1(text.data(), qsizetype(text.size())));
+            prompt.placeClearOf(&m_dialog);
             answer = prompt.exec();
         }
         m_dialog.repaint(); // what the prompt covered, before the run goes on

@@ -6,8 +6,11 @@
 #include "dialog_controls.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace taviq::dialogs {
@@ -49,6 +52,27 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     layout->addWidget(message);
     layout->addLayout(buttons);
     retry->setFocus();
+}
+
+void MissingPrompt::placeClearOf(const QWidget* dialog) {
+    adjustSize();
+    const QRect screen = dialog->screen()->availableGeometry();
+    const QRect owner = dialog->frameGeometry();
+    // The caption and border that the window system adds are not known before the prompt
+    // shows: room is kept for them.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    const QSize outer(width() + 2 * border, height() + style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+    const int centredX = owner.center().x() - outer.width() / 2;
+    const int x = std::clamp(centredX, screen.left(), std::max(screen.left(), screen.right() + 1 - outer.width()));
+    if (owner.bottom() + 1 + outer.height() <= screen.bottom() + 1) {
+        move(x, owner.bottom() + 1);
+    } else if (owner.top() - outer.height() >= screen.top()) {
+        move(x, owner.top() - outer.height());
+    } else if (owner.right() + 1 + outer.width() <= screen.right() + 1) {
+        move(owner.right() + 1, std::max(screen.top(), owner.top()));
+    } else if (owner.left() - outer.width() >= screen.left()) {
+        move(owner.left() - outer.width(), std::max(screen.top(), owner.top()));
+    }
 }
 
 } // namespace taviq::dialogs

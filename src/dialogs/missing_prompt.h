@@ -17,6 +17,10 @@ public:
     enum Button : int { Abort = 3, Retry = 4, Ignore = 102 };
 
     MissingPrompt(QWidget* owner, const QString& text);
+
+    // Below the dialog when the screen has room there, else above it, else beside it, so
+    // that the dialog's number and scroll bars stay in sight.
+    void placeClearOf(const QWidget* dialog);
 };
 
 } // namespace taviq::dialogs

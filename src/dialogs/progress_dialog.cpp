@@ -6,14 +6,22 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace taviq::dialogs {
+
+namespace {
+constexpr int kExposeWaitMs = 500;
+constexpr int kExposeWaitStepMs = 20;
+} // namespace
 
 ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(QStringLiteral("Status"));
@@ -62,6 +70,21 @@ void ProgressDialog::Start(int low, int high) {
     setFocus();
     m_running = true;
     m_merging = true;
+    paintNow();
+}
+
+// The first set is merged before any event is let through: the window is painted now, as
+// soon as the window system shows it, or it would stand blank until then.
+void ProgressDialog::paintNow() {
+    QWindow* window = windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake; // ends each wait below, in case nothing else comes
+    wake.start(kExposeWaitStepMs);
+    while (window != nullptr && !window->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    repaint();
 }
 
 void ProgressDialog::Step(int k) {
@@ -75,6 +98,11 @@ void ProgressDialog::Step(int k) {
 void ProgressDialog::Hide() {
     m_merging = false;
     hide();
+    // The window system may not have made this window active yet, and would then leave
+    // no window active after the hide: the main window takes the keys again.
+    if (parentWidget() && parentWidget()->isVisible()) {
+        parentWidget()->activateWindow();
+    }
 }
 
 void ProgressDialog::reject() {

@@ -39,6 +39,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void paintNow();
+
     QScrollBar* m_bar = nullptr; // 102
     QLabel* m_number = nullptr;  // 103
     bool m_running = false;

@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <memory>
@@ -134,6 +136,40 @@ private:
     QLabel* m_label;
 };
 
+// At each characters-missing prompt, as it shows: whether the Generate dialog beneath had
+// been painted whole since the run began, and whether the prompt leaves the dialog's number
+// and scroll bars in sight, on the screen.
+class PromptOverDialog final : public QObject {
+public:
+    explicit PromptOverDialog(QWidget* dialog) : m_dialog(dialog) {
+        dialog->installEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    ~PromptOverDialog() override { qApp->removeEventFilter(this); }
+    QList<bool> paintedWhole;
+    QList<bool> countInSight;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_dialog && event->type() == QEvent::Paint) {
+            m_painted += static_cast<QPaintEvent*>(event)->region();
+        } else if (event->type() == QEvent::Show && watched->objectName() == "Missing") {
+            auto* prompt = static_cast<QWidget*>(watched);
+            paintedWhole.append(QRegion(m_dialog->rect()).subtracted(m_painted).isEmpty());
+            const QWidget* countFrame = m_dialog->findChild<QLabel*>("control_110")->parentWidget();
+            const QRect count(countFrame->mapToGlobal(QPoint(0, 0)), countFrame->size());
+            countInSight.append(!prompt->frameGeometry().intersects(count) &&
+                                prompt->screen()->availableGeometry().contains(prompt->frameGeometry()));
+            m_painted = QRegion();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_dialog;
+    QRegion m_painted;
+};
+
 } // namespace
 
 class TestQsoGenerateDialog : public QObject {
@@ -150,6 +186,7 @@ private slots:
     void prompt_answersDecideWhatIsWritten_data();
     void prompt_answersDecideWhatIsWritten();
     void prompt_showsMissingCharactersOverTheDialog();
+    void prompt_leavesThePaintedNumberInSight();
     void prompt_f1AndHelpButtonShowItsTopicAtEveryPrompt();
     void abortAtFourthOfTen_leavesQsoNumFourForNextOpening();
     void missingScripts_reportedOncePerQso_andFileKept();
@@ -347,6 +384,27 @@ void TestQsoGenerateDialog::prompt_showsMissingCharactersOverTheDialog() {
     QCOMPARE(seen.first().helpContext, 71);
     QVERIFY(seen.first().ownedByGenerateDialog);
     QCOMPARE(seen.first().ignoreFace, 1102);
+}
+
+void TestQsoGenerateDialog::prompt_leavesThePaintedNumberInSight() {
+    settings().MissingShowMessage = 1;
+    settings().MissingReplaceQso = 0;
+    settings().CheckCharacters = CharSet::of("ZKQ");
+    settings().QSONum.setPosition(2);
+    PromptAnswers answers({MissingPrompt::Ignore, MissingPrompt::Ignore});
+    QList<bool> paintedWhole;
+    QList<bool> countInSight;
+    whenShown("QSOGenerate", [&](QWidget* dialog) {
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QCoreApplication::processEvents(); // the paints of the opening go before the run's
+        PromptOverDialog watch(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("button_101"), Qt::LeftButton);
+        paintedWhole = watch.paintedWhole;
+        countInSight = watch.countInSight;
+    });
+    window().dispatchCommand(CmGenerateQso);
+    QCOMPARE(paintedWhole, (QList<bool>{true, true}));
+    QCOMPARE(countInSight, (QList<bool>{true, true}));
 }
 
 void TestQsoGenerateDialog::prompt_f1AndHelpButtonShowItsTopicAtEveryPrompt() {

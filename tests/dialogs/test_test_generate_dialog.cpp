@@ -45,6 +45,8 @@ private slots:
     void cleanup();
 
     void go_makesEveryTestSetAndRemovesWorkFiles();
+    void afterTheRun_mainWindowTakesTheKeys();
+    void progressWindow_isPaintedWhenItShows();
     void progressCancelDuringThirdOfFive_finishesItAndGivesTheRestCodeOnly_data();
     void progressCancelDuringThirdOfFive_finishesItAndGivesTheRestCodeOnly();
     void duringMerge_mainWindowStaysUsableAndNoSecondRunStarts();
@@ -107,6 +109,33 @@ void TestTestGenerateDialog::go_makesEveryTestSetAndRemovesWorkFiles() {
     QVERIFY(progress);
     QVERIFY(!progress->isVisible());
     QCOMPARE(progress->windowTitle(), QStringLiteral("Generating tests."));
+}
+
+// The progress window took the activation; hiding it gives it back to the main window.
+void TestTestGenerateDialog::afterTheRun_mainWindowTakesTheKeys() {
+    window().show();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    settings().TestNum.setPosition(2);
+    QCOMPARE(runGo(), 103);
+    QVERIFY(QFile::exists(path("SHEETB.ANS")));
+    QTRY_COMPARE(QApplication::activeWindow(), &window());
+}
+
+// The first set is merged before any event is let through: the window must be painted by then.
+void TestTestGenerateDialog::progressWindow_isPaintedWhenItShows() {
+    window().show();
+    ProgressDialog& progress = ProgressDialog::of(&window());
+    struct PaintSpy final : QObject {
+        bool painted = false;
+        bool eventFilter(QObject*, QEvent* event) override {
+            painted = painted || event->type() == QEvent::Paint;
+            return false;
+        }
+    } spy;
+    progress.installEventFilter(&spy);
+    progress.Start(1, 3);
+    QVERIFY(spy.painted);
+    progress.Hide();
 }
 
 void TestTestGenerateDialog::progressCancelDuringThirdOfFive_finishesItAndGivesTheRestCodeOnly_data() {
