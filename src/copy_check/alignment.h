@@ -1,0 +1,31 @@
+#pragma once
+// The alignment of a copy with the text that was sent: the fewest edits that turn the sent
+// characters into the copied ones, found with Myers' O(ND) difference in linear memory.
+// A deletion next to an insertion is one character copied as another.
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace taviq::copy_check {
+
+enum class EditKind {
+    Right,  // the sent character was copied
+    Wrong,  // the sent character was copied as another
+    Missed, // the sent character is not in the copy
+    Extra,  // the copy holds a character that was not sent
+};
+
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+struct Edit {
+    EditKind Kind = EditKind::Right;
+    std::size_t Sent = kNone;   // index into the sent characters; kNone for Extra
+    std::size_t Copied = kNone; // index into the copied characters; kNone for Missed
+    bool operator==(const Edit&) const = default;
+};
+
+// Every sent and every copied character once, in order.
+std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied);
+
+} // namespace taviq::copy_check

@@ -1,0 +1,110 @@
+#include "copy_check.h"
+
+#include "copy_check/text_reading.h"
+#include "written_tests/speed_details.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace taviq::copy_check {
+
+namespace {
+// Only the start of a file is looked at: a binary file shows itself there.
+constexpr std::size_t kBinaryProbe = 64 * 1024;
+} // namespace
+
+bool IsBinary(std::string_view bytes) {
+    const std::string_view probe = bytes.substr(0, kBinaryProbe);
+    std::size_t control = 0;
+    for (const char c : probe) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) {
+            return true;
+        }
+        if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 26) {
+            ++control;
+        }
+    }
+    return control * 10 > probe.size();
+}
+
+std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        return file.string() + " is a folder, not a file.";
+    }
+    std::FILE* stream = std::fopen(file.c_str(), "rb");
+    if (!stream) {
+        return "Cannot read " + file.string() + ": " + std::strerror(errno);
+    }
+    bytes.clear();
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        if (bytes.size() + got > kLargestCheckedFile) {
+            std::fclose(stream);
+            bytes.clear();
+            return file.string() + " is too large for a code source or a copy (more than 16 MB).";
+        }
+        bytes.append(buffer, got);
+    }
+    const bool failed = std::ferror(stream) != 0;
+    const int error = errno;
+    std::fclose(stream);
+    if (failed) {
+        bytes.clear();
+        return "Cannot read " + file.string() + ": " + std::strerror(error);
+    }
+    return {};
+}
+
+std::size_t MaximumCopyLength(std::size_t sent) {
+    return 2 * sent + 50;
+}
+
+CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults) {
+    CopyCheck check;
+    if (IsBinary(sourceBytes)) {
+        check.Error = CopyCheckError::SourceNotText;
+        return check;
+    }
+    if (IsBinary(copyBytes)) {
+        check.Error = CopyCheckError::CopyNotText;
+        return check;
+    }
+    check.Sent = ReadSentText(sourceBytes, defaults);
+    if (check.Sent.Characters.empty()) {
+        check.Error = CopyCheckError::NothingSent;
+        return check;
+    }
+    check.Copied = ReadCopyText(copyBytes);
+    if (check.Copied.Characters.size() > MaximumCopyLength(check.Sent.Characters.size())) {
+        check.Error = CopyCheckError::CopyTooLong;
+        return check;
+    }
+    check.Score = ScoreCopy(check.Sent, check.Copied, written_tests::CountCodeCharacters(sourceBytes));
+    return check;
+}
+
+std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceName, std::string_view copyName) {
+    const std::string source(sourceName);
+    const std::string copy(copyName);
+    switch (check.Error) {
+    case CopyCheckError::None:
+        return {};
+    case CopyCheckError::SourceNotText:
+        return source + " is not a text file: choose the code source (.QST) or the QSO file.";
+    case CopyCheckError::CopyNotText:
+        return copy + " is not a text file: the copy must be plain text.";
+    case CopyCheckError::NothingSent:
+        return source + " holds no character that is sent in Morse code: nothing to compare the copy with.";
+    case CopyCheckError::CopyTooLong:
+        return copy + " holds " + std::to_string(check.Copied.Characters.size()) + " characters, far more than the " +
+               std::to_string(check.Sent.Characters.size()) + " sent in " + source +
+               ": is it the copy of this code source?";
+    }
+    return {};
+}
+
+} // namespace taviq::copy_check

@@ -1,0 +1,52 @@
+#pragma once
+// Checking a copy: the code source and the copy read, refused with a reason when they
+// cannot be compared, and scored.
+
+#include "copy_check/copy_score.h"
+#include "copy_check/keyed_text.h"
+#include "copy_check/text_reading.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace taviq::copy_check {
+
+enum class CopyCheckError {
+    None,
+    SourceNotText, // the code source holds binary data
+    CopyNotText,   // the copy holds binary data
+    NothingSent,   // the code source holds no character that is sent
+    CopyTooLong,   // the copy holds far more characters than were sent
+};
+
+struct CopyCheck {
+    CopyCheckError Error = CopyCheckError::None;
+    KeyedText Sent;
+    KeyedText Copied;
+    CopyScore Score; // when Error is None
+};
+
+// Whether the bytes look like a binary file rather than text: a NUL byte, or many control
+// characters other than tab, line ends, form feed and Ctrl+Z.
+bool IsBinary(std::string_view bytes);
+
+// A code source or a copy is text of some kilobytes; a file above this is neither.
+inline constexpr std::uintmax_t kLargestCheckedFile = 16 * 1024 * 1024;
+
+// Reads a code source or a copy whole. Returns an error text naming the file (missing, a
+// folder, unreadable, too large), empty on success.
+std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
+
+// The most characters a copy may hold for `sent` sent characters: a copy much longer than
+// that is not a copy of this source.
+std::size_t MaximumCopyLength(std::size_t sent);
+
+CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults);
+
+// The message for a refused check, naming the two files.
+std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceName, std::string_view copyName);
+
+} // namespace taviq::copy_check

@@ -1,0 +1,133 @@
+#include "copy_score.h"
+
+#include "written_tests/speed_details.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace taviq::copy_check {
+
+namespace {
+
+SolidRun longestSolidRun(const KeyedText& sent, const std::vector<Edit>& edits) {
+    SolidRun best;
+    std::size_t first = 0;
+    int length = 0;
+    const auto close = [&] {
+        if (length > best.Characters) {
+            best.First = first;
+            best.Characters = length;
+        }
+        length = 0;
+    };
+    for (const Edit& edit : edits) {
+        if (edit.Kind != EditKind::Right) {
+            close();
+            continue;
+        }
+        if (length == 0) {
+            first = edit.Sent;
+        }
+        ++length;
+    }
+    close();
+    if (best.Characters > 0) {
+        const std::size_t last = best.First + static_cast<std::size_t>(best.Characters) - 1;
+        best.Seconds = sent.Characters[last].End - sent.Characters[best.First].Start;
+        for (std::size_t i = best.First; i <= last; ++i) {
+            best.Weighted += static_cast<std::uint64_t>(
+                written_tests::CodeCharacterWeight(static_cast<unsigned char>(sent.Characters[i].Character)));
+        }
+    }
+    return best;
+}
+
+std::vector<CharacterTally> tallies(const KeyedText& sent, const std::vector<Edit>& edits) {
+    std::array<CharacterTally, 256> byCode{};
+    for (const Edit& edit : edits) {
+        if (edit.Kind == EditKind::Extra) {
+            continue;
+        }
+        const char c = sent.Characters[edit.Sent].Character;
+        CharacterTally& tally = byCode[static_cast<unsigned char>(c)];
+        tally.Character = c;
+        ++tally.Sent;
+        if (edit.Kind == EditKind::Right) {
+            ++tally.Right;
+        } else if (edit.Kind == EditKind::Wrong) {
+            ++tally.Wrong;
+        } else {
+            ++tally.Missed;
+        }
+    }
+    std::vector<CharacterTally> table;
+    std::copy_if(byCode.begin(), byCode.end(), std::back_inserter(table),
+                 [](const CharacterTally& tally) { return tally.Sent > 0; });
+    // Worst first; among equal rates the character with more errors, then the one sent more.
+    std::stable_sort(table.begin(), table.end(), [](const CharacterTally& x, const CharacterTally& y) {
+        // Compared as cross products, so that 1/3 and 2/6 are equal.
+        const long long left = static_cast<long long>(x.errors()) * y.Sent;
+        const long long right = static_cast<long long>(y.errors()) * x.Sent;
+        if (left != right) {
+            return left > right;
+        }
+        if (x.errors() != y.errors()) {
+            return x.errors() > y.errors();
+        }
+        return x.Sent > y.Sent;
+    });
+    return table;
+}
+
+std::vector<Confusion> confusions(const KeyedText& sent, const KeyedText& copied, const std::vector<Edit>& edits) {
+    std::map<std::pair<char, char>, int> counts;
+    for (const Edit& edit : edits) {
+        if (edit.Kind == EditKind::Wrong) {
+            ++counts[{sent.Characters[edit.Sent].Character, copied.Characters[edit.Copied].Character}];
+        }
+    }
+    std::vector<Confusion> list;
+    for (const auto& [pair, count] : counts) {
+        list.push_back({pair.first, pair.second, count});
+    }
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Confusion& x, const Confusion& y) { return x.Count > y.Count; });
+    return list;
+}
+
+} // namespace
+
+CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText) {
+    CopyScore score;
+    score.Edits = AlignCopy(sent.characters(), copied.characters());
+    score.WeightedText = weightedText;
+    for (const Edit& edit : score.Edits) {
+        switch (edit.Kind) {
+        case EditKind::Right:
+            ++score.Right;
+            break;
+        case EditKind::Wrong:
+            ++score.Wrong;
+            break;
+        case EditKind::Missed:
+            ++score.Missed;
+            break;
+        case EditKind::Extra:
+            ++score.Extra;
+            break;
+        }
+    }
+    score.Sent = score.Right + score.Wrong + score.Missed;
+    score.Solid = longestSolidRun(sent, score.Edits);
+    score.Characters = tallies(sent, score.Edits);
+    score.Confusions = confusions(sent, copied, score.Edits);
+    return score;
+}
+
+std::string AccuracyText(int right, int sent) {
+    const long long tenths = sent <= 0 ? 0 : 1000LL * right / sent;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+}
+
+} // namespace taviq::copy_check

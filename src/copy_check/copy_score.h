@@ -1,0 +1,66 @@
+#pragma once
+// The score of a copy: how many sent characters were copied right, wrong, missed, how many
+// extra ones the copy holds, the longest run of solid copy, and a tally per character.
+
+#include "copy_check/alignment.h"
+#include "copy_check/keyed_text.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace taviq::copy_check {
+
+struct CharacterTally {
+    char Character = 0;
+    int Sent = 0;
+    int Right = 0;
+    int Wrong = 0;
+    int Missed = 0;
+    int errors() const { return Wrong + Missed; }
+    // Wrong and missed as a share of sent, 0 to 1.
+    double errorRate() const { return Sent == 0 ? 0.0 : static_cast<double>(errors()) / Sent; }
+};
+
+// A sent character and what it was copied as, with how often.
+struct Confusion {
+    char Sent = 0;
+    char CopiedAs = 0;
+    int Count = 0;
+};
+
+// The longest run of sent characters copied right in a row, across word spaces; an extra
+// character ends a run as a wrong or missed one does.
+struct SolidRun {
+    std::size_t First = 0; // index of its first sent character
+    int Characters = 0;
+    double Seconds = 0.0;       // from the start of its first character to the end of its last
+    std::uint64_t Weighted = 0; // letters 1, digits and punctuation 2, as on the answer sheet
+    bool reachesOneMinute() const { return Seconds >= 60.0; }
+};
+
+struct CopyScore {
+    std::vector<Edit> Edits;
+    int Sent = 0;
+    int Right = 0;
+    int Wrong = 0;
+    int Missed = 0;
+    int Extra = 0;
+    std::uint64_t WeightedText = 0; // of the whole code text, as the answer sheet counts it
+    SolidRun Solid;
+    std::vector<CharacterTally> Characters; // highest error rate first
+    std::vector<Confusion> Confusions;      // most frequent first
+
+    // Right as a percentage of sent.
+    double accuracy() const { return Sent == 0 ? 0.0 : 100.0 * Right / Sent; }
+};
+
+// Scores the copy against the sent text. `weightedText` is the weighted count of the code
+// file's bytes, which the answer sheet states.
+CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText);
+
+// Right as a percentage of sent with one decimal, cut off rather than rounded so that only
+// a perfect copy shows 100.0: "92.9".
+std::string AccuracyText(int right, int sent);
+
+} // namespace taviq::copy_check

@@ -1,0 +1,126 @@
+#include "copy_check/copy_check.h"
+#include "copy_check/text_reading.h"
+
+#include <QTest>
+
+using namespace taviq::copy_check;
+using taviq::sender::Speeds;
+
+namespace {
+
+// The characters with a blank for each word space.
+QString words(const KeyedText& text) {
+    QString result;
+    for (const KeyedCharacter& c : text.Characters) {
+        if (c.WordSpaceBefore) {
+            result += ' ';
+        }
+        result += QChar(c.Character);
+    }
+    return result;
+}
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+class TestTextReading : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readCopyText_readsAsTheSenderWithProsignSpellings_data() {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<QString>("read");
+        QTest::addRow("lower case as capitals, blanks and line ends as one space")
+            << QByteArray("cq  cq\r\n\r\n\tde w1aw\n") << "CQ CQ DE W1AW";
+        QTest::addRow("prosign spellings in either case") << QByteArray("<AR> <sk> <Bt>") << "+ * =";
+        QTest::addRow("prosign characters as they are") << QByteArray("+ * = /") << "+ * = /";
+        QTest::addRow("KN stays two letters") << QByteArray("<KN>") << "KN";
+        QTest::addRow("a spelling inside a word") << QByteArray("tu<ar>k") << "TU+K";
+        QTest::addRow("an unknown spelling loses its brackets") << QByteArray("<HH>") << "HH";
+        QTest::addRow("an open bracket at the end") << QByteArray("K <A") << "K A";
+        QTest::addRow("@ lines are not part of the copy") << QByteArray("@20,15\r\nK\r\n@note\r\nR") << "K R";
+        QTest::addRow("characters that are not Morse are left out") << QByteArray("r\xC3\xA4t #5") << "RT 5";
+    }
+    void readCopyText_readsAsTheSenderWithProsignSpellings() {
+        QFETCH(QByteArray, copy);
+        QFETCH(QString, read);
+        QCOMPARE(words(ReadCopyText(view(copy))), read);
+    }
+
+    // PARIS PARIS: 2 x 31 dots of characters, 8 gaps between characters and one between
+    // words. At 20/20 a dot is 0.06 s and the gaps 3 and 7 dots: 93 dots. At 20/10 the
+    // Farnsworth gaps: ta = (60 x 20 - 37.2 x 10) / (10 x 20) = 4.14 s, 3ta/19 and 7ta/19.
+    void solidRunSeconds_followTheSpeeds_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<double>("seconds");
+        QTest::addRow("20/20 from the speed line") << QByteArray("@20,20\r\nPARIS PARIS\r\n") << 93 * 0.06;
+        QTest::addRow("20/10 from the speed line")
+            << QByteArray("@20,10\r\nPARIS PARIS\r\n") << 62 * 0.06 + 8 * 3 * 4.14 / 19 + 7 * 4.14 / 19;
+        QTest::addRow("20/10 from the settings without a speed line")
+            << QByteArray("PARIS\r\nPARIS") << 62 * 0.06 + 8 * 3 * 4.14 / 19 + 7 * 4.14 / 19;
+    }
+    void solidRunSeconds_followTheSpeeds() {
+        QFETCH(QByteArray, source);
+        QFETCH(double, seconds);
+        const CopyCheck check = CheckCopy(view(source), "paris paris", Speeds{20, 10});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        QCOMPARE(check.Score.Solid.Characters, 10);
+        QVERIFY2(std::abs(check.Score.Solid.Seconds - seconds) < 0.001,
+                 qPrintable(QString::number(check.Score.Solid.Seconds)));
+    }
+
+    // 60 s at 20/20 is 1000 dots: twenty PARIS words reach one minute only with the
+    // word gap after the last, which is not part of the run.
+    void oneMinuteOfSolidCopy_isReachedAtSixtySeconds() {
+        const QByteArray twenty = QByteArray("PARIS ").repeated(20);
+        const QByteArray twentyOne = QByteArray("PARIS ").repeated(21);
+        const CopyCheck shortOfIt = CheckCopy(view("@20,20\r\n" + twenty), view(twenty), Speeds{});
+        const CopyCheck reached = CheckCopy(view("@20,20\r\n" + twentyOne), view(twentyOne), Speeds{});
+        QVERIFY(std::abs(shortOfIt.Score.Solid.Seconds - (1000 - 7) * 0.06) < 0.001);
+        QVERIFY(!shortOfIt.Score.Solid.reachesOneMinute());
+        QVERIFY(reached.Score.Solid.reachesOneMinute());
+    }
+
+    void checkCopy_refusesWhatCannotBeCompared_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<int>("error");
+        QTest::addRow("a binary source") << QByteArray("CQ\0DE", 5) << QByteArray("CQ")
+                                         << int(CopyCheckError::SourceNotText);
+        QTest::addRow("a binary copy") << QByteArray("CQ")
+                                       << QByteArray("\x7f"
+                                                     "ELF\x02\x01\x01\x00",
+                                                     8)
+                                       << int(CopyCheckError::CopyNotText);
+        QTest::addRow("control characters throughout")
+            << QByteArray("CQ") << QByteArray("\x01\x02\x03\x04K") << int(CopyCheckError::CopyNotText);
+        QTest::addRow("a source with nothing to send")
+            << QByteArray("@20,15\r\n#%&\r\n") << QByteArray("K") << int(CopyCheckError::NothingSent);
+        QTest::addRow("a copy far longer than the source")
+            << QByteArray("K") << QByteArray(53, 'E') << int(CopyCheckError::CopyTooLong);
+        QTest::addRow("a copy twice as long, with room to spare, is scored")
+            << QByteArray("K") << QByteArray(52, 'E') << int(CopyCheckError::None);
+        QTest::addRow("an empty copy is scored") << QByteArray("K") << QByteArray() << int(CopyCheckError::None);
+    }
+    void checkCopy_refusesWhatCannotBeCompared() {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, copy);
+        QFETCH(int, error);
+        const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{});
+        QCOMPARE(int(check.Error), error);
+        QCOMPARE(CopyCheckErrorText(check, "T.QST", "C.TXT").empty(), error == int(CopyCheckError::None));
+    }
+
+    // The weighted count is the answer sheet's: every byte of the file, the speed line too.
+    void weightedText_countsTheWholeFile() {
+        const CopyCheck check = CheckCopy("@18,10\r\nCQ 5\r\n", "CQ 5", Speeds{});
+        QCOMPARE(check.Score.WeightedText, std::uint64_t(10 + 1 + 1 + 2));
+        QCOMPARE(check.Score.Solid.Weighted, std::uint64_t(1 + 1 + 2));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextReading)
+#include "test_text_reading.moc"
