@@ -9,6 +9,7 @@
 #include "cli/generate_qso_command.h"
 #include "cli/generate_tests_command.h"
 #include "cli/pdf_command.h"
+#include "cli/score_command.h"
 #include "cli/terminal_ui.h"
 #include "gui_launcher.h"
 
@@ -30,6 +31,7 @@ constexpr Subcommand kSubcommands[] = {
     {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
     {"audio", "write the Morse audio of a text (WAV, FLAC, Ogg Vorbis, Opus, MP3)", nullptr},
     {"pdf", "write text files into a PDF file, laid out as they print", RunPdf},
+    {"score", "score a student's copy against the code source it was copied from", RunScore},
 };
 
 void printHelp() {

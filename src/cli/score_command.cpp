@@ -1,0 +1,151 @@
+#include "score_command.h"
+
+#include "cli/generation_options.h"
+#include "cli/option_parser.h"
+#include "cli/terminal_ui.h"
+#include "copy_check/copy_check.h"
+#include "copy_check/score_history.h"
+#include "copy_check/score_report.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace taviq::cli {
+
+namespace {
+
+constexpr int kScored = 0;
+constexpr int kHistoryNotWritten = 1;
+
+enum class Format { Text, Csv };
+
+void printUsage(const OptionParser& parser) {
+    std::printf("Usage: taviq score [options] SOURCE COPY\n"
+                "Scores the COPY a student wrote (a text file; prosigns as + * = or <AR> <SK> <BT>)\n"
+                "against the code SOURCE it was copied from (a .QST code source or a QSO file),\n"
+                "both read as the sender sends them. Prints the summary, the table per character\n"
+                "and the copy with its errors marked: [S>H] an H copied as S, [-H] a missed H,\n"
+                "[+X] an extra X.\n\nOptions:\n%s"
+                "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
+                "2 for a usage error or a file that cannot be read or compared.\n",
+                parser.helpText().c_str());
+}
+
+std::string localTimeNow() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+copy_check::ScoreRecord recordOf(const copy_check::CopyCheck& check, const std::string& student,
+                                 const std::string& source) {
+    const copy_check::CopyScore& score = check.Score;
+    return {localTimeNow(),
+            student,
+            source,
+            static_cast<double>(check.Sent.FirstSpeeds.Character),
+            static_cast<double>(check.Sent.FirstSpeeds.Code),
+            score.Sent,
+            score.Right,
+            score.accuracy(),
+            score.Solid.Characters,
+            score.Solid.Seconds};
+}
+
+} // namespace
+
+int RunScore(const std::vector<std::string>& arguments) {
+    GenerationOptions options;
+    std::vector<std::string> files;
+    Format format = Format::Text;
+    std::optional<std::string> student;
+    bool help = false;
+
+    OptionParser parser;
+    parser.addOption("--format", "FORMAT", "text (the default) or csv, one line per character",
+                     [&format](const std::string& value) {
+                         if (value == "text") {
+                             format = Format::Text;
+                         } else if (value == "csv") {
+                             format = Format::Csv;
+                         } else {
+                             return std::string("the format is text or csv");
+                         }
+                         return std::string();
+                     });
+    parser.addOption("--student", "NAME", "add the score to the student's history ($XDG_DATA_HOME/taviq/scores.csv)",
+                     [&student](const std::string& value) {
+                         student = value;
+                         return std::string();
+                     });
+    parser.addOption("--settings", "FILE", "settings file for the speeds of a source without a speed line",
+                     [&options](const std::string& value) {
+                         options.settingsFile = value;
+                         return std::string();
+                     });
+    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.setArguments("SOURCE COPY", 2, [&files](const std::string& value) {
+        if (value.empty()) {
+            return std::string("a file needs a name");
+        }
+        files.push_back(value);
+        return std::string();
+    });
+
+    if (const std::string error = parser.parse(arguments); !error.empty()) {
+        printError(error + "\nTry 'taviq score --help'.");
+        return kUsageError;
+    }
+    if (help) {
+        printUsage(parser);
+        return kScored;
+    }
+    if (files.size() != 2) {
+        printError("give the code source and the copy, as in: taviq score TEST1.QST COPY.TXT\n"
+                   "Try 'taviq score --help'.");
+        return kUsageError;
+    }
+    settings::ProgramSettings settings;
+    if (const std::string error = readSettings(options, settings); !error.empty()) {
+        printError(error);
+        return kUsageError;
+    }
+    std::string source;
+    std::string copy;
+    for (const auto& [name, bytes] : {std::pair{&files[0], &source}, std::pair{&files[1], &copy}}) {
+        if (const std::string error = copy_check::ReadCheckedFile(*name, *bytes); !error.empty()) {
+            printError(error);
+            return kUsageError;
+        }
+    }
+
+    const sender::Speeds defaults{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
+    const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults);
+    if (check.Error != copy_check::CopyCheckError::None) {
+        printError(copy_check::CopyCheckErrorText(check, files[0], files[1]));
+        return kUsageError;
+    }
+    for (const sender::SpeedLineError& error : check.Sent.SpeedErrors) {
+        printError(files[0] + ":" + std::to_string(error.LineNumber) + ": " + error.Message);
+    }
+
+    const std::string text =
+        format == Format::Csv ? copy_check::ScoreCsv(check.Score) : copy_check::ScoreReport(check, files[0], files[1]);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (student) {
+        const std::string error =
+            copy_check::AppendToHistory(copy_check::DefaultHistoryPath(), recordOf(check, *student, files[0]));
+        if (!error.empty()) {
+            printError("the score was not added to the history: " + error);
+            return kHistoryNotWritten;
+        }
+    }
+    return kScored;
+}
+
+} // namespace taviq::cli

@@ -1,0 +1,145 @@
+#include "support/file_bytes.h"
+#include "support/process_run.h"
+#include "support/test_paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace taviq::test;
+
+namespace {
+
+const QByteArray kSource = "@20,15\r\nHELLO WORLD 73\r\n";
+const QByteArray kCopy = "helo wqrld 73 k\n";
+
+} // namespace
+
+class TestScoreCommand : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    ProcessResult taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    QString historyFile() const { return qEnvironmentVariable("XDG_DATA_HOME") + "/taviq/scores.csv"; }
+
+private slots:
+    void init() {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile::remove(m_dir.filePath(name));
+        }
+        QFile::remove(historyFile());
+        writeBytes(file("T.QST"), kSource);
+        writeBytes(file("C.TXT"), kCopy);
+    }
+
+    void score_printsSummaryTableAndMarkedCopy() {
+        const ProcessResult result = taviq({"score", "T.QST", "C.TXT"});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, QByteArray("Code source:  T.QST at 20/15 wpm\n"
+                                        "Copy:         C.TXT\n"
+                                        "Sent:         12 characters (weighted 24)\n"
+                                        "Right:        10\n"
+                                        "Wrong:        1\n"
+                                        "Missed:       1\n"
+                                        "Extra:        1\n"
+                                        "Accuracy:     83.3 %\n"
+                                        "Solid copy:   5 characters (weighted 7) in 0:04.7\n"
+                                        "One minute of solid copy: no\n"
+                                        "\n"
+                                        "Character  Sent  Right  Wrong  Missed  Error rate\n"
+                                        "O             2      1      1       0      50.0 %\n"
+                                        "L             3      2      0       1      33.3 %\n"
+                                        "3             1      1      0       0       0.0 %\n"
+                                        "7             1      1      0       0       0.0 %\n"
+                                        "D             1      1      0       0       0.0 %\n"
+                                        "E             1      1      0       0       0.0 %\n"
+                                        "H             1      1      0       0       0.0 %\n"
+                                        "R             1      1      0       0       0.0 %\n"
+                                        "W             1      1      0       0       0.0 %\n"
+                                        "\n"
+                                        "O copied as Q: 1\n"
+                                        "\n"
+                                        "The copy ([S>H] H copied as S, [-H] H missed, [+X] X extra):\n"
+                                        "HEL[-L]O W[Q>O]RLD 73 [+K]\n"));
+        QVERIFY(!QFile::exists(historyFile()));
+    }
+
+    void formatCsv_printsOneLinePerCharacter() {
+        const ProcessResult result = taviq({"score", "--format", "csv", "T.QST", "C.TXT"});
+        QCOMPARE(result.exitCode, 0);
+        const QList<QByteArray> lines = result.out.split('\n');
+        QCOMPARE(lines.value(0), QByteArray("Character,Sent,Right,Wrong,Missed,Error rate,Copied as"));
+        QCOMPARE(lines.value(1), QByteArray("O,2,1,1,0,50.0,Q 1"));
+        QCOMPARE(lines.size(), 1 + 9 + 1);
+    }
+
+    void emptyCopy_scoresZero() {
+        writeBytes(file("C.TXT"), QByteArray());
+        const ProcessResult result = taviq({"score", "T.QST", "C.TXT"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.contains("Accuracy:     0.0 %\n"));
+        QVERIFY(result.out.contains("\n[-HELLO] [-WORLD] [-73]\n"));
+    }
+
+    void student_addsTheScoreToTheHistory() {
+        QCOMPARE(taviq({"score", "--student", "Ann Lee", "T.QST", "C.TXT"}).exitCode, 0);
+        QCOMPARE(taviq({"score", "--student", "Ann Lee", "T.QST", "T.QST"}).exitCode, 0);
+        const QList<QByteArray> lines = readBytes(historyFile()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines[0].startsWith("Date,Student,"));
+        QVERIFY2(lines[1].endsWith(",Ann Lee,T.QST,20.0,15.0,12,10,83.3,5,4.7\r"), lines[1].constData());
+        QVERIFY2(lines[2].endsWith(",Ann Lee,T.QST,20.0,15.0,12,12,100.0,12,11.0\r"), lines[2].constData());
+    }
+
+    void badInput_isRefusedWithAMessage_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("one file") << QStringList{"T.QST"} << kCopy << 2 << "give the code source and the copy";
+        QTest::addRow("three files") << QStringList{"T.QST", "C.TXT", "X"} << kCopy << 2 << "";
+        QTest::addRow("an unknown format")
+            << QStringList{"--format", "pdf", "T.QST", "C.TXT"} << kCopy << 2 << "the format is text or csv";
+        QTest::addRow("a missing copy") << QStringList{"T.QST", "NONE.TXT"} << kCopy << 2
+                                        << "Cannot read NONE.TXT: No such file or directory";
+        QTest::addRow("a folder") << QStringList{"T.QST", "."} << kCopy << 2 << ". is a folder";
+        QTest::addRow("a binary copy") << QStringList{"T.QST", "C.TXT"}
+                                       << QByteArray("\x7f"
+                                                     "ELF\0\0",
+                                                     6)
+                                       << 2 << "C.TXT is not a text file";
+        QTest::addRow("a copy far longer than the source")
+            << QStringList{"T.QST", "C.TXT"} << QByteArray(200, 'E') << 2 << "far more than the 12 sent";
+        QTest::addRow("a source with nothing to send")
+            << QStringList{"C.TXT", "T.QST"} << QByteArray("@@@\r\n###") << 2 << "holds no character that is sent";
+    }
+    void badInput_isRefusedWithAMessage() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, copy);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        writeBytes(file("C.TXT"), copy);
+        const ProcessResult result = taviq(QStringList{"score"} + arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QCOMPARE(result.out, QByteArray());
+        QVERIFY2(result.err.startsWith("taviq: ") && result.err.contains(message.toUtf8()), result.err.constData());
+    }
+
+    void historyThatCannotBeWritten_isReportedAfterTheScore() {
+        // A folder where the history file should be: no file can be written there.
+        QVERIFY(QDir().mkpath(historyFile()));
+        const ProcessResult result = taviq({"score", "--student", "Ann", "T.QST", "C.TXT"});
+        QVERIFY(QDir().rmdir(historyFile()));
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(result.out.contains("Accuracy:     83.3 %"));
+        QVERIFY2(result.err.contains("the score was not added to the history"), result.err.constData());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestScoreCommand)
+#include "test_score_command.moc"
