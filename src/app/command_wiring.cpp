@@ -7,6 +7,7 @@
 #include "listen/listen_commands.h"
 #include "main_window.h"
 #include "run_menu.h"
+#include "scoring/copy_check_commands.h"
 #include "textfiles/print_delete_run.h"
 #include "textfiles/text_file_commands.h"
 
@@ -25,6 +26,7 @@ void WireCommands(MainWindow& window) {
     textfiles::WireTextFileCommands(window);
     dialogs::WireGenerationCommands(window);
     listen::WireListenCommands(window);
+    scoring::WireCopyCheckCommands(window);
     window.setCommandHandler(shell::CmPrintDelete, [&window] { textfiles::PrintDeleteCommand(window); });
     WireRunMenu(window);
 }

@@ -33,6 +33,7 @@ constexpr std::array kStrings{
     Entry{241, "Embed characters in code source file to control Zembrit output speed."},
     Entry{242, "Play the QSO file as Morse code, or export it as audio."},
     Entry{243, "Play a code source file as Morse code, or export it as audio."},
+    Entry{248, "Score a student's copy against the code source it was copied from."},
     Entry{329, "Edit the currently selected test sheet template."},
     Entry{330, "Edit the currently selected answer sheet template."},
     Entry{449, "Select action to be taken if required characters are missing from code source"},

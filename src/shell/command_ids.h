@@ -24,6 +24,7 @@ enum CommandId : int {
     CmSpeed = 113,
     CmListenQso = 114,
     CmListenCode = 115,
+    CmCheckCopy = 120,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,

@@ -1,0 +1,19 @@
+#pragma once
+// The chart of a student's last scorings: the accuracy of each by its date, one colour of
+// point per pair of speeds, so that progress at one speed stands apart from a step up.
+
+#include "copy_check/score_history.h"
+
+#include <QList>
+
+class QChart;
+
+namespace taviq::scoring {
+
+// How many of the last scorings the chart shows.
+inline constexpr int kChartedScorings = 20;
+
+// Fills the chart from the records, oldest first; only the last kChartedScorings are drawn.
+void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>& records);
+
+} // namespace taviq::scoring

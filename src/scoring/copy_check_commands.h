@@ -1,0 +1,16 @@
+#pragma once
+// Written Tests > Check copy...: the code source chosen, then the copy, a file or typed in
+// the Copy window, and its score shown.
+
+namespace taviq::shell {
+class CommandWindow;
+}
+
+namespace taviq::scoring {
+
+void WireCopyCheckCommands(shell::CommandWindow& window);
+
+// The command's work: both files chosen with the file name dialog.
+void CheckCopyCommand(shell::CommandWindow& window);
+
+} // namespace taviq::scoring

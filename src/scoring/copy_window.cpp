@@ -1,0 +1,58 @@
+#include "copy_window.h"
+
+#include "help/help.h"
+#include "score_window.h"
+#include "scoring_ids.h"
+#include "shell/command_window.h"
+#include "textfiles/help_edit.h"
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+
+namespace taviq::scoring {
+
+CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
+    : FileEditorWindow(&owner, QStringLiteral("Copy of %1").arg(QFileInfo(sourcePath).fileName()), QString(),
+                       QStringLiteral("*.TXT"), kCopyWindowContext),
+      m_owner(owner), m_sourcePath(sourcePath) {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("copyButtons"));
+    bar->setMovable(false);
+    auto* scoreButton = new QPushButton(QStringLiteral("&Score"), bar);
+    scoreButton->setObjectName(QStringLiteral("score"));
+    scoreButton->setToolTip(QStringLiteral("Score the copy against %1").arg(QFileInfo(sourcePath).fileName()));
+    connect(scoreButton, &QPushButton::clicked, this, [this] { score(); });
+    auto* helpButton = new QPushButton(QStringLiteral("&Help"), bar);
+    helpButton->setObjectName(QStringLiteral("help"));
+    connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, kCopyWindowContext); });
+    bar->addWidget(scoreButton);
+    bar->addWidget(helpButton);
+    addToolBar(Qt::BottomToolBarArea, bar);
+    resize(560, 320);
+}
+
+ScoreWindow* CopyWindow::score() {
+    const QString name = fileName().isEmpty() ? windowTitle() : fileName();
+    return ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name);
+}
+
+CopyWindow* OpenCopyWindow(shell::CommandWindow& owner, const QString& sourcePath, QWidget* beside) {
+    auto* window = new CopyWindow(owner, sourcePath);
+    if (beside) {
+        // To the right of the Listen window where the screen has room, else below it.
+        const QRect frame = beside->frameGeometry();
+        const QRect screen = beside->screen() ? beside->screen()->availableGeometry() : QRect();
+        if (screen.isNull() || frame.right() + window->width() < screen.right()) {
+            window->move(frame.right() + 1, frame.top());
+        } else {
+            window->move(frame.left(), frame.bottom() + 1);
+        }
+    }
+    window->show();
+    window->editArea()->setFocus();
+    return window;
+}
+
+} // namespace taviq::scoring

@@ -1,0 +1,330 @@
+#include "score_window.h"
+
+#include "accuracy_chart.h"
+#include "common/char_set.h"
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "copy_check/practice_choice.h"
+#include "copy_check/score_report.h"
+#include "dialogs/character_list_box.h"
+#include "help/help.h"
+#include "help/help_key.h"
+#include "marked_copy_view.h"
+#include "scoring_ids.h"
+#include "shell/command_window.h"
+#include "shell/message_box.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/text_printer.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace taviq::scoring {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Copy check");
+
+// The student of the last scoring, offered for the next one.
+QString& lastStudent() {
+    static QString name;
+    return name;
+}
+
+std::filesystem::path& historyFileForTests() {
+    static std::filesystem::path file;
+    return file;
+}
+
+std::filesystem::path toPath(const QString& file) {
+    return QFile::encodeName(file).toStdString();
+}
+
+QString crLf(QString text) {
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck check, const QString& sourceName,
+                         const QString& copyName, std::filesystem::path historyFile, const QString& when)
+    : QMainWindow(&owner, Qt::Window), m_owner(owner), m_check(std::move(check)), m_sourceName(sourceName),
+      m_copyName(copyName), m_historyFile(std::move(historyFile)), m_when(when) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Score - %1").arg(QFileInfo(copyName).fileName()));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    m_summary = new QLabel(central);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_summary->setText(
+        QString::fromStdString(copy_check::ScoreSummary(m_check, QFileInfo(m_sourceName).fileName().toStdString(),
+                                                        QFileInfo(m_copyName).fileName().toStdString()))
+            .trimmed());
+    top->addWidget(m_summary, 1);
+    auto* studentBox = new QVBoxLayout;
+    auto* studentLabel = new QLabel(QStringLiteral("&Student:"), central);
+    m_student = new QLineEdit(lastStudent(), central);
+    m_student->setObjectName(QStringLiteral("studentName"));
+    m_student->setMaxLength(80);
+    studentLabel->setBuddy(m_student);
+    m_historyNote = new QLabel(central);
+    m_historyNote->setObjectName(QStringLiteral("historyNote"));
+    m_historyNote->setWordWrap(true);
+    studentBox->addWidget(studentLabel);
+    studentBox->addWidget(m_student);
+    studentBox->addWidget(m_historyNote);
+    studentBox->addStretch();
+    top->addLayout(studentBox);
+    layout->addLayout(top);
+
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    m_copyView = new MarkedCopyView(splitter);
+    m_copyView->setObjectName(QStringLiteral("markedCopy"));
+    m_copyView->setCells(MarkedCells(m_check));
+    auto* scroll = new QScrollArea(splitter);
+    scroll->setWidget(m_copyView);
+    scroll->setWidgetResizable(true);
+    splitter->addWidget(scroll);
+
+    auto* lower = new QSplitter(Qt::Horizontal, splitter);
+    m_table = new QTableWidget(lower);
+    m_table->setObjectName(QStringLiteral("characterTable"));
+    buildTable();
+    m_chart = new QChart;
+    m_chart->setTitle(QStringLiteral("Accuracy of the last scorings"));
+    auto* chartView = new QChartView(m_chart, lower);
+    chartView->setObjectName(QStringLiteral("accuracyChart"));
+    chartView->setRenderHint(QPainter::Antialiasing);
+    chartView->setMinimumSize(360, 240);
+    lower->addWidget(m_table);
+    lower->addWidget(chartView);
+    lower->setSizes({450, 450});
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 2);
+    layout->addWidget(splitter, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto addButton = [&](const QString& text, const char* name, auto slot) {
+        auto* button = new QPushButton(text, central);
+        button->setObjectName(QString::fromLatin1(name));
+        connect(button, &QPushButton::clicked, this, slot);
+        buttons->addWidget(button);
+        return button;
+    };
+    addButton(QStringLiteral("P&ractise these"), "practiseThese", &ScoreWindow::practiseThese);
+    addButton(QStringLiteral("&Print..."), "print", &ScoreWindow::print);
+    addButton(QStringLiteral("Save as &text..."), "saveAsText", &ScoreWindow::saveAsText);
+    buttons->addStretch();
+    addButton(QStringLiteral("&Close"), "close", &QWidget::close);
+    addButton(QStringLiteral("&Help"), "help", [this] { help::Help::showContext(this, kScoreWindowContext); });
+    layout->addLayout(buttons);
+    setCentralWidget(central);
+    help::installHelpKey(this, kScoreWindowContext);
+
+    connect(m_student, &QLineEdit::textChanged, this, &ScoreWindow::refreshChart);
+    refreshChart();
+    resize(960, 660);
+}
+
+ScoreWindow::~ScoreWindow() {
+    // Closed with the program rather than by the user: the scoring is kept all the same.
+    recordScore();
+}
+
+void ScoreWindow::buildTable() {
+    const QStringList headings{"Character", "Sent", "Right", "Wrong", "Missed", "Error rate", "Copied as"};
+    const copy_check::CopyScore& score = m_check.Score;
+    m_table->setColumnCount(static_cast<int>(headings.size()));
+    m_table->setHorizontalHeaderLabels(headings);
+    m_table->setRowCount(static_cast<int>(score.Characters.size()));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    int row = 0;
+    for (const copy_check::CharacterTally& t : score.Characters) {
+        QString copiedAs;
+        for (const copy_check::Confusion& c : score.Confusions) {
+            if (c.Sent == t.Character) {
+                copiedAs +=
+                    QStringLiteral("%1%2 %3").arg(copiedAs.isEmpty() ? "" : ", ").arg(QChar(c.CopiedAs)).arg(c.Count);
+            }
+        }
+        const QStringList cells{QString(QChar(t.Character)),
+                                QString::number(t.Sent),
+                                QString::number(t.Right),
+                                QString::number(t.Wrong),
+                                QString::number(t.Missed),
+                                QString::fromStdString(copy_check::ErrorRateText(t)) + " %",
+                                copiedAs};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setTextAlignment(column == 0 || column == 6 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter);
+            if (t.errors() > 0 && column == 5) {
+                item->setForeground(QColor(0xC0, 0x10, 0x10));
+            }
+            m_table->setItem(row, column, item);
+        }
+        ++row;
+    }
+    m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+}
+
+copy_check::ScoreRecord ScoreWindow::record() const {
+    const copy_check::CopyScore& score = m_check.Score;
+    return {m_when.toStdString(),
+            m_student->text().trimmed().toStdString(),
+            QFileInfo(m_sourceName).fileName().toStdString(),
+            static_cast<double>(m_check.Sent.FirstSpeeds.Character),
+            static_cast<double>(m_check.Sent.FirstSpeeds.Code),
+            score.Sent,
+            score.Right,
+            score.accuracy(),
+            score.Solid.Characters,
+            score.Solid.Seconds};
+}
+
+void ScoreWindow::refreshChart() {
+    std::string bytes;
+    std::vector<copy_check::ScoreRecord> records;
+    m_damagedHistoryLines = 0;
+    // No history yet is no error: the chart then shows this scoring alone.
+    if (common::FileExists(m_historyFile) && copy_check::ReadCheckedFile(m_historyFile, bytes).empty()) {
+        const copy_check::History history = copy_check::ReadHistory(bytes);
+        m_damagedHistoryLines = history.DamagedLines;
+        records = copy_check::RecordsOf(history, m_student->text().toStdString());
+    }
+    if (!m_recorded) {
+        records.push_back(record());
+    }
+    FillAccuracyChart(*m_chart, records);
+    m_historyNote->setText(
+        m_damagedHistoryLines == 0
+            ? QString()
+            : QStringLiteral("%1 damaged line(s) of the history were passed over.").arg(m_damagedHistoryLines));
+}
+
+QString ScoreWindow::recordScore() {
+    if (m_recorded) {
+        return {};
+    }
+    m_recorded = true;
+    lastStudent() = m_student->text().trimmed();
+    return QString::fromStdString(copy_check::AppendToHistory(m_historyFile, record()));
+}
+
+void ScoreWindow::closeEvent(QCloseEvent* event) {
+    if (const QString error = recordScore(); !error.isEmpty()) {
+        shell::ShowMessageBox(this, QStringLiteral("The score could not be added to the history.\n%1").arg(error),
+                              kCaption, shell::MbOk | shell::MbIconExclamation);
+    }
+    event->accept();
+}
+
+void ScoreWindow::practiseThese() {
+    const std::string chosen =
+        copy_check::ChoosePracticeCharacters(m_check.Score.Characters, dialogs::IsCheckableCharacter);
+    if (chosen.empty()) {
+        shell::ShowMessageBox(this,
+                              QStringLiteral("No character was copied wrong or missed among those sent at least "
+                                             "twice: there is nothing to practise. The characters each QSO must "
+                                             "hold stay as they were."),
+                              kCaption, shell::MbOk | shell::MbIconInformation);
+        return;
+    }
+    m_owner.settingsStore().settings().CheckCharacters = common::CharSet::of(chosen);
+    m_owner.settingsStore().setChanged();
+    QStringList list;
+    for (const char c : chosen) {
+        list << QString(QChar(c));
+    }
+    shell::ShowMessageBox(this,
+                          QStringLiteral("Each QSO generated from now on must hold these characters: %1\n"
+                                         "(Character Checking > Check for... shows and changes them.)")
+                              .arg(list.join(QLatin1Char(' '))),
+                          kCaption, shell::MbOk | shell::MbIconInformation);
+}
+
+QString ScoreWindow::reportText() const {
+    QString text = QStringLiteral("Student:      %1\n").arg(m_student->text().trimmed());
+    text += QString::fromStdString(copy_check::ScoreReport(m_check, QFileInfo(m_sourceName).fileName().toStdString(),
+                                                           QFileInfo(m_copyName).fileName().toStdString()));
+    return text;
+}
+
+void ScoreWindow::saveAsText() {
+    const std::optional<QString> file = textfiles::FileNameDialog::getFileName(
+        this, textfiles::FileDialogForm::Save, QStringLiteral("Save score as text"), kScoreWindowContext,
+        QStringLiteral("*.TXT"));
+    if (!file) {
+        return;
+    }
+    const QByteArray bytes = crLf(reportText()).toUtf8();
+    const std::string error = common::WriteFileAtomic(
+        toPath(*file), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (!error.empty()) {
+        shell::ShowMessageBox(this, QStringLiteral("The score was not saved.\n%1").arg(QString::fromStdString(error)),
+                              kCaption, shell::MbOk | shell::MbIconStop);
+    }
+}
+
+void ScoreWindow::print() {
+    if (!textfiles::BeginPrintJob(&m_owner, m_sourceName)) {
+        return;
+    }
+    for (const QString& line : reportText().split(QLatin1Char('\n'))) {
+        textfiles::PrintLine(line);
+    }
+    textfiles::EndPrintJob();
+}
+
+ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
+                       const QString& copyName) {
+    std::string source;
+    std::string error = copy_check::ReadCheckedFile(toPath(sourcePath), source);
+    copy_check::CopyCheck check;
+    if (error.empty()) {
+        const settings::ProgramSettings& settings = owner.settingsStore().settings();
+        check = copy_check::CheckCopy(source, std::string_view(copy.constData(), static_cast<std::size_t>(copy.size())),
+                                      {settings.CharacterSpeed.Position, settings.CodeSpeed.Position});
+        error = copy_check::CopyCheckErrorText(check, sourcePath.toStdString(), copyName.toStdString());
+    }
+    if (!error.empty()) {
+        shell::ShowMessageBox(&owner, QString::fromStdString(error), kCaption, shell::MbOk | shell::MbIconStop);
+        return nullptr;
+    }
+    const std::filesystem::path history =
+        historyFileForTests().empty() ? copy_check::DefaultHistoryPath() : historyFileForTests();
+    auto* window = new ScoreWindow(owner, std::move(check), sourcePath, copyName, history,
+                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    window->show();
+    return window;
+}
+
+namespace score_window_testing {
+void setHistoryFile(const std::filesystem::path& file) {
+    historyFileForTests() = file;
+}
+} // namespace score_window_testing
+
+} // namespace taviq::scoring

@@ -1,0 +1,85 @@
+#pragma once
+// The score of a copy: the summary, the copy with its errors in place, the table per
+// character, and the chart of the student's last scorings; Practise these, Print and Save
+// as text. The scoring goes into the history, under the student name typed here, when the
+// window closes.
+
+#include "copy_check/copy_check.h"
+#include "copy_check/score_history.h"
+
+#include <QMainWindow>
+#include <filesystem>
+
+class QChart;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace taviq::shell {
+class CommandWindow;
+}
+
+namespace taviq::scoring {
+
+class MarkedCopyView;
+
+class ScoreWindow final : public QMainWindow {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScoreWindow)
+
+public:
+    // sourceName and copyName are shown as given; the record is dated `when`
+    // ("2026-12-18 19:50") and appended to historyFile.
+    ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck check, const QString& sourceName,
+                const QString& copyName, std::filesystem::path historyFile, const QString& when);
+    ~ScoreWindow() override;
+
+    const copy_check::CopyCheck& check() const { return m_check; }
+    QChart* chart() const { return m_chart; }
+
+    // Appends the scoring to the history once; later calls do nothing. An error text,
+    // empty when it was written.
+    QString recordScore();
+
+    // The buttons' work.
+    void practiseThese();
+    void saveAsText();
+    void print();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildTable();
+    void refreshChart();
+    copy_check::ScoreRecord record() const;
+    QString reportText() const;
+
+    shell::CommandWindow& m_owner;
+    copy_check::CopyCheck m_check;
+    QString m_sourceName;
+    QString m_copyName;
+    std::filesystem::path m_historyFile;
+    QString m_when;
+    bool m_recorded = false;
+    int m_damagedHistoryLines = 0;
+
+    QLineEdit* m_student = nullptr;
+    QLabel* m_summary = nullptr;
+    QLabel* m_historyNote = nullptr;
+    MarkedCopyView* m_copyView = nullptr;
+    QTableWidget* m_table = nullptr;
+    QChart* m_chart = nullptr;
+};
+
+// Scores the copy against the source file and opens the score window beside the owner; a
+// file that cannot be read or compared is reported in a message box instead.
+ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
+                       const QString& copyName);
+
+namespace score_window_testing {
+// Where ScoreCopy's windows keep their history (empty: $XDG_DATA_HOME/taviq/scores.csv).
+void setHistoryFile(const std::filesystem::path& file);
+} // namespace score_window_testing
+
+} // namespace taviq::scoring

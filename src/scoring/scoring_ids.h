@@ -1,0 +1,10 @@
+#pragma once
+// Help contexts of the copy check's command and windows.
+
+namespace taviq::scoring {
+
+inline constexpr int kCheckCopyContext = 120;   // Written Tests > Check copy..., its file choices
+inline constexpr int kCopyWindowContext = 121;  // the Copy window
+inline constexpr int kScoreWindowContext = 122; // the score window
+
+} // namespace taviq::scoring

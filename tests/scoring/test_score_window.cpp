@@ -1,0 +1,235 @@
+#include "app/main_window.h"
+#include "copy_check/score_history.h"
+#include "scoring/copy_check_commands.h"
+#include "scoring/copy_window.h"
+#include "scoring/marked_copy_view.h"
+#include "scoring/score_window.h"
+#include "shell/message_box.h"
+#include "support/file_bytes.h"
+#include "textfiles/file_dialog.h"
+#include "textfiles/help_edit.h"
+
+#include <QChart>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace taviq;
+using namespace taviq::scoring;
+using taviq::test::readBytes;
+using taviq::test::writeBytes;
+namespace message_box_testing = shell::message_box_testing;
+namespace file_dialog_testing = textfiles::file_dialog_testing;
+
+namespace {
+
+const QByteArray kSource = "@20,15\r\nHELLO WORLD 73\r\n";
+const QByteArray kCopy = "helo wqrld 73 k\n";
+
+std::filesystem::path localPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString kinds(const QList<MarkedCell>& cells) {
+    QString text;
+    for (const MarkedCell& cell : cells) {
+        text += QString(cell.WordSpaceBefore ? " " : "") + QChar("RWME"[static_cast<int>(cell.Kind)]);
+    }
+    return text;
+}
+
+} // namespace
+
+class TestScoreWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<app::MainWindow> m_window;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+    std::filesystem::path history() const { return localPath(path("data/scores.csv")); }
+
+    // Check copy... with both files chosen; the score window it opened.
+    ScoreWindow* scoreFiles(const QString& source, const QString& copy) {
+        message_box_testing::clear();
+        file_dialog_testing::setNextFileName(source);
+        message_box_testing::queueAnswer(shell::IdYes);
+        file_dialog_testing::setNextFileName(copy);
+        message_box_testing::queueAnswer(shell::IdOk); // for a file that cannot be scored
+        CheckCopyCommand(*m_window);
+        return m_window->findChild<ScoreWindow*>();
+    }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<app::MainWindow>(localPath(path("TAVIQ.INI")));
+        WireCopyCheckCommands(*m_window);
+        score_window_testing::setHistoryFile(history());
+        message_box_testing::clear();
+        file_dialog_testing::clear();
+        writeBytes(path("T.QST"), kSource);
+        writeBytes(path("C.TXT"), kCopy);
+    }
+    void cleanup() {
+        m_window.reset();
+        m_dir.reset();
+    }
+
+    void checkCopy_showsSummaryMarksAndTable() {
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        QTRY_VERIFY(score->isVisible());
+        const QString summary = score->findChild<QLabel*>("summary")->text();
+        QVERIFY2(summary.contains("Code source:  T.QST at 20/15 wpm"), qPrintable(summary));
+        QVERIFY(summary.contains("Accuracy:     83.3 %"));
+        const auto* view = score->findChild<MarkedCopyView*>("markedCopy");
+        QCOMPARE(kinds(view->cells()), QString("RRRMR RWRRR RR E"));
+        QCOMPARE(view->cells()[5].Copied, QChar('W'));
+        QCOMPARE(view->cells()[6].Copied, QChar('Q'));
+        QCOMPARE(view->cells()[6].Sent, QChar('O'));
+        const auto* table = score->findChild<QTableWidget*>("characterTable");
+        QCOMPARE(table->rowCount(), 9);
+        QCOMPARE(table->item(0, 0)->text(), QString("O"));
+        QCOMPARE(table->item(0, 5)->text(), QString("50.0 %"));
+        QCOMPARE(table->item(0, 6)->text(), QString("Q 1"));
+        QCOMPARE(message_box_testing::shown().size(), 1); // the question only
+    }
+
+    void copyWindow_scoresWhatIsTyped() {
+        file_dialog_testing::setNextFileName(path("T.QST"));
+        message_box_testing::queueAnswer(shell::IdNo);
+        CheckCopyCommand(*m_window);
+        auto* copy = m_window->findChild<CopyWindow*>();
+        QVERIFY(copy);
+        QTRY_VERIFY(copy->isVisible());
+        QTest::keyClicks(copy->editArea(), "hello world 7");
+        QTest::mouseClick(copy->findChild<QPushButton*>("score"), Qt::LeftButton);
+        ScoreWindow* score = m_window->findChild<ScoreWindow*>();
+        QVERIFY(score);
+        QCOMPARE(score->check().Score.Right, 11);
+        QCOMPARE(score->check().Score.Missed, 1);
+    }
+
+    void badFiles_areReportedWithoutAWindow_data() {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("a binary copy") << kSource
+                                       << QByteArray("\x7f"
+                                                     "ELF\0\0",
+                                                     6)
+                                       << "is not a text file";
+        QTest::addRow("nothing to send") << QByteArray("@@@\r\n") << kCopy << "holds no character that is sent";
+        QTest::addRow("a copy far longer") << kSource << QByteArray(500, 'E') << "far more than the 12 sent";
+    }
+    void badFiles_areReportedWithoutAWindow() {
+        QFETCH(QByteArray, source);
+        QFETCH(QByteArray, copy);
+        QFETCH(QString, message);
+        writeBytes(path("T.QST"), source);
+        writeBytes(path("C.TXT"), copy);
+        QVERIFY(!scoreFiles(path("T.QST"), path("C.TXT")));
+        QCOMPARE(message_box_testing::shown().size(), 2);
+        QVERIFY2(message_box_testing::shown()[1].text.contains(message),
+                 qPrintable(message_box_testing::shown()[1].text));
+    }
+
+    void practiseThese_setsTheRequiredCharacters() {
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        QVERIFY(!m_window->settingsStore().isChanged());
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(shell::IdOk);
+        QTest::mouseClick(score->findChild<QPushButton*>("practiseThese"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(m_window->settingsStore().settings().CheckCharacters.members()), QString("LO"));
+        QVERIFY(m_window->settingsStore().isChanged());
+        QCOMPARE(message_box_testing::shown().size(), 1);
+        QVERIFY2(message_box_testing::shown()[0].text.contains(": O L\n"),
+                 qPrintable(message_box_testing::shown()[0].text));
+    }
+
+    void practiseThese_withNothingToPractise_leavesTheSettings() {
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("T.QST"));
+        QVERIFY(score);
+        const common::CharSet before = m_window->settingsStore().settings().CheckCharacters;
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(shell::IdOk);
+        QTest::mouseClick(score->findChild<QPushButton*>("practiseThese"), Qt::LeftButton);
+        QCOMPARE(m_window->settingsStore().settings().CheckCharacters, before);
+        QVERIFY(!m_window->settingsStore().isChanged());
+        QVERIFY(message_box_testing::shown().value(0).text.contains("nothing to practise"));
+    }
+
+    // Closing records the scoring under the name typed; the next scoring's chart shows both.
+    void closing_recordsTheScoringForTheChart() {
+        ScoreWindow* first = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(first);
+        auto* student = first->findChild<QLineEdit*>("studentName");
+        student->clear();
+        QTest::keyClicks(student, "Ann");
+        QVERIFY(first->close());
+        const copy_check::History recorded = copy_check::ReadHistory(readBytes(history()).toStdString());
+        QCOMPARE(recorded.Records.size(), std::size_t(1));
+        QCOMPARE(recorded.Records[0].Student, std::string("Ann"));
+        QCOMPARE(recorded.Records[0].Source, std::string("T.QST"));
+        QCOMPARE(recorded.Records[0].CodeSpeed, 15.0);
+
+        QTRY_VERIFY(!m_window->findChild<ScoreWindow*>());
+        ScoreWindow* second = scoreFiles(path("T.QST"), path("T.QST"));
+        QVERIFY(second);
+        // The name of the last scoring is offered; the chart holds Ann's two scorings.
+        QCOMPARE(second->findChild<QLineEdit*>("studentName")->text(), QString("Ann"));
+        const QList<QAbstractSeries*> series = second->chart()->series();
+        QCOMPARE(series.size(), 2); // the line and the points at 20/15
+        const auto* points = qobject_cast<QScatterSeries*>(series[1]);
+        QCOMPARE(points->name(), QString("20/15 wpm"));
+        QCOMPARE(points->count(), 2);
+        QCOMPARE(points->at(1).y(), 100.0);
+        // Another student's chart holds only this scoring.
+        second->findChild<QLineEdit*>("studentName")->setText("Bob");
+        QCOMPARE(qobject_cast<QScatterSeries*>(second->chart()->series()[1])->count(), 1);
+    }
+
+    void historyThatCannotBeWritten_isReportedOnClosing() {
+        QVERIFY(QDir().mkpath(path("data/scores.csv"))); // a folder where the file should be
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(shell::IdOk);
+        QVERIFY(score->close());
+        QCOMPARE(message_box_testing::shown().size(), 1);
+        QVERIFY(message_box_testing::shown()[0].text.startsWith("The score could not be added to the history."));
+    }
+
+    void damagedHistory_isCountedAndPassedOver() {
+        QVERIFY(QDir().mkpath(path("data")));
+        writeBytes(history(), "garbage\r\n2026-12-01 10:00,,T.QST,20.0,15.0,12,6,50.0,3,2.0\r\n");
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        score->findChild<QLineEdit*>("studentName")->clear();
+        QCOMPARE(score->findChild<QLabel*>("historyNote")->text(),
+                 QString("1 damaged line(s) of the history were passed over."));
+        QCOMPARE(qobject_cast<QScatterSeries*>(score->chart()->series()[1])->count(), 2);
+    }
+
+    void saveAsText_writesTheReportWithCrLf() {
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        file_dialog_testing::setNextFileName(path("SCORE.TXT"));
+        QTest::mouseClick(score->findChild<QPushButton*>("saveAsText"), Qt::LeftButton);
+        const QByteArray saved = readBytes(path("SCORE.TXT"));
+        QVERIFY2(saved.contains("Accuracy:     83.3 %\r\n"), saved.constData());
+        QVERIFY(saved.contains("\r\nHEL[-L]O W[Q>O]RLD 73 [+K]\r\n"));
+        QVERIFY(!saved.contains("\r\r"));
+    }
+};
+
+QTEST_MAIN(TestScoreWindow)
+#include "test_score_window.moc"
