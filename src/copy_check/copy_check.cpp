@@ -1,11 +1,8 @@
 #include "copy_check.h"
 
+#include "common/bounded_read.h"
 #include "copy_check/text_reading.h"
 #include "written_tests/speed_details.h"
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace taviq::copy_check {
 
@@ -30,32 +27,12 @@ bool IsBinary(std::string_view bytes) {
 }
 
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        return file.string() + " is a folder, not a file.";
-    }
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) {
-        return "Cannot read " + file.string() + ": " + std::strerror(errno);
-    }
-    bytes.clear();
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
-        if (bytes.size() + got > kLargestCheckedFile) {
-            std::fclose(stream);
-            bytes.clear();
-            return file.string() + " is too large for a code source or a copy (more than 16 MB).";
-        }
-        bytes.append(buffer, got);
-    }
-    const bool failed = std::ferror(stream) != 0;
-    const int error = errno;
-    std::fclose(stream);
-    if (failed) {
+    common::BoundedRead read = common::ReadBoundedFile(file, kLargestCheckedFile);
+    if (!read.bytes) {
         bytes.clear();
-        return "Cannot read " + file.string() + ": " + std::strerror(error);
+        return "Cannot read " + file.string() + ": " + read.error + ".";
     }
+    bytes = std::move(*read.bytes);
     return {};
 }
 

@@ -36,8 +36,8 @@ bool IsBinary(std::string_view bytes);
 // A code source or a copy is text of some kilobytes; a file above this is neither.
 inline constexpr std::uintmax_t kLargestCheckedFile = 16 * 1024 * 1024;
 
-// Reads a code source or a copy whole. Returns an error text naming the file (missing, a
-// folder, unreadable, too large), empty on success.
+// Reads a code source or a copy whole, never waiting on a FIFO or a device. Returns an error
+// text naming the file (missing, a folder, not a regular file, too large), empty on success.
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
 
 // The most characters a copy may hold for `sent` sent characters: a copy much longer than

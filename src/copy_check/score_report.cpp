@@ -54,8 +54,12 @@ std::string copiedAs(const CopyScore& score, char sent) {
     std::string list;
     for (const Confusion& confusion : score.Confusions) {
         if (confusion.Sent == sent) {
-            list +=
-                (list.empty() ? "" : " ") + std::string(1, confusion.CopiedAs) + ' ' + std::to_string(confusion.Count);
+            if (!list.empty()) {
+                list += ' ';
+            }
+            list += confusion.CopiedAs;
+            list += ' ';
+            list += std::to_string(confusion.Count);
         }
     }
     return list;

@@ -4,6 +4,7 @@
 #include "common/char_set.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/file_save.h"
 #include "copy_check/practice_choice.h"
 #include "copy_check/score_report.h"
 #include "dialogs/character_list_box.h"
@@ -280,8 +281,8 @@ void ScoreWindow::saveAsText() {
         return;
     }
     const QByteArray bytes = crLf(reportText()).toUtf8();
-    const std::string error = common::WriteFileAtomic(
-        toPath(*file), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::string error = common::SaveFileBytes(
+        toPath(*file), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), "score");
     if (!error.empty()) {
         shell::ShowMessageBox(this, QStringLiteral("The score was not saved.\n%1").arg(QString::fromStdString(error)),
                               kCaption, shell::MbOk | shell::MbIconStop);

@@ -178,6 +178,7 @@ private slots:
             "&Written Tests > View/&Edit > &Answer sheet... = 108",
             "&Written Tests > S&peed... = 113",
             "&Written Tests > Print/&Delete... = 111",
+            "&Written Tests > Check &copy... = 120",
             "&Written Tests > &Listen... = 115",
             "&Scripts",
             "&Scripts > Edit &Topics... = 103",
