@@ -8,8 +8,9 @@ namespace taviq::listen {
 
 namespace {
 
-// A short buffer keeps Pause, Stop and a seek within a tenth of a second of the key.
-constexpr int kBufferMilliseconds = 60;
+// Pause corks the stream, Stop and a seek drop what is buffered, so all three answer at
+// once whatever the buffer; a quarter of a second of it rides out a busy machine.
+constexpr int kBufferMilliseconds = 250;
 
 std::function<std::unique_ptr<AudioOutput>()>& factory() {
     static std::function<std::unique_ptr<AudioOutput>()> instance;
