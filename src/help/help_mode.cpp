@@ -50,7 +50,7 @@ constexpr CommandContext kCommandContexts[] = {
     {shell::CmRunItem1, 105},
     {shell::CmRunItem2, 105},
     {shell::CmRunPath, 110},
-    {shell::CmCheckCopy, 120},
+    {shell::CmCheckCopy, 130},
 };
 
 } // namespace

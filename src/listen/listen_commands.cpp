@@ -17,6 +17,11 @@ namespace taviq::listen {
 
 namespace {
 
+std::function<void(ListenWindow&, const QString&)>& listenFileHandler() {
+    static std::function<void(ListenWindow&, const QString&)> handler;
+    return handler;
+}
+
 void listenToFile(shell::CommandWindow& window, const QString& name) {
     const std::filesystem::path path = common::FindFileAnyCase(QFile::encodeName(name).toStdString());
     const std::optional<std::string> bytes = common::readFileBytes(path);
@@ -26,11 +31,18 @@ void listenToFile(shell::CommandWindow& window, const QString& name) {
                               shell::MbOk | shell::MbIconExclamation);
         return;
     }
-    ListenWindow::open(&window, window.settingsStore(), QFileInfo(shown).fileName(),
-                       QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(*bytes));
+    ListenWindow* listen = ListenWindow::open(&window, window.settingsStore(), QFileInfo(shown).fileName(),
+                                              QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(*bytes));
+    if (listen && listenFileHandler()) {
+        listenFileHandler()(*listen, QFileInfo(shown).absoluteFilePath());
+    }
 }
 
 } // namespace
+
+void SetListenFileHandler(std::function<void(ListenWindow&, const QString& path)> handler) {
+    listenFileHandler() = std::move(handler);
+}
 
 void WireListenCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmListenQso, [&window] {

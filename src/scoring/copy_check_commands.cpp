@@ -3,6 +3,8 @@
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
 #include "copy_window.h"
+#include "listen/listen_commands.h"
+#include "listen/listen_window.h"
 #include "score_window.h"
 #include "scoring_ids.h"
 #include "shell/command_ids.h"
@@ -11,11 +13,26 @@
 #include "textfiles/file_dialog.h"
 
 #include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace taviq::scoring {
 
 void WireCopyCheckCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmCheckCopy, [&window] { CheckCopyCommand(window); });
+    listen::SetListenFileHandler([&window](listen::ListenWindow& listenWindow, const QString& path) {
+        // A window raised again keeps the button it was given when it opened.
+        if (listenWindow.findChild<QPushButton*>(QStringLiteral("copy"))) {
+            return;
+        }
+        auto* copy = new QPushButton(QStringLiteral("&Copy"), &listenWindow);
+        copy->setObjectName(QStringLiteral("copy"));
+        copy->setToolTip(QStringLiteral("Type what you hear in the Copy window, then score it"));
+        QObject::connect(copy, &QPushButton::clicked, &listenWindow,
+                         [&window, &listenWindow, path] { OpenCopyWindow(window, path, &listenWindow); });
+        // Beside Export audio and its format, before the row's stretch.
+        listenWindow.commandRow()->insertWidget(2, copy);
+    });
 }
 
 void CheckCopyCommand(shell::CommandWindow& window) {

@@ -8,6 +8,8 @@ class CommandWindow;
 
 namespace taviq::scoring {
 
+// Check copy..., and a Copy button in every Listen window on a file, which opens the Copy
+// window for that file beside it.
 void WireCopyCheckCommands(shell::CommandWindow& window);
 
 // The command's work: both files chosen with the file name dialog.

@@ -3,8 +3,8 @@
 
 namespace taviq::scoring {
 
-inline constexpr int kCheckCopyContext = 120;   // Written Tests > Check copy..., its file choices
-inline constexpr int kCopyWindowContext = 121;  // the Copy window
-inline constexpr int kScoreWindowContext = 122; // the score window
+inline constexpr int kCheckCopyContext = 130;   // Written Tests > Check copy..., its file choices
+inline constexpr int kCopyWindowContext = 131;  // the Copy window
+inline constexpr int kScoreWindowContext = 132; // the score window
 
 } // namespace taviq::scoring

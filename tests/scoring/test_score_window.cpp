@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 #include "copy_check/score_history.h"
+#include "listen/listen_commands.h"
+#include "listen/listen_window.h"
 #include "scoring/copy_check_commands.h"
 #include "scoring/copy_window.h"
 #include "scoring/marked_copy_view.h"
 #include "scoring/score_window.h"
+#include "shell/command_ids.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"
@@ -70,6 +73,7 @@ private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         m_window = std::make_unique<app::MainWindow>(localPath(path("TAVIQ.INI")));
+        listen::WireListenCommands(*m_window);
         WireCopyCheckCommands(*m_window);
         score_window_testing::setHistoryFile(history());
         message_box_testing::clear();
@@ -115,6 +119,26 @@ private slots:
         QVERIFY(score);
         QCOMPARE(score->check().Score.Right, 11);
         QCOMPARE(score->check().Score.Missed, 1);
+    }
+
+    void listenWindow_opensTheCopyWindowBesideIt() {
+        file_dialog_testing::setNextFileName(path("T.QST"));
+        m_window->dispatchCommand(shell::CmListenCode);
+        auto* listenWindow = m_window->findChild<listen::ListenWindow*>();
+        QVERIFY(listenWindow);
+        QTRY_VERIFY(listenWindow->isVisible());
+        auto* copyButton = listenWindow->findChild<QPushButton*>("copy");
+        QVERIFY(copyButton);
+        QTest::mouseClick(copyButton, Qt::LeftButton);
+        auto* copy = m_window->findChild<CopyWindow*>();
+        QVERIFY(copy);
+        QCOMPARE(QFileInfo(copy->sourcePath()).fileName(), QString("T.QST"));
+        QVERIFY(copy->x() >= listenWindow->frameGeometry().right() ||
+                copy->y() >= listenWindow->frameGeometry().bottom());
+        // Listening to the same file again raises its window, with one Copy button still.
+        file_dialog_testing::setNextFileName(path("T.QST"));
+        m_window->dispatchCommand(shell::CmListenCode);
+        QCOMPARE(listenWindow->findChildren<QPushButton*>("copy").size(), 1);
     }
 
     void badFiles_areReportedWithoutAWindow_data() {
