@@ -58,11 +58,7 @@ int runApplication(int argc, char** argv) {
     });
     WireCommands(window);
     window.SetupWindow();
-    // The size is set too, so that the window fills the screen where no window manager
-    // maximises it.
-    window.setGeometry(window.screen()->availableGeometry());
-    window.showMaximized();
-    window.activateWindow();
+    window.showAtStart();
     return QApplication::exec();
 }
 

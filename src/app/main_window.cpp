@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
 
 namespace taviq::app {
 
@@ -51,6 +53,53 @@ void MainWindow::SetupWindow() {
         about.move(screen()->availableGeometry().center() - about.rect().center());
     }
     about.exec();
+}
+
+void MainWindow::showAtStart() {
+    setGeometry(screen()->availableGeometry());
+    showMaximized();
+    activateWindow();
+}
+
+QRect MainWindow::restoredGeometry() const {
+    const QRect available = screen()->availableGeometry();
+    QRect restored(QPoint(), available.size() * 3 / 4);
+    restored.moveCenter(available.center());
+    return restored;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    shell::CommandWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) {
+        return;
+    }
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    // The size the window had before it was maximised is the whole screen: with a window
+    // manager's caption and border above it, the caption would be out of reach. Whenever the
+    // window manager puts that size back, the window takes one that fits.
+    m_fitWhenRestored = change->oldState().testFlag(Qt::WindowMaximized) && windowState() == Qt::WindowNoState;
+    fitWhenRestored();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    shell::CommandWindow::resizeEvent(event);
+    fitWhenRestored();
+}
+
+void MainWindow::fitWhenRestored() {
+    if (!m_fitWhenRestored) {
+        return;
+    }
+    QTimer::singleShot(0, this, [this] {
+        const QRect available = screen()->availableGeometry();
+        if (!m_fitWhenRestored || windowState() != Qt::WindowNoState) {
+            return;
+        }
+        if (!available.contains(frameGeometry()) || geometry().size() == available.size()) {
+            m_fitWhenRestored = false;
+            setGeometry(restoredGeometry());
+        }
+    });
 }
 
 void MainWindow::buildMenuBar() {

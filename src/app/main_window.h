@@ -37,6 +37,11 @@ public:
     // Before the window is first shown: the caption, the Run items, and the About box,
     // shown modally while this window is still hidden.
     void SetupWindow();
+    // Shows the window maximised and active. It fills the screen also where no window
+    // manager maximises it; un-maximised, it takes three quarters of the screen, centred.
+    void showAtStart();
+    // The restored geometry: three quarters of the available screen, centred.
+    QRect restoredGeometry() const;
 
     // The command table. A later registration for the same id replaces the earlier one.
     void setCommandHandler(int id, std::function<void()> handler) override;
@@ -68,10 +73,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenuBar();
+    void fitWhenRestored();
     QAction* addCommand(QMenu* menu, const QString& text, int id, QAction* before = nullptr);
     void watchMenu(QMenu* menu);
     void showMenuHint(QAction* action);
@@ -83,6 +91,7 @@ private:
     QHash<int, QAction*> m_actions;
     QHash<int, std::function<void()>> m_commands;
     bool m_closeApproved = false;
+    bool m_fitWhenRestored = false;
     shell::CloseCheck* m_closeCheck;
 };
 

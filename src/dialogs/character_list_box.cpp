@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextOption>
@@ -114,6 +115,24 @@ common::CharSet CharacterListBox::get() const {
 
 int CharacterListBox::selectedCount() const {
     return int(selectedItems().size());
+}
+
+void CharacterListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (QListWidgetItem* row = currentItem()) {
+            row->setSelected(!row->isSelected());
+        }
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void CharacterListBox::keyboardSearch(const QString& search) {
+    // A search that begins with a blank finds every row.
+    if (!search.startsWith(u' ')) {
+        QListWidget::keyboardSearch(search);
+    }
 }
 
 } // namespace taviq::dialogs

@@ -33,6 +33,12 @@ public:
     common::CharSet get() const;
 
     int selectedCount() const;
+
+protected:
+    // Space toggles the current row only: every row begins with a blank, so the list's own
+    // keyboard search would also move to the next row and select it.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
 };
 
 } // namespace taviq::dialogs

@@ -1,5 +1,6 @@
 #include "file_dialog.h"
 
+#include "common/file_ops.h"
 #include "directory_list.h"
 #include "file_name_rules.h"
 #include "shell/dialog_buttons.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +60,13 @@ QString withHomeFolder(const QString& text) {
         return QDir::homePath() + text.mid(1);
     }
     return text;
+}
+
+// The file that is there under the name typed in another case, as the list shows it; a
+// new file keeps the case typed.
+QString existingAnyCase(const QString& path) {
+    const std::filesystem::path found = common::FindFileAnyCase(QFile::encodeName(path).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(found.string()));
 }
 
 } // namespace
@@ -200,7 +209,7 @@ void FileNameDialog::accept() {
         if (extensionOf(full).isEmpty()) {
             full = withDefaultExtension(full, m_defaultExtension);
         }
-        m_chosenPath = full;
+        m_chosenPath = existingAnyCase(full);
         done(1);
         return;
     }

@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -652,6 +653,18 @@ private slots:
             window.show();
         }
         QVERIFY(editor.isNull());
+    }
+
+    // Maximised at the start; un-maximised, it fits inside the screen with room to spare.
+    void unmaximised_fitsInsideTheScreen() {
+        MainWindow window(settingsFile());
+        window.showAtStart();
+        QTRY_VERIFY(window.isMaximized());
+        window.showNormal();
+        const QRect available = window.screen()->availableGeometry();
+        QTRY_COMPARE(window.geometry().size(), available.size() * 3 / 4);
+        QVERIFY(available.contains(window.frameGeometry()));
+        QCOMPARE(window.geometry().center(), available.center());
     }
 
     void bringToFront_restoresAMinimisedWindow() {

@@ -53,6 +53,7 @@ private slots:
     void rows_areTheOfferedCharactersWithCodeAndProsignLabel();
     void defaultSet_opensWith43RowsSelected();
     void clicks_toggleOneRowAndRecountAtEveryClick();
+    void space_togglesTheCurrentRowOnly();
     void checkFor_keepsOrDropsCharactersTheListDoesNotOffer_data();
     void checkFor_keepsOrDropsCharactersTheListDoesNotOffer();
     void checkFor_noRowSelected_storesEmptySet();
@@ -135,6 +136,27 @@ void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
     CharSet expected = settings::DefaultCheckCharacters();
     expected.insert('-');
     QCOMPARE(set.members(), expected.members());
+}
+
+void TestCharacterDialogs::space_togglesTheCurrentRowOnly() {
+    CharSet set = settings::DefaultCheckCharacters();
+    CheckCharactersDialog dialog(nullptr, set);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    CharacterListBox* list = dialog.list();
+    list->setFocus();
+    list->setCurrentRow(rowOf('A'), QItemSelectionModel::NoUpdate);
+    QVERIFY(list->item(rowOf('A'))->isSelected());
+    QVERIFY(list->item(rowOf('B'))->isSelected());
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->currentRow(), rowOf('A'));
+    QVERIFY(!list->item(rowOf('A'))->isSelected());
+    QVERIFY(list->item(rowOf('B'))->isSelected());
+    QCOMPARE(selectedCount(&dialog), QStringLiteral("42"));
+    QTest::keyClick(list, Qt::Key_Space);
+    QVERIFY(list->item(rowOf('A'))->isSelected());
+    QVERIFY(list->item(rowOf('B'))->isSelected());
+    QCOMPARE(selectedCount(&dialog), QStringLiteral("43"));
 }
 
 void TestCharacterDialogs::checkFor_keepsOrDropsCharactersTheListDoesNotOffer_data() {

@@ -122,7 +122,10 @@ void TestFileDialog::typedName_isChosenAsFullPath_data() {
     QTest::addRow("name in capitals gets it in capitals") << "TEST1" << "TEST1.QST";
     QTest::addRow("mixed case name keeps its case") << "Test1" << "Test1.qst";
     QTest::addRow("typed extension stays as typed") << "test1.Txt" << "test1.Txt";
-    QTest::addRow("existing file in other case") << "a.qst" << "a.qst";
+    QTest::addRow("listed file typed in other case") << "a.qst" << "A.QST";
+    QTest::addRow("listed file typed bare in lower case") << "a" << "A.QST";
+    QTest::addRow("listed file typed bare in capitals") << "B" << "b.qst";
+    QTest::addRow("listed file in a subfolder") << "sub/c" << "sub/C.QST";
     QTest::addRow("name in a subfolder") << "sub/x" << "sub/x.qst";
     QTest::addRow("dot dot is resolved") << "sub/../y" << "y.qst";
 }
