@@ -20,7 +20,7 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("copyButtons"));
     bar->setMovable(false);
-    auto* scoreButton = new QPushButton(QStringLiteral("&Score"), bar);
+    auto* scoreButton = new QPushButton(QStringLiteral("Sc&ore"), bar);
     scoreButton->setObjectName(QStringLiteral("score"));
     scoreButton->setToolTip(QStringLiteral("Score the copy against %1").arg(QFileInfo(sourcePath).fileName()));
     connect(scoreButton, &QPushButton::clicked, this, [this] { score(); });
@@ -34,7 +34,7 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
 }
 
 ScoreWindow* CopyWindow::score() {
-    const QString name = fileName().isEmpty() ? windowTitle() : fileName();
+    const QString name = fileName().isEmpty() ? QStringLiteral("(typed in the Copy window)") : fileName();
     return ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name);
 }
 

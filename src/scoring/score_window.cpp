@@ -67,7 +67,7 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     : QMainWindow(&owner, Qt::Window), m_owner(owner), m_check(std::move(check)), m_sourceName(sourceName),
       m_copyName(copyName), m_historyFile(std::move(historyFile)), m_when(when) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Score - %1").arg(QFileInfo(copyName).fileName()));
+    setWindowTitle(QStringLiteral("Score - %1").arg(QFileInfo(sourceName).fileName()));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
 
