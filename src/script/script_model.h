@@ -93,6 +93,8 @@ private:
 class ScriptReader {
 public:
     explicit ScriptReader(common::DosText& file);
+    // The same on bytes of a file already parsed, from the given position.
+    ScriptReader(std::string_view bytes, std::size_t from);
     ~ScriptReader();
     ScriptReader(const ScriptReader&) = delete;
     ScriptReader& operator=(const ScriptReader&) = delete;
@@ -105,7 +107,7 @@ public:
     std::string_view readLine(std::size_t maxLength);
 
 private:
-    common::DosText& m_file;
+    common::DosText* m_file = nullptr;
     std::string_view m_bytes;
     std::size_t m_end;
     std::size_t m_position;

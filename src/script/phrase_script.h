@@ -1,0 +1,67 @@
+#pragma once
+// A phrase file parsed once, to draw the sections of many attempts from: each section's
+// title, type, sequence number and lines as offsets into the file's bytes, and the order of
+// the titles for the links between sections. Drawing the sections of an attempt then costs
+// the calls of Random, the placing and the linking, and no reading of lines.
+
+#include "common/random.h"
+#include "script/script_model.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taviq::script {
+
+class PhraseScript {
+public:
+    // Parses the bytes from `from` on by the loader's rules. The bytes must stay as they are
+    // while the script is used; they are at most 4 GB, as script files are read up to 256 MB.
+    PhraseScript(std::string_view bytes, std::size_t from);
+
+    std::size_t end() const { return m_end; } // where reading stopped
+
+    // The sections of the class or lower in list order, as a fresh loading builds them, with
+    // the same calls of Random in the same order. The objects of `sections` are used again;
+    // parsed receives, for each, the number of its parsed section, for pickLine.
+    void drawSections(int phraseClass, common::Random& random, PhraseList& sections,
+                      std::vector<std::uint32_t>& parsed) const;
+
+    // The line that draw n (from 1) of a section picks, as the expander reads it at the
+    // section's FilePosition: the nth line that is no comment, cut at 255 characters, as it
+    // stands in the bytes; empty past the end of the file.
+    std::string_view pickLine(std::uint32_t section, std::int32_t n) const;
+
+private:
+    struct Section {
+        std::uint32_t title = 0; // in m_titles
+        std::uint8_t titleLength = 0;
+        std::uint8_t phraseClass = 1;
+        std::int16_t sequence = 0;
+        std::uint32_t filePosition = 0;
+        std::int32_t lineCount = 0;
+        std::uint32_t firstPick = 0; // in m_picks; the section has max(lineCount, 1) of them
+        // The sorted titles that begin with this one's: the sections it may link to.
+        std::uint32_t linkFrom = 0;
+        std::uint32_t linkTo = 0;
+        std::uint32_t sortedPosition = 0;
+        bool linkable = false; // some later section's title is a beginning of this one's
+    };
+    struct Pick {
+        std::uint32_t start = 0;
+        std::uint8_t length = 0; // lines are cut at 255 characters
+    };
+
+    std::string_view title(const Section& section) const;
+    void sortTitles();
+
+    std::string_view m_bytes;
+    std::size_t m_end = 0;
+    std::string m_titles;
+    std::vector<Section> m_sections; // in file order
+    std::vector<Pick> m_picks;
+    bool m_anyLinks = false;
+};
+
+} // namespace taviq::script
