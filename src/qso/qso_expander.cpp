@@ -1,6 +1,7 @@
 #include "qso_expander.h"
 
 #include <algorithm>
+#include <array>
 
 namespace taviq::qso {
 
@@ -181,52 +182,9 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
     }
 }
 
-// GenerateSection on a reader that ExpandQso shares among all sections.
-void generateSection(PhraseSection& section, const script::TopicIndex& topics, script::ScriptReader& phraseFile,
-                     bool testMode, common::CharSet& missingSet, common::Random& random) {
-    section.AnswerPlaceholders.reset();
-    if (section.Link) {
-        section.Text = section.Link->Text;
-        section.TestText = section.Link->TestText;
-        return;
-    }
-    phraseFile.seek(static_cast<std::size_t>(std::max(section.FilePosition, 0)));
-    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
-    std::string_view picked; // past the end of the file every line reads as empty
-    for (std::int32_t counted = 0; counted < n && !phraseFile.atEnd();) {
-        const std::string_view line = phraseFile.readLine(kSectionTextLength);
-        if (!line.starts_with(';') && ++counted == n) {
-            picked = line;
-        }
-    }
-    section.Text.resize(picked.size());
-    std::transform(picked.begin(), picked.end(), section.Text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
-        section.Text = "[error]";
-        return;
-    }
-    ExpandReferences(section, topics, testMode);
-    for (char c : section.Text) {
-        if (missingSet.contains(c)) { // most characters are not missing: no store for them
-            missingSet.erase(c);
-        }
-    }
-}
-
-} // namespace
-
-char DrawPlaceholder(char x, common::Random& random) {
-    if (isCapital(x)) {
-        return static_cast<char>('A' + random(static_cast<std::uint16_t>(x - 'A' + 1)));
-    }
-    if (isDigit(x)) {
-        return static_cast<char>('0' + random(static_cast<std::uint16_t>(x - '0' + 1)));
-    }
-    return x;
-}
-
-void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, bool testMode) {
+// ExpandReferences on any topics whose find gives, for a name, none or something with a
+// Value and three Distractors: the topics of a fresh loading or those drawn from a parsed file.
+template <typename Topics> void expandReferences(PhraseSection& section, const Topics& topics, bool testMode) {
     std::string& text = section.Text;
     std::string& testText = section.TestText;
     testText = text;
@@ -247,7 +205,7 @@ void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, 
         const bool trailingBlank = nameLength + 1 < rest.size() && rest[nameLength] != '#';
         const std::string_view afterName = rest.substr(nameLength);
 
-        const script::Topic* topic = topics.find(name);
+        const auto topic = topics.find(name);
         if (!topic) {
             pattern.clear();
             appendPattern(pattern, name);
@@ -300,6 +258,109 @@ void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, 
     }
 }
 
+// The topics of a parsed file as one attempt drew them, as the expander looks them up.
+struct DrawnTopic {
+    std::string_view Value;
+    std::array<std::string_view, 3> Distractors;
+};
+
+class DrawnTopics {
+public:
+    DrawnTopics(const script::TopicsScript& script, const script::TopicDraw& draw) : m_script(script), m_draw(draw) {}
+
+    std::optional<DrawnTopic> find(std::string_view name) const {
+        const std::size_t t = m_script.find(name);
+        if (t >= m_script.size()) {
+            return std::nullopt;
+        }
+        const std::int32_t* slots = m_draw.lines.data() + 4 * t;
+        DrawnTopic topic{m_script.line(t, slots[0]), {}};
+        for (std::size_t k = 0; k < topic.Distractors.size(); ++k) {
+            topic.Distractors[k] = m_script.line(t, slots[0] < 0 ? -1 : slots[k + 1]);
+        }
+        return topic;
+    }
+
+private:
+    const script::TopicsScript& m_script;
+    const script::TopicDraw& m_draw;
+};
+
+// The rest of the first pass once a section's phrase line is in Text, upper-cased.
+template <typename Topics>
+void expandPicked(PhraseSection& section, const Topics& topics, bool testMode, common::CharSet& missingSet) {
+    if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
+        section.Text = "[error]";
+        return;
+    }
+    expandReferences(section, topics, testMode);
+    for (char c : section.Text) {
+        if (missingSet.contains(c)) { // most characters are not missing: no store for them
+            missingSet.erase(c);
+        }
+    }
+}
+
+// A section that repeats its link's text takes it as it is; true when it did.
+bool repeatLink(PhraseSection& section) {
+    section.AnswerPlaceholders.reset();
+    if (!section.Link) {
+        return false;
+    }
+    section.Text = section.Link->Text;
+    section.TestText = section.Link->TestText;
+    return true;
+}
+
+// GenerateSection on a reader that ExpandQso shares among all sections.
+void generateSection(PhraseSection& section, const script::TopicIndex& topics, script::ScriptReader& phraseFile,
+                     bool testMode, common::CharSet& missingSet, common::Random& random) {
+    if (repeatLink(section)) {
+        return;
+    }
+    phraseFile.seek(static_cast<std::size_t>(std::max(section.FilePosition, 0)));
+    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
+    std::string_view picked; // past the end of the file every line reads as empty
+    for (std::int32_t counted = 0; counted < n && !phraseFile.atEnd();) {
+        const std::string_view line = phraseFile.readLine(kSectionTextLength);
+        if (!line.starts_with(';') && ++counted == n) {
+            picked = line;
+        }
+    }
+    section.Text.resize(picked.size());
+    std::transform(picked.begin(), picked.end(), section.Text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    expandPicked(section, topics, testMode, missingSet);
+}
+
+// The same on a parsed phrase file: the line drawn is looked up, not read.
+void generateParsedSection(PhraseSection& section, std::uint32_t parsed, const script::PhraseScript& phrases,
+                           const DrawnTopics& topics, bool testMode, common::CharSet& missingSet,
+                           common::Random& random) {
+    if (repeatLink(section)) {
+        return;
+    }
+    const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
+    section.Text.assign(phrases.pickLine(parsed, n));
+    expandPicked(section, topics, testMode, missingSet);
+}
+
+} // namespace
+
+char DrawPlaceholder(char x, common::Random& random) {
+    if (isCapital(x)) {
+        return static_cast<char>('A' + random(static_cast<std::uint16_t>(x - 'A' + 1)));
+    }
+    if (isDigit(x)) {
+        return static_cast<char>('0' + random(static_cast<std::uint16_t>(x - '0' + 1)));
+    }
+    return x;
+}
+
+void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, bool testMode) {
+    expandReferences(section, topics, testMode);
+}
+
 void GenerateSection(PhraseSection& section, const script::TopicIndex& topics, common::DosText& phraseFile,
                      bool testMode, common::CharSet& missingSet, common::Random& random) {
     script::ScriptReader reader(phraseFile);
@@ -324,6 +385,19 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
         for (auto& section : sections) {
             generateSection(*section, index, reader, testMode, missingSet, random);
         }
+    }
+    for (auto& section : sections) {
+        ResolveSection(*section, testMode, missingSet, random);
+    }
+}
+
+void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
+               const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
+               std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random) {
+    const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
+    const DrawnTopics drawn(topics, draw);
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        generateParsedSection(*sections[i], parsed[i], phrases, drawn, testMode, missingSet, random);
     }
     for (auto& section : sections) {
         ResolveSection(*section, testMode, missingSet, random);

@@ -7,9 +7,13 @@
 #include "common/char_set.h"
 #include "common/dos_text.h"
 #include "common/random.h"
+#include "script/phrase_script.h"
 #include "script/script_model.h"
+#include "script/topics_script.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace taviq::qso {
 
@@ -22,6 +26,13 @@ constexpr bool isPlaceholder(char c) {
 // testLetter: 'A' to 'Z' in test mode, none for QSO generation.
 // missingSet: the required characters in, the ones the QSO lacks out.
 void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, common::DosText& phraseFile,
+               std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random);
+
+// The same on parsed scripts whose bytes are upper-cased, as a run keeps them: the sections
+// drawn by PhraseScript::drawSections (parsed: their numbers in the file) and the topics
+// drawn into draw. The same calls of Random in the same order give the same QSO.
+void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
+               const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
                std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random);
 
 // First pass for one section: picks its phrase line (or repeats its link's text), expands

@@ -39,8 +39,6 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
     const bool insertWarning = s.MissingInsertWarning != 0;
     const bool noAction = s.MissingNoAction != 0 || !(replace || showMessage || insertWarning);
 
-    ScriptFiles ownScripts;
-    ScriptFiles& scripts = job.scripts ? *job.scripts : ownScripts;
     std::string numberText = job.number;
     bool written = false;
     for (;;) {
@@ -49,20 +47,25 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         state.AbortRun = false;
         random.seed();
 
-        auto phraseFile = scripts.open(s.Phrases);
+        // Without the run's scripts, each attempt reads and parses the files afresh.
+        std::optional<ScriptFiles> ownScripts;
+        ScriptFiles& scripts = job.scripts ? *job.scripts : ownScripts.emplace();
+        const script::PhraseScript* phraseFile = scripts.phrases(s.Phrases);
         if (!phraseFile) {
             ui.owner.showError(kCouldNotOpenPhrases);
             return QsoOutcome::ScriptNotOpened;
         }
-        auto topicsFile = scripts.open(s.Topics);
+        const script::TopicsScript* topicsFile = scripts.topics(s.Topics);
         if (!topicsFile) {
             ui.owner.showError(kCouldNotOpenTopics);
             return QsoOutcome::ScriptNotOpened;
         }
-        script::PhraseList sections = script::LoadPhraseSections(*phraseFile, job.phraseClass, random);
-        const script::TopicList topics = script::LoadTopics(*topicsFile, random);
+        AttemptModel& model = scripts.model();
+        phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
+        topicsFile->draw(random, model.topics);
+        const script::PhraseList& sections = model.sections;
         common::CharSet missing = s.CheckCharacters;
-        ExpandQso(sections, topics, *phraseFile, job.testLetter, missing, random);
+        ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, job.testLetter, missing, random);
 
         if (replace) {
             if (missing.empty()) {

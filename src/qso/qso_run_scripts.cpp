@@ -1,6 +1,7 @@
 #include "qso_run_scripts.h"
 
 #include "common/bounded_read.h"
+#include "common/dos_text.h"
 #include "common/file_ops.h"
 
 namespace taviq::qso {
@@ -15,35 +16,52 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 
 } // namespace
 
-ScriptFiles::Entry& ScriptFiles::entryFor(const std::string& name) {
-    for (Entry& entry : m_entries) {
-        if (entry.name == name) {
-            return entry;
-        }
-    }
-    Entry& entry = m_entries[m_next];
-    m_next = (m_next + 1) % m_entries.size();
-    entry = Entry{name, {}, {}, {}};
-    return entry;
-}
-
-common::DosText* ScriptFiles::open(const std::string& name) {
-    Entry& entry = entryFor(name);
+bool ScriptFiles::refresh(Entry& entry, const std::string& name, bool& reread) {
+    reread = false;
     struct stat now {};
-    if (!entry.found.empty() && ::stat(entry.found.c_str(), &now) == 0 && sameFile(now, entry.stamp)) {
-        entry.text.seek(0);
-        return &entry.text;
+    if (entry.current && entry.name == name && ::stat(entry.found.c_str(), &now) == 0 && sameFile(now, entry.stamp)) {
+        return true;
     }
+    reread = true;
+    entry.current = false;
+    entry.name = name;
     // The stamp is taken before reading: a change while reading makes the next attempt read again.
     entry.found = common::FindFileAnyCase(name);
-    const bool stamped = ::stat(entry.found.c_str(), &entry.stamp) == 0;
+    if (::stat(entry.found.c_str(), &entry.stamp) != 0) {
+        return false;
+    }
     common::BoundedRead read = common::ReadBoundedFile(entry.found, common::kTextFileLimit);
-    if (!stamped || !read.bytes) {
-        entry.found.clear();
+    if (!read.bytes) {
+        return false;
+    }
+    entry.bytes = std::move(*read.bytes);
+    common::toUpperAscii(entry.bytes);
+    entry.current = true;
+    return true;
+}
+
+const script::PhraseScript* ScriptFiles::phrases(const std::string& name) {
+    bool reread = false;
+    if (!refresh(m_phraseFile, name, reread)) {
+        m_phrases.reset();
         return nullptr;
     }
-    entry.text = common::DosText(std::move(*read.bytes));
-    return &entry.text;
+    if (reread) {
+        m_phrases.emplace(m_phraseFile.bytes, 0);
+    }
+    return &*m_phrases;
+}
+
+const script::TopicsScript* ScriptFiles::topics(const std::string& name) {
+    bool reread = false;
+    if (!refresh(m_topicsFile, name, reread)) {
+        m_topics.reset();
+        return nullptr;
+    }
+    if (reread) {
+        m_topics.emplace(m_topicsFile.bytes, 0);
+    }
+    return &*m_topics;
 }
 
 } // namespace taviq::qso

@@ -1,35 +1,62 @@
 #pragma once
-// The script files as a run opens them at every attempt. A file that is still the same file,
-// of the same size and modification time, as at its last reading is not read again, so that
-// a run of many QSOs costs one stat per file and attempt; a file edited meanwhile is read anew.
+// The script files as a run uses them at every attempt, parsed once. A file that is still the
+// same file, of the same size and modification time, as at its last reading is neither read
+// nor parsed again, so that a run of many QSOs costs one stat per file and attempt; a file
+// edited meanwhile is read anew. The model of an attempt is kept too, so that its objects
+// are used again instead of made anew.
 
-#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
-#include "common/dos_text.h"
+#include "script/phrase_script.h"
+#include "script/script_model.h"
+#include "script/topics_script.h"
 
 namespace taviq::qso {
 
+// What one attempt draws from the parsed scripts.
+struct AttemptModel {
+    script::PhraseList sections;
+    std::vector<std::uint32_t> parsed; // each section's number in the parsed phrase file
+    script::TopicDraw topics;
+};
+
 class ScriptFiles {
 public:
-    // The file's text from its start, found whatever the case of its name, or null when it
-    // cannot be read. It stays valid until the next open of the same name.
-    common::DosText* open(const std::string& name);
+    ScriptFiles() = default;
+    ScriptFiles(const ScriptFiles&) = delete; // the parsed forms point into the bytes held here
+    ScriptFiles& operator=(const ScriptFiles&) = delete;
+
+    // The parsed file, found whatever the case of its name, or null when it cannot be read.
+    // It stays valid until the next call for the same kind of file. The bytes it points
+    // into are upper-cased, as the loaders upper-case every line they keep.
+    const script::PhraseScript* phrases(const std::string& name);
+    const script::TopicsScript* topics(const std::string& name);
+
+    AttemptModel& model() { return m_model; }
 
 private:
     struct Entry {
         std::string name;
         std::filesystem::path found;
         struct stat stamp {};
-        common::DosText text;
+        std::string bytes;
+        bool current = false; // read, and unchanged at the last look
     };
 
-    Entry& entryFor(const std::string& name);
+    // Whether the entry holds the file of that name as it is now; reads it when not.
+    // False when it cannot be read.
+    static bool refresh(Entry& entry, const std::string& name, bool& reread);
 
-    std::array<Entry, 2> m_entries; // the phrase file and the topics file
-    std::size_t m_next = 0;
+    Entry m_phraseFile;
+    Entry m_topicsFile;
+    std::optional<script::PhraseScript> m_phrases;
+    std::optional<script::TopicsScript> m_topics;
+    AttemptModel m_model;
 };
 
 } // namespace taviq::qso

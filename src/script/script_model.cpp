@@ -187,7 +187,7 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
             topic.CrossReference = std::string(*reference);
         }
         topic.LineCount = script.lineCount(t);
-        const std::int32_t* slots = draw.slots.data() + 4 * t;
+        const std::int32_t* slots = draw.lines.data() + 4 * t;
         topic.ValueIndex = std::max(slots[0], 0);
         topic.Value = upperCased(t, slots[0]);
         for (std::size_t k = 0; k < topic.Distractors.size(); ++k) {

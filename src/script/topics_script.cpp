@@ -198,7 +198,7 @@ std::int64_t TopicsScript::chooseValueIndex(std::size_t topic, std::int32_t n, c
 
 void TopicsScript::draw(common::Random& random, TopicDraw& draw) const {
     random.seed();
-    std::vector<std::int32_t>& slots = draw.slots;
+    std::vector<std::int32_t>& slots = draw.lines;
     slots.assign(4 * m_topics.size(), -1);
     for (std::size_t t = 0; t < m_topics.size(); ++t) {
         const std::int32_t n = lineCount(t);

@@ -19,7 +19,7 @@ namespace taviq::script {
 // a slot counted from the topic's last line (the way the loader counts them), -1 where the
 // topic has a topic error or no line was left.
 struct TopicDraw {
-    std::vector<std::int32_t> slots; // four per topic
+    std::vector<std::int32_t> lines; // four per topic
 };
 
 class TopicsScript {

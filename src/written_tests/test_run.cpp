@@ -33,6 +33,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
     // What killed runs left behind; the work files are made anew below.
     common::RemoveStaleTemporaryFiles(directory);
     const TestDirectory names(directory);
+    qso::ScriptFiles scripts; // parsed once for all the tests, read again when edited
     for (int k = 1; k <= testCount(count); ++k) {
         const char letter = TestLetter(k);
         const WorkFilePaths paths = names.workFiles(letter);
@@ -48,7 +49,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
         }
         counter.moveTo(k);
         qso::TestWorkFiles workFiles{directory, letter, {}};
-        const qso::QsoJob job{settings, phraseClass, std::to_string(k), letter, &workFiles};
+        const qso::QsoJob job{settings, phraseClass, std::to_string(k), letter, &workFiles, &scripts};
         ui.display.showNumber(job.number);
         state.FailedAttempts = 0;
         const qso::QsoOutcome outcome = qso::ProduceQso(job, state, codeText, ui, random);
