@@ -19,6 +19,7 @@ public:
     void eraseAll(std::string_view characters);
     void clear() { m_bits.reset(); }
     bool empty() const { return m_bits.none(); }
+    bool intersects(const CharSet& other) const { return (m_bits & other.m_bits).any(); }
     std::size_t size() const { return m_bits.count(); }
 
     // The members from first to last, in code order.

@@ -67,17 +67,8 @@ void appendLimited(std::string& out, char c, std::size_t limit) {
 }
 
 bool missesDigitOrCapital(const common::CharSet& missing) {
-    for (char c = '0'; c <= '9'; ++c) {
-        if (missing.contains(c)) {
-            return true;
-        }
-    }
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        if (missing.contains(c)) {
-            return true;
-        }
-    }
-    return false;
+    static const common::CharSet digitsAndCapitals = common::CharSet::of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    return missing.intersects(digitsAndCapitals);
 }
 
 // The lowest character from first to last that the set holds.
@@ -182,12 +173,21 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
     }
 }
 
+std::string_view valueOf(const script::Topic& topic) { return topic.Value; }
+std::string_view distractorOf(const script::Topic& topic, std::size_t k) { return topic.Distractors[k]; }
+
 // ExpandReferences on any topics whose find gives, for a name, none or something with a
 // Value and three Distractors: the topics of a fresh loading or those drawn from a parsed file.
-template <typename Topics> void expandReferences(PhraseSection& section, const Topics& topics, bool testMode) {
+// Without keepTestText, TestText is left empty, for a QSO of which no blanked text is written.
+template <typename Topics>
+void expandReferences(PhraseSection& section, const Topics& topics, bool testMode, bool keepTestText) {
     std::string& text = section.Text;
     std::string& testText = section.TestText;
-    testText = text;
+    if (keepTestText) {
+        testText = text;
+    } else {
+        testText.clear();
+    }
     section.AnswerPlaceholders.reset();
     std::string pattern;
     std::size_t p = 0;
@@ -210,7 +210,7 @@ template <typename Topics> void expandReferences(PhraseSection& section, const T
             pattern.clear();
             appendPattern(pattern, name);
         }
-        const std::string_view value = topic ? std::string_view(topic->Value) : std::string_view(pattern);
+        const std::string_view value = topic ? valueOf(*topic) : std::string_view(pattern);
         const bool marksAnswer = answer && !value.empty();
 
         if (testMode) {
@@ -230,8 +230,7 @@ template <typename Topics> void expandReferences(PhraseSection& section, const T
                 auto& answers = section.Answers;
                 appendLimited(answers[0], value, kAnswerLength);
                 for (std::size_t k = 1; k < answers.size(); ++k) {
-                    appendLimited(answers[k], topic ? std::string_view(topic->Distractors[k - 1]) : value,
-                                  kAnswerLength);
+                    appendLimited(answers[k], topic ? distractorOf(*topic, k - 1) : value, kAnswerLength);
                 }
                 if (trailingBlank) {
                     for (std::string& a : answers) {
@@ -243,13 +242,15 @@ template <typename Topics> void expandReferences(PhraseSection& section, const T
 
         // The test text takes the rest from the text, so it goes first, while the rest is
         // still there.
-        testText.resize(p);
-        if (marksAnswer) {
-            testText.append(std::min(value.size(), kSectionTextLength - p), '_');
-        } else {
-            appendLimited(testText, value, kSectionTextLength);
+        if (keepTestText) {
+            testText.resize(p);
+            if (marksAnswer) {
+                testText.append(std::min(value.size(), kSectionTextLength - p), '_');
+            } else {
+                appendLimited(testText, value, kSectionTextLength);
+            }
+            appendLimited(testText, afterName, kSectionTextLength);
         }
-        appendLimited(testText, afterName, kSectionTextLength);
 
         text.replace(p, 1 + nameLength, value);
         if (text.size() > kSectionTextLength) {
@@ -258,11 +259,18 @@ template <typename Topics> void expandReferences(PhraseSection& section, const T
     }
 }
 
-// The topics of a parsed file as one attempt drew them, as the expander looks them up.
+// The topics of a parsed file as one attempt drew them, as the expander looks them up: a
+// topic found is its number and its lines drawn, read only where they are needed.
 struct DrawnTopic {
-    std::string_view Value;
-    std::array<std::string_view, 3> Distractors;
+    const script::TopicsScript* script;
+    std::size_t topic;
+    const std::int32_t* lines; // the value's slot, then the distractors'
 };
+
+std::string_view valueOf(const DrawnTopic& t) { return t.script->line(t.topic, t.lines[0]); }
+std::string_view distractorOf(const DrawnTopic& t, std::size_t k) {
+    return t.script->line(t.topic, t.lines[0] < 0 ? -1 : t.lines[k + 1]);
+}
 
 class DrawnTopics {
 public:
@@ -273,12 +281,7 @@ public:
         if (t >= m_script.size()) {
             return std::nullopt;
         }
-        const std::int32_t* slots = m_draw.lines.data() + 4 * t;
-        DrawnTopic topic{m_script.line(t, slots[0]), {}};
-        for (std::size_t k = 0; k < topic.Distractors.size(); ++k) {
-            topic.Distractors[k] = m_script.line(t, slots[0] < 0 ? -1 : slots[k + 1]);
-        }
-        return topic;
+        return DrawnTopic{&m_script, t, m_draw.lines.data() + 4 * t};
     }
 
 private:
@@ -288,12 +291,13 @@ private:
 
 // The rest of the first pass once a section's phrase line is in Text, upper-cased.
 template <typename Topics>
-void expandPicked(PhraseSection& section, const Topics& topics, bool testMode, common::CharSet& missingSet) {
+void expandPicked(PhraseSection& section, const Topics& topics, bool testMode, bool keepTestText,
+                  common::CharSet& missingSet) {
     if (section.Text.starts_with(';') || section.Text.starts_with('[')) {
         section.Text = "[error]";
         return;
     }
-    expandReferences(section, topics, testMode);
+    expandReferences(section, topics, testMode, keepTestText);
     for (char c : section.Text) {
         if (missingSet.contains(c)) { // most characters are not missing: no store for them
             missingSet.erase(c);
@@ -330,19 +334,19 @@ void generateSection(PhraseSection& section, const script::TopicIndex& topics, s
     section.Text.resize(picked.size());
     std::transform(picked.begin(), picked.end(), section.Text.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    expandPicked(section, topics, testMode, missingSet);
+    expandPicked(section, topics, testMode, true, missingSet);
 }
 
 // The same on a parsed phrase file: the line drawn is looked up, not read.
 void generateParsedSection(PhraseSection& section, std::uint32_t parsed, const script::PhraseScript& phrases,
-                           const DrawnTopics& topics, bool testMode, common::CharSet& missingSet,
+                           const DrawnTopics& topics, bool testMode, bool keepTestText, common::CharSet& missingSet,
                            common::Random& random) {
     if (repeatLink(section)) {
         return;
     }
     const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
     section.Text.assign(phrases.pickLine(parsed, n));
-    expandPicked(section, topics, testMode, missingSet);
+    expandPicked(section, topics, testMode, keepTestText, missingSet);
 }
 
 } // namespace
@@ -358,7 +362,7 @@ char DrawPlaceholder(char x, common::Random& random) {
 }
 
 void ExpandReferences(PhraseSection& section, const script::TopicIndex& topics, bool testMode) {
-    expandReferences(section, topics, testMode);
+    expandReferences(section, topics, testMode, true);
 }
 
 void GenerateSection(PhraseSection& section, const script::TopicIndex& topics, common::DosText& phraseFile,
@@ -393,11 +397,12 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
 
 void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
-               std::optional<char> testLetter, common::CharSet& missingSet, common::Random& random) {
+               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
+               common::Random& random) {
     const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
     const DrawnTopics drawn(topics, draw);
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        generateParsedSection(*sections[i], parsed[i], phrases, drawn, testMode, missingSet, random);
+        generateParsedSection(*sections[i], parsed[i], phrases, drawn, testMode, keepTestText, missingSet, random);
     }
     for (auto& section : sections) {
         ResolveSection(*section, testMode, missingSet, random);

@@ -3,29 +3,49 @@
 #include "common/file_ops.h"
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace taviq::qso {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Inserts a line end in front of the 0-based index, keeping the text to 255 characters.
-void insertLineEnd(std::string& s, std::size_t index) {
-    s.insert(index, kLineEnd);
-    if (s.size() > script::kSectionTextLength) {
-        s.resize(script::kSectionTextLength);
+// A section's text, at most 255 characters, with room for the line ends put into it; held
+// on the stack, as every section of every QSO passes through it.
+class WrappedText {
+public:
+    explicit WrappedText(std::string_view text) : m_size(std::min(text.size(), script::kSectionTextLength)) {
+        std::memcpy(m_bytes.data(), text.data(), m_size);
     }
-}
+    std::size_t size() const { return m_size; }
+    char operator[](std::size_t i) const { return m_bytes[i]; }
+    std::string_view view() const { return {m_bytes.data(), m_size}; }
+    std::size_t find(char c) const { return view().find(c); }
+
+    // Inserts a line end in front of the 0-based index, keeping the text to 255 characters.
+    void insertLineEnd(std::size_t index) {
+        std::memmove(m_bytes.data() + index + kLineEnd.size(), m_bytes.data() + index, m_size - index);
+        std::memcpy(m_bytes.data() + index, kLineEnd.data(), kLineEnd.size());
+        m_size = std::min(m_size + kLineEnd.size(), script::kSectionTextLength);
+    }
+
+private:
+    std::array<char, script::kSectionTextLength + 2> m_bytes;
+    std::size_t m_size;
+};
 
 } // namespace
 
 void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
-    std::string s(text.substr(0, script::kSectionTextLength));
+    WrappedText s(text);
     // Positions below count from 1, as the layout rules do.
     const std::size_t at = s.find('@');
-    const int a = at == std::string::npos ? 0 : static_cast<int>(at) + 1;
+    const int a = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
     if (a > 0) {
-        insertLineEnd(s, at);
+        s.insertLineEnd(at);
         column = 0;
     }
     if (static_cast<int>(s.size()) + column > kLineWidth) {
@@ -36,12 +56,12 @@ void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
                 break;
             }
         }
-        insertLineEnd(s, b < 1 ? 0 : static_cast<std::size_t>(b - 1));
+        s.insertLineEnd(b < 1 ? 0 : static_cast<std::size_t>(b - 1));
         column = static_cast<int>(s.size()) - b;
     } else if (a == 0) {
         column += static_cast<int>(s.size());
     }
-    out.write(s);
+    out.write(s.view());
     if (a > 0) {
         out.write(kLineEnd);
     }
@@ -67,8 +87,11 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
             }
         }
     }
+    // The QSO is laid out in memory and written in one piece: a write per section would
+    // cost more than the layout.
+    StringWriter text;
     for (const auto& section : sections) {
-        WriteWrapped(section->Text, out, column);
+        WriteWrapped(section->Text, text, column);
         if (testFiles) {
             WriteWrapped(section->TestText, blanked, testColumn);
             if (!section->Answers[0].empty()) {
@@ -82,6 +105,7 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
             }
         }
     }
+    out.write(text.bytes());
     if (testFiles) {
         for (std::string error : {blanked.close(false), questions.close(false)}) {
             if (testFiles->error.empty()) {

@@ -73,13 +73,21 @@ int readClass(std::string_view header) {
 // the sections placed with that number each start a run, in front of or behind the runs
 // already there; a section numbered 0 extends the run of the section placed before it.
 // The place is fixed when the section is placed, and later sections never move it, so
-// the list order is the order of the places.
-struct Place {
-    std::int16_t sequence = 0;
-    std::int64_t run = 0;
-    std::int64_t inRun = 0;
-    auto operator<=>(const Place&) const = default;
-};
+// the list order is the order of the places. A place is one number, which orders by the
+// sequence number, then the run, then the place in the run: a file has fewer than 2^26
+// sections (it is read up to 256 MB, and a header takes at least three bytes and a line
+// end), so that runs and places in a run fit in 28 and 29 bits.
+using Place = std::uint64_t;
+constexpr int kRunShift = 29;
+constexpr int kSequenceShift = 57;
+constexpr std::int64_t kRunOffset = std::int64_t{1} << 27;
+
+Place placeOf(std::int16_t sequence, std::int64_t run) {
+    return (static_cast<Place>(sequence - kLowestSequence) << kSequenceShift) |
+           (static_cast<Place>(run + kRunOffset) << kRunShift);
+}
+
+std::int16_t sequenceOf(Place place) { return static_cast<std::int16_t>((place >> kSequenceShift) + kLowestSequence); }
 
 // The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
 struct Runs {
@@ -91,6 +99,7 @@ struct Runs {
 // What one drawing works with, kept between drawings so that they allocate nothing.
 struct Scratch {
     std::vector<std::uint32_t> loaded; // parsed sections of the class, in file order
+    std::vector<std::uint32_t> ordinal; // for each parsed section of the class, its place in loaded
     std::vector<Place> places;         // the place of each loaded section
     std::vector<std::uint32_t> links;  // the loaded section each links to, or none
     std::vector<std::uint32_t> tree;   // over the sorted titles: the earliest placed section entered
@@ -204,6 +213,25 @@ void PhraseScript::sortTitles() {
         depth += covered[k];
         m_sections[sorted[k]].linkable = depth > 0;
     }
+    // Mostly a title is repeated a few times: the earlier sections a section may link to
+    // are then listed, which a drawing looks through faster than a tree. Listing stops
+    // where a file has many times more pairs than sections.
+    const std::size_t budget = 8 * n + 64;
+    for (std::uint32_t i = 0; i < n && !m_linksByTree; ++i) {
+        Section& section = m_sections[i];
+        section.firstCandidate = static_cast<std::uint32_t>(m_candidates.size());
+        for (std::uint32_t k = section.linkFrom; k < section.linkTo && section.linkTo - section.linkFrom > 1; ++k) {
+            if (sorted[k] < i) {
+                m_candidates.push_back(sorted[k]);
+            }
+        }
+        section.candidates = static_cast<std::uint32_t>(m_candidates.size()) - section.firstCandidate;
+        m_linksByTree = m_candidates.size() > budget;
+    }
+    if (m_linksByTree) {
+        m_candidates.clear();
+        m_candidates.shrink_to_fit();
+    }
 }
 
 std::string_view PhraseScript::pickLine(std::uint32_t section, std::int32_t n) const {
@@ -221,45 +249,59 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
     s.loaded.clear();
     s.places.clear();
     std::array<Runs, kHighestSequence - kLowestSequence + 1> runs{};
+    s.ordinal.resize(m_sections.size());
     for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
         const Section& section = m_sections[i];
         if (section.phraseClass > phraseClass) {
             continue;
         }
-        Place place;
+        Place place = 0;
         if (section.sequence == 0 && !s.places.empty()) {
             // Directly behind the section placed last, with its number.
-            place = s.places.back();
-            ++place.inRun;
+            place = s.places.back() + 1;
         } else {
-            place.sequence = section.sequence;
+            std::int64_t run = 0;
             Runs& group = runs[static_cast<std::size_t>(section.sequence - kLowestSequence)];
             if (group.placed) {
                 // Behind or in front of all sections of this number, with equal chance.
-                place.run = random(2) == 1 ? ++group.back : --group.front;
+                run = random(2) == 1 ? ++group.back : --group.front;
             }
             group.placed = true;
+            place = placeOf(section.sequence, run);
         }
+        s.ordinal[i] = static_cast<std::uint32_t>(s.loaded.size());
         s.loaded.push_back(i);
         s.places.push_back(place);
     }
     const std::size_t count = s.loaded.size();
 
     s.links.assign(count, kNone);
-    if (m_anyLinks) {
+    auto earlier = [&s](std::uint32_t a, std::uint32_t b) {
+        if (a == kNone) {
+            return b;
+        }
+        if (b == kNone) {
+            return a;
+        }
+        return s.places[b] < s.places[a] ? b : a;
+    };
+    if (m_anyLinks && !m_linksByTree) {
+        for (std::uint32_t k = 0; k < count; ++k) {
+            const Section& section = m_sections[s.loaded[k]];
+            std::uint32_t best = kNone;
+            for (std::uint32_t c = 0; c < section.candidates; ++c) {
+                const std::uint32_t j = m_candidates[section.firstCandidate + c];
+                if (m_sections[j].phraseClass <= phraseClass) {
+                    best = earlier(best, s.ordinal[j]);
+                }
+            }
+            s.links[k] = best;
+        }
+    } else if (m_anyLinks) {
         // A tree of the earliest placed section over ranges of the sorted titles, of the
         // sections loaded so far.
         const std::size_t n = m_sections.size();
         s.tree.assign(2 * n, kNone);
-        auto earlier = [&s](std::uint32_t a, std::uint32_t b) {
-            if (a == kNone) {
-                return b;
-            }
-            if (b == kNone) {
-                return a;
-            }
-            return s.places[b] < s.places[a] ? b : a;
-        };
         for (std::uint32_t k = 0; k < count; ++k) {
             const Section& section = m_sections[s.loaded[k]];
             if (section.linkTo - section.linkFrom > 1) {
@@ -303,7 +345,7 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         section.Title.assign(title(from));
         section.FilePosition = static_cast<std::int32_t>(from.filePosition);
         section.LineCount = from.lineCount;
-        section.Sequence = s.places[k].sequence;
+        section.Sequence = sequenceOf(s.places[k]);
         section.Text.clear();
         section.TestText.clear();
         for (std::string& answer : section.Answers) {

@@ -47,6 +47,9 @@ private:
         std::uint32_t linkTo = 0;
         std::uint32_t sortedPosition = 0;
         bool linkable = false; // some later section's title is a beginning of this one's
+        // The earlier sections it may link to, when the file has few such pairs.
+        std::uint32_t firstCandidate = 0; // in m_candidates
+        std::uint32_t candidates = 0;
     };
     struct Pick {
         std::uint32_t start = 0;
@@ -61,7 +64,9 @@ private:
     std::string m_titles;
     std::vector<Section> m_sections; // in file order
     std::vector<Pick> m_picks;
+    std::vector<std::uint32_t> m_candidates;
     bool m_anyLinks = false;
+    bool m_linksByTree = false; // too many pairs to list: the drawing searches a tree instead
 };
 
 } // namespace taviq::script

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <limits>
 
 namespace taviq::script {
@@ -20,6 +22,19 @@ template <typename Callback> std::size_t forEachLine(std::string_view bytes, std
         callback(reader.readLine(kScriptLineLength));
     } while (!reader.atEnd());
     return reader.position();
+}
+
+// The key of nameKey for a name in the names' string, which ends with eight spare zero bytes
+// so that the first eight bytes of any name can be read in one load.
+std::uint64_t keyInPlace(const char* name, std::size_t length) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name, 8);
+        word = __builtin_bswap64(word);
+        return length >= 8 ? word : length == 0 ? 0 : word & (~std::uint64_t{0} << (64 - 8 * length));
+    } else {
+        return nameKey({name, length});
+    }
 }
 
 } // namespace
@@ -41,7 +56,7 @@ TopicsScript::TopicsScript(std::string_view bytes, std::size_t from) : m_bytes(b
             ++lines;
         }
     });
-    m_names.reserve(nameBytes);
+    m_names.reserve(nameBytes + 8);
     m_topics.reserve(headers);
     m_firstLines.reserve(headers + 1);
     m_lineStarts.reserve(lines);
@@ -74,6 +89,7 @@ TopicsScript::TopicsScript(std::string_view bytes, std::size_t from) : m_bytes(b
         }
     });
     m_firstLines.push_back(static_cast<std::uint32_t>(m_lineStarts.size()));
+    m_names.append(8, '\0');
     buildIndex();
 }
 
@@ -86,8 +102,8 @@ void TopicsScript::buildIndex() {
     std::sort(m_sorted.begin(), m_sorted.end(), [this](std::uint32_t a, std::uint32_t b) {
         const std::string_view x = name(a);
         const std::string_view y = name(b);
-        const std::uint64_t kx = nameKey(x);
-        const std::uint64_t ky = nameKey(y);
+        const std::uint64_t kx = keyInPlace(x.data(), x.size());
+        const std::uint64_t ky = keyInPlace(y.data(), y.size());
         if (kx != ky) {
             return kx < ky;
         }
@@ -146,7 +162,7 @@ std::size_t TopicsScript::find(std::string_view reference) const {
     const auto from = std::lower_bound(m_sorted.begin(), m_sorted.end(), reference,
                                        [this, key](std::uint32_t topic, std::string_view r) {
                                            const std::string_view x = name(topic);
-                                           const std::uint64_t k = nameKey(x);
+                                           const std::uint64_t k = keyInPlace(x.data(), x.size());
                                            return k != key ? k < key : nameLess(x, r);
                                        });
     // Mostly only a name or two begin with the reference: look at those directly.
