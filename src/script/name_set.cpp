@@ -29,25 +29,42 @@ std::string_view NameSet::nameAt(std::uint32_t number) const {
     return std::string_view(m_bytes).substr(begin, m_ends[number] - begin);
 }
 
-std::size_t NameSet::slotOf(std::string_view name) const {
+namespace {
+
+std::uint64_t tagOf(std::uint64_t hash) {
+    return hash & 0xFFFFFFFF00000000u;
+}
+
+} // namespace
+
+std::size_t NameSet::slotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = NameHash(name) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = m_slots[slot];
-        if (entry == 0 || nameAt(entry - 1) == name) {
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t entry = m_slots[slot];
+        if (entry == 0 || (tagOf(entry) == tagOf(hash) && nameAt(static_cast<std::uint32_t>(entry) - 1) == name)) {
             return slot;
         }
     }
 }
 
 bool NameSet::contains(std::string_view name) const {
-    return !m_slots.empty() && m_slots[slotOf(name)] != 0;
+    return !m_slots.empty() && m_slots[slotOf(name, NameHash(name))] != 0;
 }
 
 void NameSet::grow() {
-    std::vector<std::uint32_t> slots(m_slots.empty() ? 64 : m_slots.size() * 2, 0);
+    std::vector<std::uint64_t> slots(m_slots.empty() ? 64 : m_slots.size() * 2, 0);
     m_slots.swap(slots);
-    for (std::uint32_t number = 0; number < m_ends.size(); ++number) {
-        m_slots[slotOf(nameAt(number))] = number + 1;
+    for (const std::uint64_t entry : slots) {
+        if (entry != 0) {
+            const std::uint32_t number = static_cast<std::uint32_t>(entry) - 1;
+            const std::string_view name = nameAt(number);
+            const std::uint64_t hash = NameHash(name);
+            std::size_t slot = hash & (m_slots.size() - 1);
+            while (m_slots[slot] != 0) {
+                slot = (slot + 1) & (m_slots.size() - 1);
+            }
+            m_slots[slot] = entry;
+        }
     }
 }
 
@@ -56,13 +73,14 @@ bool NameSet::insert(std::string_view name) {
     if (2 * (m_ends.size() + 1) > m_slots.size()) {
         grow();
     }
-    const std::size_t slot = slotOf(name);
+    const std::uint64_t hash = NameHash(name);
+    const std::size_t slot = slotOf(name, hash);
     if (m_slots[slot] != 0) {
         return false;
     }
     m_bytes.append(name);
     m_ends.push_back(static_cast<std::uint32_t>(m_bytes.size()));
-    m_slots[slot] = static_cast<std::uint32_t>(m_ends.size());
+    m_slots[slot] = tagOf(hash) | m_ends.size();
     return true;
 }
 

@@ -19,12 +19,15 @@ public:
 
 private:
     std::string_view nameAt(std::uint32_t number) const;
-    std::size_t slotOf(std::string_view name) const; // where the name is, or the free slot it would take
+    // Where the name is, or the free slot it would take.
+    std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
     void grow();
 
-    std::string m_bytes;                // the names one after the other
-    std::vector<std::uint32_t> m_ends;  // where each name ends in m_bytes
-    std::vector<std::uint32_t> m_slots; // 0: free; else the name's number plus one
+    std::string m_bytes;               // the names one after the other
+    std::vector<std::uint32_t> m_ends; // where each name ends in m_bytes
+    // 0: free; else the high half of the name's hash, then its number plus one, so that a
+    // search passes other names without reading them.
+    std::vector<std::uint64_t> m_slots;
 };
 
 // A hash of a short name, for tables that look names up.

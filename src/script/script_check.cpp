@@ -9,6 +9,7 @@
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "common/string_table.h"
+#include "script/name_order.h"
 #include "script/name_set.h"
 #include "script/script_model.h"
 
@@ -24,7 +25,6 @@ constexpr int kPhraseMessageBase = 25999;
 
 bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool contains(std::string_view text, char c) { return text.find(c) != std::string_view::npos; }
 bool isMarker(char c) { return c == '>' || c == '#'; }
 bool endsReference(char c) { return c == ' ' || isMarker(c); }
 
@@ -79,14 +79,24 @@ public:
     explicit Checker(common::DosText& text) : m_reader(text) {}
     bool atEnd() const { return m_reader.atEnd(); }
 
-    // Reads, counts and upper-cases the next line.
+    // Reads, counts and upper-cases the next line, noting on the way which of the
+    // characters the rules look for it holds.
     std::string_view readLine(std::size_t maxLength) {
         const std::string_view raw = m_reader.readLine(maxLength);
         ++m_check.LineNumber;
-        std::transform(raw.begin(), raw.end(), m_line.begin(), [](char c) { return common::toUpperAscii(c); });
+        unsigned found = 0;
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const char c = raw[i];
+            m_line[i] = upperAscii(c);
+            found |= c == '[' ? kBracket : c == ' ' ? kBlank : c == '#' ? kHash : 0u;
+        }
+        m_found = found;
         m_length = raw.size();
         return {m_line.data(), m_length};
     }
+    bool hasBracket() const { return (m_found & kBracket) != 0; }
+    bool hasBlank() const { return (m_found & kBlank) != 0; }
+    bool hasHash() const { return (m_found & kHash) != 0; }
 
     ScriptCheck fail(std::int16_t errorCode) {
         m_check.Result.ErrorCode = errorCode;
@@ -102,9 +112,14 @@ private:
         return std::move(m_check);
     }
 
+    static constexpr unsigned kBracket = 1;
+    static constexpr unsigned kBlank = 2;
+    static constexpr unsigned kHash = 4;
+
     ScriptReader m_reader;
     std::array<char, kPhraseReadLength> m_line{};
     std::size_t m_length = 0;
+    unsigned m_found = 0;
     ScriptCheck m_check;
 };
 
@@ -169,7 +184,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
         if (at(line, 0) == ';') {
             continue;
         }
-        const bool hasBracket = contains(line, '[');
+        const bool hasBracket = checker.hasBracket();
         if (!headerSeen && !hasBracket) {
             return checker.fail(12);
         }
@@ -181,10 +196,10 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             return checker.fail(2);
         }
         headerSeen = true;
-        if (contains(line, ' ')) {
+        if (checker.hasBlank()) {
             return checker.fail(6);
         }
-        if (contains(line, '#')) {
+        if (checker.hasHash()) {
             return checker.fail(15);
         }
         if (previousWasHeader) {
@@ -246,7 +261,7 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         if (at(line, 0) == ';') {
             continue;
         }
-        const bool hasBracket = contains(line, '[');
+        const bool hasBracket = checker.hasBracket();
         if (!headerSeen && !hasBracket) {
             return checker.fail(2);
         }
