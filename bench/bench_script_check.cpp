@@ -1,14 +1,16 @@
 // Time to check a script file, by file size: each checker reads the file from disk and
-// checks every line, so the time must grow linearly with the size.
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <string>
+// checks every line, so the time must grow linearly with the size; BM_CountLinesFloor reads
+// the same files and only counts their lines, as wc -l does.
 
 #include "script/script_check.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -62,8 +64,7 @@ private:
     fs::path m_path;
 };
 
-template <typename Make, typename Check>
-void runCheck(benchmark::State& state, Make make, Check check) {
+template <typename Make, typename Check> void runCheck(benchmark::State& state, Make make, Check check) {
     const std::string text = make(static_cast<std::size_t>(state.range(0)));
     const ScriptFile file(text);
     for (auto _ : state) {
@@ -78,6 +79,28 @@ void runCheck(benchmark::State& state, Make make, Check check) {
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
+// The floor: reading the same file and counting its lines, as wc -l does.
+void countLines(benchmark::State& state, std::string (*make)(std::size_t)) {
+    const std::string text = make(static_cast<std::size_t>(state.range(0)));
+    const ScriptFile file(text);
+    for (auto _ : state) {
+        std::ifstream in(file.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t lines = 0;
+        for (const char* p = bytes.data();
+             (p = static_cast<const char*>(
+                  std::memchr(p, '\n', static_cast<std::size_t>(bytes.data() + bytes.size() - p)))) != nullptr;
+             ++p) {
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+void BM_CountLinesFloor(benchmark::State& state) {
+    countLines(state, topicsScript);
+}
+
 void BM_CheckTopicsFile(benchmark::State& state) {
     runCheck(state, topicsScript, [](const fs::path& p) { return taviq::script::CheckTopicsFile(p); });
 }
@@ -87,5 +110,14 @@ void BM_CheckPhraseFile(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CheckTopicsFile)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_CheckPhraseFile)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CountLinesFloor)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckTopicsFile)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_CheckPhraseFile)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();

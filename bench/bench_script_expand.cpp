@@ -1,9 +1,11 @@
 // Time of one generation attempt's script work: reading both script files, loading the
 // phrase sections and the topics and expanding one QSO, beside the floor of only reading
 // the two files. The attempt is repeated up to 11 times per QSO, so its cost over the bare
-// reading is what a user waits for.
+// reading is what a user waits for. BM_DrawAndExpandParsed is the same attempt in a run,
+// which parses the files once.
 
 #include "qso/qso_expander.h"
+#include "qso/qso_run_scripts.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -126,6 +128,29 @@ void BM_LoadAndExpandQso(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndExpandQso)->Arg(0)->Arg(1)->ArgName("test");
+
+// One attempt as a run makes it: the sections and topics drawn from the scripts parsed once,
+// and one QSO expanded from them.
+void BM_DrawAndExpandParsed(benchmark::State& state) {
+    using namespace taviq;
+    const Scripts& files = scripts();
+    const bool testMode = state.range(0) != 0;
+    qso::ScriptFiles parsed;
+    common::Random random(12345u);
+    for (auto _ : state) {
+        random.seed();
+        const script::PhraseScript* phrases = parsed.phrases(files.phrases.string());
+        const script::TopicsScript* topics = parsed.topics(files.topics.string());
+        qso::AttemptModel& model = parsed.model();
+        phrases->drawSections(9, random, model.sections, model.parsed);
+        topics->draw(random, model.topics);
+        common::CharSet missing = common::CharSet::of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?/.,");
+        qso::ExpandQso(model.sections, model.parsed, *phrases, *topics, model.topics,
+                       testMode ? std::optional<char>('A') : std::nullopt, testMode, missing, random);
+        benchmark::DoNotOptimize(model.sections);
+    }
+}
+BENCHMARK(BM_DrawAndExpandParsed)->Arg(0)->Arg(1)->ArgName("test");
 
 // Only splitting both files into lines, the least that the loaders do.
 void BM_ReadLines(benchmark::State& state) {

@@ -227,16 +227,19 @@ void TopicsScript::draw(common::Random& random, TopicDraw& draw) const {
         }
         // The value, then three distractors among the lines left: an index among the lines
         // left counts past the slots taken before it.
-        std::array<std::int32_t, 4> taken{static_cast<std::int32_t>(index)};
+        std::array<std::int32_t, 4> taken{static_cast<std::int32_t>(index)}; // ascending
         std::size_t takenCount = 1;
         slots[4 * t] = taken[0];
         for (std::size_t k = 1; k < 4 && n - static_cast<std::int32_t>(takenCount) > 0; ++k) {
             std::int32_t slot = drawBelow(random, n - static_cast<std::int32_t>(takenCount));
-            std::sort(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(takenCount));
             for (std::size_t j = 0; j < takenCount && taken[j] <= slot; ++j) {
                 ++slot;
             }
-            taken[takenCount++] = slot;
+            std::size_t at = takenCount++;
+            for (; at > 0 && taken[at - 1] > slot; --at) {
+                taken[at] = taken[at - 1];
+            }
+            taken[at] = slot;
             slots[4 * t + k] = slot;
         }
     }
