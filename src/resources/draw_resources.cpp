@@ -185,7 +185,7 @@ void drawHelpCursor() {
 }
 
 // Glyphs shared by the button faces and the standard dialog buttons, drawn into `box`.
-enum class Glyph { Check, Cross, NoEntry, Question, Stop, Retry, Ignore, Editor, Go };
+enum class Glyph { Check, Cross, NoEntry, Question, Stop, Retry, Ignore, Editor, Go, Sheets };
 
 void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
     p.save();
@@ -260,6 +260,21 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
         p.drawPolygon(
             QPolygonF({QPointF(14, 2), QPointF(15.8, 3.8), QPointF(8, 12.5), QPointF(6, 13), QPointF(6.5, 11)}));
         break;
+    case Glyph::Sheets:
+        // A white sheet of paper with a red one in front of it, each with a folded corner.
+        for (const auto& [offset, colour] : {std::pair{QPointF(5, 0.5), kWhite}, {QPointF(0.5, 3), kRed}}) {
+            const QPointF o = offset;
+            p.setPen(QPen(kBlack, 0.8));
+            p.setBrush(colour);
+            p.drawPolygon(QPolygonF({o + QPointF(0, 0), o + QPointF(7, 0), o + QPointF(10, 3), o + QPointF(10, 12.5),
+                                     o + QPointF(0, 12.5)}));
+            p.drawPolyline(QPolygonF({o + QPointF(7, 0), o + QPointF(7, 3), o + QPointF(10, 3)}));
+            p.setPen(QPen(colour == kWhite ? kNavy : kWhite, 0.8));
+            for (double y = 5.5; y < 12; y += 2) {
+                p.drawLine(o + QPointF(2, y), o + QPointF(8, y));
+            }
+        }
+        break;
     case Glyph::Go:
         p.setPen(QPen(kGreen.darker(150), 1));
         p.setBrush(kLime.darker(115));
@@ -290,67 +305,39 @@ void drawStandardGlyphs() {
 
 enum class Face { Normal, Pressed, Focused };
 
-constexpr int kCaptionLeft = 21; // right of the glyph
-
-// The largest bold font in which every caption fits beside its glyph.
-QFont captionFont(const QStringList& captions) {
-    QFont font = boldFont(13);
-    auto fits = [&] {
-        const QFontMetrics metrics(font);
-        for (const QString& caption : captions) {
-            if (metrics.horizontalAdvance(QString(caption).remove(QLatin1Char('&'))) > 63 - kCaptionLeft - 8) {
-                return false;
-            }
-        }
-        return true;
-    };
-    while (!fits()) {
-        font.setPixelSize(font.pixelSize() - 1);
-    }
-    return font;
-}
-
-// One face of a bitmap button: grey, black outline, bevel, the glyph on the left and the
-// caption with its underlined mnemonic on the right.
-QImage drawFace(Glyph glyph, const QString& caption, const QFont& font, Face face, int height) {
+// One face of a bitmap button: grey, a raised bevel (sunken when pressed), the glyph on the
+// left. The button draws its caption beside the glyph in the dialog's font, and the black
+// frame of the default button, itself. Every column right of the glyph is alike, so the
+// button stretches the face there when its caption needs more room.
+QImage drawFace(Glyph glyph, Face face, int height) {
     const int width = 63;
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(kSilver);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(kBlack);
-    p.drawRect(0, 0, width - 1, height - 1);
+    const int right = width - 1;
+    const int bottom = height - 1;
     const int shift = face == Face::Pressed ? 1 : 0;
     if (face == Face::Pressed) {
         p.setPen(kGrey);
-        p.drawLine(1, 1, width - 2, 1);
-        p.drawLine(1, 1, 1, height - 2);
+        p.drawRect(0, 0, right, bottom);
     } else {
-        for (int i = 1; i <= 2; ++i) {
-            p.setPen(kWhite);
-            p.drawLine(i, i, width - 1 - i, i);
-            p.drawLine(i, i, i, height - 1 - i);
-            p.setPen(kGrey);
-            p.drawLine(i, height - 1 - i, width - 1 - i, height - 1 - i);
-            p.drawLine(width - 1 - i, i, width - 1 - i, height - 1 - i);
-        }
+        p.setPen(kWhite);
+        p.drawLine(0, 0, right - 1, 0);
+        p.drawLine(0, 0, 0, bottom - 1);
+        p.setPen(kBlack);
+        p.drawLine(0, bottom, right, bottom);
+        p.drawLine(right, 0, right, bottom);
+        p.setPen(kGrey);
+        p.drawLine(1, bottom - 1, right - 1, bottom - 1);
+        p.drawLine(right - 1, 1, right - 1, bottom - 1);
     }
     const int glyphSize = 16;
     drawGlyph(p, glyph, QRectF(4 + shift, (height - glyphSize) / 2 + shift, glyphSize, glyphSize));
-
-    const QString plain = QString(caption).remove(QLatin1Char('&'));
-    const QRect textBox(kCaptionLeft + shift, shift, width - kCaptionLeft - 4, height);
-    const QFontMetrics metrics(font);
-    p.setFont(font);
-    p.setPen(kBlack);
-    p.drawText(textBox, Qt::AlignCenter | Qt::TextShowMnemonic, caption);
     if (face == Face::Focused) {
-        const int textWidth = metrics.horizontalAdvance(plain);
-        const QRect focus(textBox.center().x() - textWidth / 2 - 2, (height - metrics.height()) / 2 - 1, textWidth + 4,
-                          metrics.height() + 2);
         p.setPen(QPen(kBlack, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(focus);
+        p.drawRect(3, 3, width - 7, height - 7);
     }
     p.end();
     return toSixteenColours(image);
@@ -359,25 +346,12 @@ QImage drawFace(Glyph glyph, const QString& caption, const QFont& font, Face fac
 // Faces are numbered as the buttons' bitmaps were: normal 1000, pressed 3000, focused 5000
 // plus the button id at 63 x 39; 2000, 4000, 6000 plus the id at 63 x 29.
 void drawButtonFaces() {
-    struct Button {
-        int id;
-        Glyph glyph;
-        const char* caption;
-    };
-    const std::array<Button, 4> buttons{{{60, Glyph::Editor, "&Editor"},
-                                         {101, Glyph::Go, "&GO!"},
-                                         {102, Glyph::Ignore, "&Ignore"},
-                                         {103, Glyph::Go, "&GO!"}}};
-    QStringList captions;
-    for (const Button& b : buttons) {
-        captions << QString::fromLatin1(b.caption);
-    }
-    const QFont font = captionFont(captions);
-    for (const Button& b : buttons) {
-        const QString caption = QString::fromLatin1(b.caption);
+    const std::array<std::pair<int, Glyph>, 4> buttons{
+        {{60, Glyph::Editor}, {101, Glyph::Go}, {102, Glyph::Ignore}, {103, Glyph::Sheets}}};
+    for (const auto& [id, glyph] : buttons) {
         for (const auto& [face, base] : {std::pair{Face::Normal, 1000}, {Face::Pressed, 3000}, {Face::Focused, 5000}}) {
-            save(drawFace(b.glyph, caption, font, face, 39), QStringLiteral("face-%1.png").arg(base + b.id));
-            save(drawFace(b.glyph, caption, font, face, 29), QStringLiteral("face-%1.png").arg(base + 1000 + b.id));
+            save(drawFace(glyph, face, 39), QStringLiteral("face-%1.png").arg(base + id));
+            save(drawFace(glyph, face, 29), QStringLiteral("face-%1.png").arg(base + 1000 + id));
         }
     }
 }

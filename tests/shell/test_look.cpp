@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QImage>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,6 +24,26 @@ QImage faceImage(int number) {
 
 QImage shown(QWidget& widget) {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The part of a button face left of the caption, where the glyph stands.
+QImage glyphArea(const QImage& image) {
+    return image.copy(0, 0, 21, image.height());
+}
+
+// The height of the black ink of a button's caption, right of its glyph.
+int captionInkHeight(const QImage& image) {
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 4; y < image.height() - 4; ++y) {
+        for (int x = 24; x < image.width() - 4; ++x) {
+            if (qGray(image.pixel(x, y)) < 64) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return bottom - top + 1;
 }
 
 } // namespace
@@ -129,19 +151,76 @@ private slots:
 
         other->setFocus();
         QCOMPARE(go->faceNumber(), 1101);
-        QCOMPARE(shown(*go), faceImage(1101));
+        QCOMPARE(glyphArea(shown(*go)), glyphArea(faceImage(1101)));
 
         go->setFocus();
         QCOMPARE(go->faceNumber(), 5101);
-        QCOMPARE(shown(*go), faceImage(5101));
+        QCOMPARE(glyphArea(shown(*go)), glyphArea(faceImage(5101)));
 
         go->setDown(true);
         QCOMPARE(go->faceNumber(), 3101);
-        QCOMPARE(shown(*go), faceImage(3101));
+        QCOMPARE(glyphArea(shown(*go)), glyphArea(faceImage(3101)));
         go->setDown(false);
 
         go->setEnabled(false);
-        QVERIFY(shown(*go) != faceImage(1101));
+        QVERIFY(glyphArea(shown(*go)) != glyphArea(faceImage(1101)));
+    }
+
+    // The caption is drawn in the button's font, the dialog's, not in one of the face's own.
+    void bitmapButton_captionTakesTheDialogFont() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* small = new BitmapButton(102, QStringLiteral("&Ignore"), &window);
+        auto* large = new BitmapButton(102, QStringLiteral("&Ignore"), &window);
+        QFont font = window.font();
+        font.setPixelSize(10);
+        small->setFont(font);
+        font.setPixelSize(16);
+        large->setFont(font);
+        layout->addWidget(small);
+        layout->addWidget(large);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int smallInk = captionInkHeight(shown(*small));
+        const int largeInk = captionInkHeight(shown(*large));
+        QVERIFY2(largeInk > smallInk + 3, qPrintable(QStringLiteral("%1 %2").arg(smallInk).arg(largeInk)));
+        QVERIFY(large->width() >= QFontMetrics(font).horizontalAdvance(QStringLiteral("Ignore")) + 21);
+    }
+
+    // Only the button that Enter presses has the black default frame.
+    void bitmapButton_hasTheDefaultFrameOnlyAsTheDefault() {
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        auto* retry = new QPushButton(QStringLiteral("&Retry"), &dialog);
+        auto* ignore = new BitmapButton(102, QStringLiteral("&Ignore"), &dialog);
+        ignore->setAutoDefault(false);
+        layout->addWidget(retry);
+        layout->addWidget(ignore);
+        retry->setDefault(true);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto topEdge = [&] { return QColor(shown(*ignore).pixel(ignore->width() / 2, 0)); };
+        QVERIFY(topEdge() != QColor(Qt::black));
+        ignore->setDefault(true);
+        QCOMPARE(topEdge(), QColor(Qt::black));
+    }
+
+    // The GO! of test generation shows a red and a white sheet of paper, not the QSO's arrow.
+    void testGenerationGo_hasItsOwnFace() {
+        for (int base : {1000, 2000, 3000, 4000, 5000, 6000}) {
+            const QImage sheets = glyphArea(faceImage(base + 103));
+            QVERIFY(sheets != glyphArea(faceImage(base + 101)));
+            bool red = false;
+            bool white = false;
+            for (int y = 0; y < sheets.height(); ++y) {
+                for (int x = 3; x < sheets.width(); ++x) {
+                    red = red || QColor(sheets.pixel(x, y)) == QColor(Qt::red);
+                    white = white || (QColor(sheets.pixel(x, y)) == QColor(Qt::white) && y > 3 && x > 5);
+                }
+            }
+            QVERIFY(red);
+            QVERIFY(white);
+        }
     }
 
     void bitmapButton_isPressedByItsMnemonic() {
