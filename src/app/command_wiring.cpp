@@ -1,7 +1,7 @@
 #include "command_wiring.h"
 
 #include "about_dialog.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "dialogs/generation_commands.h"
 #include "help/help.h"
 #include "listen/listen_commands.h"

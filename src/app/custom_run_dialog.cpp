@@ -1,6 +1,7 @@
 #include "custom_run_dialog.h"
 
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 #include "settings/settings.h"
 
 #include <QFormLayout>
@@ -79,7 +80,7 @@ void CustomRunDialog::storeTo(settings::ProgramSettings& settings) const {
 }
 
 void CustomRunDialog::accept() {
-    done(1);
+    done(shell::IdOk);
 }
 
 } // namespace taviq::app

@@ -1,6 +1,6 @@
 #include "main_menu.h"
 
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 
 #include <array>
 

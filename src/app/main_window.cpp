@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "help/help.h"
 #include "help/help_mode.h"
 #include "main_menu.h"

@@ -1,6 +1,6 @@
 #include "run_menu.h"
 
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "custom_run_dialog.h"
 #include "main_window.h"
 #include "run_program.h"
@@ -12,7 +12,7 @@ namespace {
 void setUpPrograms(MainWindow& window) {
     CustomRunDialog dialog(&window);
     dialog.loadFrom(window.settingsStore().settings());
-    if (dialog.exec() != 1) {
+    if (dialog.exec() != shell::IdOk) {
         return;
     }
     dialog.storeTo(window.settingsStore().settings());

@@ -1,6 +1,6 @@
 #include "status_window.h"
 
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "common/string_table.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 #include "check_characters_dialog.h"
+#include "shell/gui_ids.h"
 
 #include "shell/dialog_units.h"
 #include "character_list_box.h"
@@ -45,7 +46,7 @@ void CheckCharactersDialog::showCount() {
 
 void CheckCharactersDialog::accept() {
     m_set = m_list->get();
-    done(kOkId);
+    done(shell::IdOk);
 }
 
 } // namespace taviq::dialogs

@@ -17,9 +17,6 @@ class HelpDialog;
 
 namespace taviq::dialogs {
 
-inline constexpr int kOkId = 1;
-inline constexpr int kCancelId = 2;
-
 // A static text that shows its text as it is (no rich text, no mnemonics).
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text);
 

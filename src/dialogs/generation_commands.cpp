@@ -3,7 +3,7 @@
 #include "common/file_ops.h"
 #include "common/random.h"
 #include "qso/qso_run.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "progress_dialog.h"
 #include "qso_generate_dialog.h"
 #include "run_messages.h"
@@ -23,7 +23,7 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
     const std::filesystem::path tempFile = *directory / qso::kTemporaryQsoFile;
     common::Random random;
     QsoGenerateDialog dialog(&window, store.settings(), tempFile, random);
-    if (dialog.exec() != kQsoGoId) {
+    if (dialog.exec() != shell::IdQsoGo) {
         return;
     }
     store.setChanged();
@@ -64,7 +64,7 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     settings::ProgramSettings& settings = store.settings();
     common::Random random;
     TestGenerateDialog dialog(&window, settings, *directory, random);
-    if (dialog.exec() != kTestGoId) {
+    if (dialog.exec() != shell::IdTestGo) {
         const WaitCursor wait;
         written_tests::DeleteTestWorkFiles(*directory, settings.TestNum.Position);
         return;

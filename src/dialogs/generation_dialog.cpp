@@ -1,4 +1,5 @@
 #include "generation_dialog.h"
+#include "shell/gui_ids.h"
 
 #include "shell/bitmap_button.h"
 #include "shell/dialog_buttons.h"
@@ -75,7 +76,7 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, s
     m_go->setDefault(true);
     connect(m_go, &QPushButton::clicked, this, &GenerationDialog::go);
     QPushButton* cancel =
-        shell::makeDialogButton(this, kCancelId, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &GenerationDialog::reject);
     QPushButton* help = createHelpButton();

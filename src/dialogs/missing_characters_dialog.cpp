@@ -1,4 +1,5 @@
 #include "missing_characters_dialog.h"
+#include "shell/gui_ids.h"
 
 #include "dialog_controls.h"
 
@@ -41,7 +42,7 @@ void MissingCharactersDialog::accept() {
     for (std::size_t i = 0; i < m_radios.size(); ++i) {
         *m_flags[i] = m_radios[i]->isChecked() ? 1 : 0;
     }
-    done(kOkId);
+    done(shell::IdOk);
 }
 
 } // namespace taviq::dialogs

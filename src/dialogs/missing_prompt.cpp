@@ -4,6 +4,7 @@
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "dialog_controls.h"
+#include "qso/qso_run_ui.h"
 
 #include <QHBoxLayout>
 #include <algorithm>
@@ -24,19 +25,19 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     message->setWordWrap(true);
     message->setMinimumWidth(units.x(200));
 
-    QPushButton* abort = shell::makeDialogButton(this, Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
+    QPushButton* abort = shell::makeDialogButton(this, qso::MissingPrompt::Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
     abort->setAutoDefault(false);
-    QPushButton* retry = shell::makeDialogButton(this, Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
-    auto* ignore = new shell::BitmapButton(Ignore, QStringLiteral("&Ignore"), this);
+    QPushButton* retry = shell::makeDialogButton(this, qso::MissingPrompt::Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
+    auto* ignore = new shell::BitmapButton(qso::MissingPrompt::Ignore, QStringLiteral("&Ignore"), this);
     ignore->setAutoDefault(false);
     QPushButton* help = createHelpButton();
     shell::setGlyph(help, QStyle::SP_DialogHelpButton);
     auto endsWith = [this](QPushButton* button, int id) {
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
     };
-    endsWith(abort, Abort);
-    endsWith(retry, Retry);
-    endsWith(ignore, Ignore);
+    endsWith(abort, qso::MissingPrompt::Abort);
+    endsWith(retry, qso::MissingPrompt::Retry);
+    endsWith(ignore, qso::MissingPrompt::Ignore);
     retry->setDefault(true);
 
     auto* buttons = new QHBoxLayout;

@@ -14,8 +14,6 @@ class MissingPrompt final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(MissingPrompt)
 
 public:
-    enum Button : int { Abort = 3, Retry = 4, Ignore = 102 };
-
     MissingPrompt(QWidget* owner, const QString& text);
 
     // Below the dialog when the screen has room there, else above it, else beside it, so

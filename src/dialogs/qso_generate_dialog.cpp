@@ -1,9 +1,11 @@
 #include "qso_generate_dialog.h"
 
+#include "shell/gui_ids.h"
+
 namespace taviq::dialogs {
 
 namespace {
-constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, kQsoGoId, "QSO's in file:", "Type of QSO:"};
+constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, shell::IdQsoGo, "QSO's in file:", "Type of QSO:"};
 }
 
 QsoGenerateDialog::QsoGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path tempFile,

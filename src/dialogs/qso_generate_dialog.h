@@ -11,7 +11,6 @@
 
 namespace taviq::dialogs {
 
-inline constexpr int kQsoGoId = 101;
 
 class QsoGenerateDialog final : public GenerationDialog {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "speed_dialog.h"
 #include "test_format_dialog.h"
 #include "shell/command_window.h"
+#include "shell/gui_ids.h"
 
 namespace taviq::dialogs {
 
@@ -14,7 +15,7 @@ namespace {
 
 template <typename Dialog, typename Slice> void runSettingsDialog(shell::CommandWindow& window, Slice& slice) {
     Dialog dialog(&window, slice);
-    if (dialog.exec() == kOkId) {
+    if (dialog.exec() == shell::IdOk) {
         window.settingsStore().setChanged();
     }
 }

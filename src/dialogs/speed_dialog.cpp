@@ -1,4 +1,5 @@
 #include "speed_dialog.h"
+#include "shell/gui_ids.h"
 
 #include "shell/dialog_units.h"
 #include "dialog_controls.h"
@@ -55,7 +56,7 @@ void SpeedDialog::accept() {
     m_code->storeTo(m_settings.CodeSpeed);
     m_character->storeTo(m_settings.CharacterSpeed);
     m_settings.EmbedSpeedCodes = m_embed->isChecked() ? 1 : 0;
-    done(kOkId);
+    done(shell::IdOk);
 }
 
 } // namespace taviq::dialogs

@@ -1,4 +1,5 @@
 #include "test_format_dialog.h"
+#include "shell/gui_ids.h"
 
 #include "dialog_controls.h"
 
@@ -48,7 +49,7 @@ void TestFormatDialog::accept() {
     for (std::size_t i = 0; i < m_controls.size(); ++i) {
         *m_flags[i] = m_controls[i]->isChecked() ? 1 : 0;
     }
-    done(kOkId);
+    done(shell::IdOk);
 }
 
 } // namespace taviq::dialogs

@@ -1,10 +1,12 @@
 #include "test_generate_dialog.h"
 
+#include "shell/gui_ids.h"
+
 namespace taviq::dialogs {
 
 namespace {
 constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 40,
-                                       kTestGoId,      "Number of tests:",     "Type of QSO"};
+                                       shell::IdTestGo,      "Number of tests:",     "Type of QSO"};
 }
 
 TestGenerateDialog::TestGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path directory,

@@ -12,7 +12,6 @@
 
 namespace taviq::dialogs {
 
-inline constexpr int kTestGoId = 103;
 
 class TestGenerateDialog final : public GenerationDialog {
     Q_OBJECT

@@ -9,14 +9,13 @@
 
 #include "help.h"
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 
 namespace taviq::help {
 
 namespace {
 
-constexpr int kHelpButtonId = 998;
-constexpr int kCancelId = 2;
-const QString kHelpButtonName = QStringLiteral("button_%1").arg(kHelpButtonId);
+const QString kHelpButtonName = QStringLiteral("button_%1").arg(shell::IdHelp);
 
 // While help dialogs are shown, F1 in any of them, or in a window opened over one (a message
 // box, a nested dialog that has no help), asks the innermost of them for its topic: a nested
@@ -98,7 +97,7 @@ QPushButton* HelpDialog::createHelpButton() {
     return button;
 }
 
-void HelpDialog::reject() { done(kCancelId); }
+void HelpDialog::reject() { done(shell::IdCancel); }
 
 void HelpDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -124,9 +123,9 @@ void HelpDialog::connectHelpButtons() {
 }
 
 QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
-    QPushButton* ok = shell::makeDialogButton(dialog, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    QPushButton* ok = shell::makeDialogButton(dialog, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = shell::makeDialogButton(dialog, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(dialog, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     QPushButton* help = dialog->createHelpButton();
     shell::setGlyph(help, QStyle::SP_DialogHelpButton);

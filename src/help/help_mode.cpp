@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "help.h"
 #include "shell/message_box.h"
 #include "shell/resources.h"

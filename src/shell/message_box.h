@@ -3,6 +3,8 @@
 // flags in, the id of the button pressed out, so that captions, icons and button sets are
 // uniform, and so that tests can answer message boxes in advance.
 
+#include "gui_ids.h"
+
 #include <QList>
 #include <QString>
 
@@ -24,17 +26,7 @@ enum MessageBoxFlags : unsigned {
     MbIconInformation = 0x0040,
 };
 
-// Ids of the buttons a message box returns.
-enum MessageBoxResult : int {
-    IdOk = 1,
-    IdCancel = 2,
-    IdAbort = 3,
-    IdRetry = 4,
-    IdIgnore = 5,
-    IdYes = 6,
-    IdNo = 7,
-};
-
+// Returns the id (gui_ids.h) of the button pressed.
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags);
 
 // For tests: answers queued here are taken, in order, instead of showing a box; each

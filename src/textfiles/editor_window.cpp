@@ -18,6 +18,7 @@
 #include "search_dialog.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
+#include "shell/gui_ids.h"
 #include "text_printer.h"
 
 namespace taviq::textfiles {
@@ -361,7 +362,7 @@ void FileEditorWindow::exportPdf() {
 
 void FileEditorWindow::find(bool replace) {
     SearchDialog dialog(this, replace ? SearchDialogKind::Replace : SearchDialogKind::Find, m_search);
-    if (dialog.exec() != 1) {
+    if (dialog.exec() != shell::IdOk) {
         return;
     }
     m_search.ReplaceMode = replace;

@@ -3,6 +3,7 @@
 #include "shell/bitmap_button.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
+#include "shell/gui_ids.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -42,10 +43,10 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, int helpContext
     fields->addRow(QStringLiteral("Error:"), errorCode);
     fields->addRow(errorText);
 
-    auto* editor = new shell::BitmapButton(kEditorButtonId, QStringLiteral("Editor"), this);
+    auto* editor = new shell::BitmapButton(shell::IdEditor, QStringLiteral("Editor"), this);
     editor->setDefault(true);
-    connect(editor, &QPushButton::clicked, this, [this] { done(kEditorButtonId); });
-    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    connect(editor, &QPushButton::clicked, this, [this] { done(shell::IdEditor); });
+    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ErrorDialog::reject);
     QPushButton* help = createHelpButton();

@@ -8,7 +8,6 @@
 
 namespace taviq::textfiles {
 
-inline constexpr int kEditorButtonId = 60;
 
 class ErrorDialog final : public help::HelpDialog {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "directory_list.h"
 #include "file_name_rules.h"
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,10 +130,10 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     lists->addLayout(directoryColumn);
     fields->addLayout(lists, 1);
 
-    m_okButton = shell::makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    m_okButton = shell::makeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     m_okButton->setDefault(true);
     QPushButton* cancelButton =
-        shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     QPushButton* helpButton = createHelpButton();
     shell::setGlyph(helpButton, QStyle::SP_DialogHelpButton);
     auto* buttons = new QVBoxLayout;
@@ -180,7 +181,7 @@ std::optional<QString> FileNameDialog::getFileName(QWidget* owner, FileDialogFor
         return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
     }
     FileNameDialog dialog(owner, form, caption, helpContext, start);
-    if (dialog.exec() != 1) {
+    if (dialog.exec() != shell::IdOk) {
         return std::nullopt;
     }
     return dialog.filePath();
@@ -210,7 +211,7 @@ void FileNameDialog::accept() {
             full = withDefaultExtension(full, m_defaultExtension);
         }
         m_chosenPath = existingAnyCase(full);
-        done(1);
+        done(shell::IdOk);
         return;
     }
     if (endsWithSlash) {
@@ -228,7 +229,7 @@ void FileNameDialog::chooseFolder() {
     const QString text = m_nameEdit->text();
     if (text.isEmpty()) {
         m_chosenPath = m_directory;
-        done(1);
+        done(shell::IdOk);
         return;
     }
     const QString full = QDir::cleanPath(QDir::current().absoluteFilePath(withHomeFolder(text)));

@@ -1,6 +1,7 @@
 #include "print_abort_dialog.h"
 
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -20,7 +21,7 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(new QLabel(QStringLiteral("Press Esc or select Cancel to stop"), frame));
 
-    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::reject);
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "shell/message_box.h"
 #include "print_tests_dialog.h"
 #include "shell/command_window.h"
+#include "shell/gui_ids.h"
 #include "settings/settings.h"
 #include "text_printer.h"
 
@@ -208,7 +209,7 @@ void PrintDeleteCommand(shell::CommandWindow& window) {
     {
         PrintTestsDialog dialog(&window);
         dialog.loadFrom(settings);
-        if (dialog.exec() != 1) {
+        if (dialog.exec() != shell::IdOk) {
             return;
         }
         dialog.storeTo(settings);

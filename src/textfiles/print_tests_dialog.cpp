@@ -2,6 +2,7 @@
 
 #include "directory_list.h"
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -178,7 +179,7 @@ void PrintTestsDialog::accept() {
             m_selected.insert(m_testNames->item(row)->text());
         }
     }
-    done(1);
+    done(shell::IdOk);
 }
 
 // Lists the subdirectories and the file system root of the path's directory, makes that

@@ -1,6 +1,7 @@
 #include "search_dialog.h"
 
 #include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -55,9 +56,9 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
         form->addRow(m_askEachBox);
     }
 
-    QPushButton* ok = shell::makeDialogButton(this, 1, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    QPushButton* ok = shell::makeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = shell::makeDialogButton(this, 2, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(ok, &QPushButton::clicked, this, &SearchDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -80,9 +81,9 @@ void SearchDialog::accept() {
         m_settings.ReplaceEvery = m_replaceEveryBox->isChecked();
         m_settings.AskEach = m_askEachBox->isChecked();
     }
-    done(1);
+    done(shell::IdOk);
 }
 
-void SearchDialog::reject() { done(2); }
+void SearchDialog::reject() { done(shell::IdCancel); }
 
 } // namespace taviq::textfiles

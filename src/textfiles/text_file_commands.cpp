@@ -9,7 +9,7 @@
 #include "error_dialog.h"
 #include "file_dialog.h"
 #include "script/script_check.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 
@@ -94,7 +94,7 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
     }
     result.ErrorText = checker.errorText(result.ErrorCode);
     ErrorDialog dialog(&window, QString::fromLatin1(checker.dialogCaption), checker.dialogHelpContext, result);
-    if (dialog.exec() == kEditorButtonId) {
+    if (dialog.exec() == shell::IdEditor) {
         openScript(window, checker.editor, file, check.LineNumber);
     }
 }

@@ -2,7 +2,7 @@
 // status line, the status line's place, and the close check.
 #include "support/settings_file.h"
 #include "app/about_dialog.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "app/command_wiring.h"
 #include "app/main_window.h"
 #include "shell/message_box.h"

@@ -2,7 +2,7 @@
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.
 #include "support/settings_file.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "app/command_wiring.h"
 #include "app/custom_run_dialog.h"
 #include "app/main_window.h"

@@ -3,7 +3,7 @@
 // and when the commands mark the settings as changed.
 #include "generation_window.h"
 #include "support/modal_answers.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "dialogs/character_list_box.h"
 #include "dialogs/check_characters_dialog.h"
 #include "dialogs/missing_characters_dialog.h"

@@ -3,7 +3,7 @@
 // settings are marked as changed.
 #include "generation_window.h"
 #include "script/script_files.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/bytes_of.h"
 #include "support/file_bytes.h"

@@ -4,8 +4,9 @@
 #include "generation_window.h"
 #include "support/modal_answers.h"
 #include "shell/bitmap_button.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "dialogs/missing_prompt.h"
+#include "qso/qso_run_ui.h"
 #include "help/help.h"
 #include "help/help_dialog.h"
 #include "help/help_window.h"
@@ -104,7 +105,7 @@ private:
             s.topic = shownTopic();
         }
         seen.append(s);
-        const int next = m_answers.isEmpty() ? int(MissingPrompt::Abort) : m_answers.takeFirst();
+        const int next = m_answers.isEmpty() ? int(taviq::qso::MissingPrompt::Abort) : m_answers.takeFirst();
         if (next == 0) {
             QTest::keyClick(prompt, Qt::Key_Escape);
         } else {
@@ -331,9 +332,9 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten_data() {
     QTest::addColumn<QStringList>("countsShown");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<int>("qsoNum");
-    const int abort = MissingPrompt::Abort;
-    const int retry = MissingPrompt::Retry;
-    const int ignore = MissingPrompt::Ignore;
+    const int abort = taviq::qso::MissingPrompt::Abort;
+    const int retry = taviq::qso::MissingPrompt::Retry;
+    const int ignore = taviq::qso::MissingPrompt::Ignore;
     QTest::addRow("Ignore writes each QSO")
         << QList<int>{ignore, ignore, ignore} << 3 << QStringList{"1", "2", "3"} << kQso + kQso + kQso << 3;
     QTest::addRow("Abort at once keeps the QSO file") << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray("<missing>") << 1;
@@ -377,7 +378,7 @@ void TestQsoGenerateDialog::prompt_showsMissingCharactersOverTheDialog() {
     settings().MissingReplaceQso = 0;
     settings().CheckCharacters = CharSet::of("ZKQ");
     QList<PromptSeen> seen;
-    runGo({MissingPrompt::Ignore}, &seen);
+    runGo({taviq::qso::MissingPrompt::Ignore}, &seen);
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen.first().text, QStringLiteral("Characters missing from QSO number 1:  K  Z"));
     QCOMPARE(seen.first().caption, QStringLiteral("Error"));
@@ -413,7 +414,7 @@ void TestQsoGenerateDialog::prompt_f1AndHelpButtonShowItsTopicAtEveryPrompt() {
     settings().CheckCharacters = CharSet::of("Z");
     settings().QSONum.setPosition(3);
     QList<PromptSeen> seen;
-    const int ignore = MissingPrompt::Ignore;
+    const int ignore = taviq::qso::MissingPrompt::Ignore;
     runGo({ignore, ignore, ignore}, &seen, nullptr, nullptr, {"F1", "button", "F1"});
     Help::quit();
     QCOMPARE(seen.size(), 3);
@@ -429,8 +430,8 @@ void TestQsoGenerateDialog::abortAtFourthOfTen_leavesQsoNumFourForNextOpening() 
     settings().MissingReplaceQso = 0;
     settings().CheckCharacters = CharSet::of("Z");
     settings().QSONum.setPosition(10);
-    const int ignore = MissingPrompt::Ignore;
-    QCOMPARE(runGo({ignore, ignore, ignore, MissingPrompt::Abort}), 101);
+    const int ignore = taviq::qso::MissingPrompt::Ignore;
+    QCOMPARE(runGo({ignore, ignore, ignore, taviq::qso::MissingPrompt::Abort}), 101);
     QCOMPARE(settings().QSONum.Position, std::int16_t(4));
     QCOMPARE(readBytes(path("OUT.QSO")), kQso + kQso + kQso);
 

@@ -2,7 +2,7 @@
 // the test format, and what OK, Cancel, Escape and the close box leave in the settings.
 #include "generation_window.h"
 #include "support/modal_answers.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "dialogs/qso_generate_dialog.h"
 #include "dialogs/speed_dialog.h"
 #include "dialogs/test_format_dialog.h"

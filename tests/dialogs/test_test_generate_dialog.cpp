@@ -4,7 +4,7 @@
 // after Cancel in the dialog, and a first phase or a merge that fails.
 #include "generation_window.h"
 #include "support/modal_answers.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "dialogs/progress_dialog.h"
 #include "shell/message_box.h"
 #include "support/test_paths.h"

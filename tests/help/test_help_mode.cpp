@@ -3,7 +3,7 @@
 // a click in the window shows the main window's topic; Escape leaves. F1 alone shows the
 // index. The Help menu's commands, and the help window closing with the main window.
 #include "support/settings_file.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "app/command_wiring.h"
 #include "help/help.h"
 #include "help/help_mode.h"

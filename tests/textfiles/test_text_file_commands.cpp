@@ -1,5 +1,5 @@
 // The main window's View/Edit and Check commands, run through its command table.
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"

@@ -1,8 +1,27 @@
 #pragma once
-// The command ids of the main window's menu bar. They are the ids the menu items carry and
-// the keys of the command table; the help contexts and the menu hints (id + 128) hang on them.
+// The ids of the program's windows, in one place: the ids that end a dialog or a message box,
+// and the command ids of the main window's menu bar.
 
 namespace taviq::shell {
+
+// What a dialog or a message box ends with. A dialog's button carries the id it ends the
+// dialog with and is named "button_<id>" after it.
+enum DialogId : int {
+    IdOk = 1,
+    IdCancel = 2,
+    IdAbort = 3,
+    IdRetry = 4,
+    IdIgnore = 5,
+    IdYes = 6,
+    IdNo = 7,
+    IdEditor = 60,        // the error dialog's Editor: open the script at the faulty line
+    IdQsoGo = 101,        // GO! of QSO > Generate
+    IdTestGo = 103,       // GO! of Written Tests > Generate
+    IdHelp = 998,
+};
+
+// The command ids of the main window's menu bar. They are the ids the menu items carry and
+// the keys of the command table; the help contexts and the menu hints (id + 128) hang on them.
 
 enum CommandId : int {
     CmTemplates = 1,
