@@ -45,7 +45,7 @@ QString tenMegabyteFile() {
 void BM_OpenTenMegabyteFile(benchmark::State& state) {
     const QString file = tenMegabyteFile();
     for (auto _ : state) {
-        TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", 10);
+        TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", taviq::help::HcQsoEditor);
         QApplication::processEvents(); // laid out and painted
         state.PauseTiming();
         delete window;
@@ -56,7 +56,7 @@ void BM_OpenTenMegabyteFile(benchmark::State& state) {
 BENCHMARK(BM_OpenTenMegabyteFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SearchTenMegabytesNotFound(benchmark::State& state) {
-    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", 10);
+    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
     SearchSettings settings;
     settings.FindText = QStringLiteral("ZULU ZULU");
     settings.MatchCase = state.range(0) != 0;
@@ -72,7 +72,7 @@ BENCHMARK(BM_SearchTenMegabytesNotFound)->ArgName("matchCase")->Arg(0)->Arg(1)->
     ->UseRealTime();
 
 void BM_SaveTenMegabyteFile(benchmark::State& state) {
-    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", 10);
+    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
     const QString copy = folder().filePath("copy.qso");
     for (auto _ : state) {
         file_dialog_testing::setNextFileName(copy);

@@ -21,7 +21,7 @@ void WireCommands(MainWindow& window) {
     window.setCommandHandler(shell::CmHelpKeyboard,
                              [&window] { help::Help::showKeyword(&window, QStringLiteral("keys")); });
     window.setCommandHandler(shell::CmHelpProcedures,
-                             [&window] { help::Help::showContext(&window, help::kProceduresContext); });
+                             [&window] { help::Help::showContext(&window, help::HcProcedures); });
     window.setCommandHandler(shell::CmHelpUsingHelp, [&window] { help::Help::showUsingHelp(&window); });
     textfiles::WireTextFileCommands(window);
     dialogs::WireGenerationCommands(window);

@@ -41,7 +41,7 @@ constexpr FieldText kFields[6] = {
 
 } // namespace
 
-CustomRunDialog::CustomRunDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("CustomRun"), 110) {
+CustomRunDialog::CustomRunDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("CustomRun"), help::HcShellToProgram) {
     setWindowTitle(QStringLiteral("Shell to program"));
 
     auto* validator = new SettingTextValidator(this);

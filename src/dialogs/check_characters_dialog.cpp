@@ -13,7 +13,7 @@
 namespace taviq::dialogs {
 
 CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& set)
-    : help::HelpDialog(owner, QStringLiteral("CheckCharacters"), 65), m_set(set) {
+    : help::HelpDialog(owner, QStringLiteral("CheckCharacters"), help::HcCheckFor), m_set(set) {
     setWindowTitle(QStringLiteral("Character checking"));
     const shell::DialogUnits units(font());
 

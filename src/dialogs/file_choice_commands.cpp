@@ -9,6 +9,7 @@
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
+#include "help/help_contexts.h"
 
 #include <QFile>
 #include <QStringList>
@@ -19,7 +20,7 @@ namespace taviq::dialogs {
 
 namespace {
 
-std::optional<fs::path> chooseFile(shell::CommandWindow& window, const char* caption, int helpContext,
+std::optional<fs::path> chooseFile(shell::CommandWindow& window, const char* caption, help::HelpContext helpContext,
                                    const char* start) {
     const std::optional<QString> chosen =
         textfiles::FileNameDialog::getFileName(&window, textfiles::FileDialogForm::Open, QString::fromLatin1(caption),
@@ -80,7 +81,7 @@ void finish(shell::CommandWindow& window, const script::FileChoiceOutcome& outco
 } // namespace
 
 void SelectTemplatesCommand(shell::CommandWindow& window) {
-    const std::optional<fs::path> chosen = chooseFile(window, "Templates for test and answer sheets.", 90, "*.TPL");
+    const std::optional<fs::path> chosen = chooseFile(window, "Templates for test and answer sheets.", help::HcChooseTemplates, "*.TPL");
     if (!chosen) {
         return;
     }
@@ -105,7 +106,7 @@ void SelectTemplatesCommand(shell::CommandWindow& window) {
 }
 
 void SelectQsoFileCommand(shell::CommandWindow& window) {
-    const std::optional<fs::path> chosen = chooseFile(window, "Select QSO file", 100, "*.QSO");
+    const std::optional<fs::path> chosen = chooseFile(window, "Select QSO file", help::HcChooseQsoFile, "*.QSO");
     if (!chosen || !fitsSetting(window, {*chosen})) {
         return;
     }
@@ -114,7 +115,7 @@ void SelectQsoFileCommand(shell::CommandWindow& window) {
 }
 
 void SelectScriptsCommand(shell::CommandWindow& window) {
-    const std::optional<fs::path> chosen = chooseFile(window, "Select script files", 95, "*.PHR");
+    const std::optional<fs::path> chosen = chooseFile(window, "Select script files", help::HcChooseScripts, "*.PHR");
     if (!chosen) {
         return;
     }

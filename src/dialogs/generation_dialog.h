@@ -24,7 +24,7 @@ namespace taviq::dialogs {
 struct GenerationForm {
     const char* resourceName;
     const char* caption;
-    int helpContext;
+    help::HelpContext helpContext;
     int goId; // 101 or 103, also the id of the button's faces
     const char* countLabel;
     const char* typeLabel;

@@ -12,7 +12,7 @@
 namespace taviq::dialogs {
 
 MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : help::HelpDialog(owner, QStringLiteral("MissingCharacters"), 70),
+    : help::HelpDialog(owner, QStringLiteral("MissingCharacters"), help::HcMissingAction),
       m_flags{&settings.MissingShowMessage, &settings.MissingNoAction, &settings.MissingInsertWarning,
               &settings.MissingReplaceQso} {
     setWindowTitle(QStringLiteral("Character checking"));

@@ -17,7 +17,7 @@
 namespace taviq::dialogs {
 
 MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
-    : help::HelpDialog(owner, QStringLiteral("Missing"), kMissingPromptContext) {
+    : help::HelpDialog(owner, QStringLiteral("Missing"), help::HcMissingPrompt) {
     setWindowTitle(QStringLiteral("Error"));
     const shell::DialogUnits units(font());
 

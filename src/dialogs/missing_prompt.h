@@ -7,8 +7,6 @@
 
 namespace taviq::dialogs {
 
-inline constexpr int kMissingPromptContext = 71;
-
 class MissingPrompt final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MissingPrompt)

@@ -5,7 +5,7 @@
 namespace taviq::dialogs {
 
 namespace {
-constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", 5, shell::IdQsoGo, "QSO's in file:", "Type of QSO:"};
+constexpr GenerationForm kQsoGenerate{"QSOGenerate", "Generate QSO", help::HcGenerateQso, shell::IdQsoGo, "QSO's in file:", "Type of QSO:"};
 }
 
 QsoGenerateDialog::QsoGenerateDialog(QWidget* owner, settings::ProgramSettings& settings, std::filesystem::path tempFile,

@@ -13,7 +13,7 @@
 namespace taviq::dialogs {
 
 SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : help::HelpDialog(owner, QStringLiteral("Speed"), 75), m_settings(settings) {
+    : help::HelpDialog(owner, QStringLiteral("Speed"), help::HcSpeed), m_settings(settings) {
     setWindowTitle(QStringLiteral("Speed codes"));
     const shell::DialogUnits units(font());
 

@@ -13,7 +13,7 @@
 namespace taviq::dialogs {
 
 TestFormatDialog::TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : help::HelpDialog(owner, QStringLiteral("TestFormat"), 35),
+    : help::HelpDialog(owner, QStringLiteral("TestFormat"), help::HcTestFormat),
       m_flags{&settings.FormatQuestionAnswer, &settings.FormatMultipleChoice, &settings.FormatFillBlanks,
               &settings.QsoOnAnswerSheets} {
     setWindowTitle(QStringLiteral("Format for Written Tests"));

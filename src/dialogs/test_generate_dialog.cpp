@@ -5,7 +5,7 @@
 namespace taviq::dialogs {
 
 namespace {
-constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", 40,
+constexpr GenerationForm kTestGenerate{"TestGenerate", "Generate test sheets", help::HcGenerateTests,
                                        shell::IdTestGo,      "Number of tests:",     "Type of QSO"};
 }
 

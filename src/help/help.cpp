@@ -41,7 +41,7 @@ void Help::showIndex(QWidget* asker) { present(asker).showIndex(); }
 
 void Help::showKeyword(QWidget* asker, const QString& keyword) { present(asker).showKeyword(keyword); }
 
-void Help::showContext(QWidget* asker, int context) { present(asker).showContext(context); }
+void Help::showContext(QWidget* asker, HelpContext context) { present(asker).showContext(context); }
 
 void Help::showUsingHelp(QWidget* asker) { present(asker).showUsingHelp(); }
 

@@ -2,6 +2,8 @@
 // The program's help: one help window per program, addressed as the help program was,
 // by context number, by keyword, or by its index.
 
+#include "help_contexts.h"
+
 #include <QString>
 
 class QWidget;
@@ -10,14 +12,11 @@ namespace taviq::help {
 
 class HelpWindow;
 
-// The topic of Help > Procedures.
-inline constexpr int kProceduresContext = 904;
-
 class Help {
 public:
     static void showIndex(QWidget* asker);
     static void showKeyword(QWidget* asker, const QString& keyword);
-    static void showContext(QWidget* asker, int context);
+    static void showContext(QWidget* asker, HelpContext context);
     static void showUsingHelp(QWidget* asker);
     // The main window is gone: the help window closes.
     static void quit();

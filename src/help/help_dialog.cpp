@@ -79,7 +79,7 @@ private:
 
 } // namespace
 
-HelpDialog::HelpDialog(QWidget* owner, const QString& resourceName, int helpContext)
+HelpDialog::HelpDialog(QWidget* owner, const QString& resourceName, HelpContext helpContext)
     : QDialog(owner), m_helpContext(helpContext) {
     setObjectName(resourceName);
     setWindowModality(Qt::WindowModal);

@@ -9,6 +9,8 @@
 // file) "button_998"; a QDialogButtonBox's Help button works too. Derived classes that
 // override showEvent() or hideEvent() call these first.
 
+#include "help_contexts.h"
+
 #include <QDialog>
 
 class QHBoxLayout;
@@ -23,10 +25,10 @@ class HelpDialog : public QDialog {
 public:
     // resourceName: the dialog's template name ("QSOGenerate", "ErrorDialog", ...), kept as
     // its object name so that tests and help find it.
-    HelpDialog(QWidget* owner, const QString& resourceName, int helpContext);
+    HelpDialog(QWidget* owner, const QString& resourceName, HelpContext helpContext);
     ~HelpDialog() override;
 
-    int helpContext() const { return m_helpContext; }
+    HelpContext helpContext() const { return m_helpContext; }
 
     // Shows the dialog's topic; also what the Help button (998) and F1 do.
     void showHelp();
@@ -43,7 +45,7 @@ protected:
 private:
     void connectHelpButtons();
 
-    int m_helpContext;
+    HelpContext m_helpContext;
 };
 
 // A centred row of OK (1, the default button, accepting the dialog), Cancel (2, rejecting

@@ -11,7 +11,7 @@ namespace {
 
 class HelpKeyFilter final : public QObject {
 public:
-    HelpKeyFilter(QWidget* widget, int context) : QObject(widget), m_widget(widget), m_context(context) {
+    HelpKeyFilter(QWidget* widget, HelpContext context) : QObject(widget), m_widget(widget), m_context(context) {
         widget->installEventFilter(this);
     }
 
@@ -32,11 +32,11 @@ protected:
 
 private:
     QWidget* m_widget;
-    int m_context;
+    HelpContext m_context;
 };
 
 } // namespace
 
-void installHelpKey(QWidget* widget, int context) { new HelpKeyFilter(widget, context); }
+void installHelpKey(QWidget* widget, HelpContext context) { new HelpKeyFilter(widget, context); }
 
 } // namespace taviq::help

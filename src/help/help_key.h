@@ -3,10 +3,12 @@
 // the widget shows the help topic of the given context; F1 with Shift, and every other key,
 // reach the widget as usual.
 
+#include "help_contexts.h"
+
 class QWidget;
 
 namespace taviq::help {
 
-void installHelpKey(QWidget* widget, int context);
+void installHelpKey(QWidget* widget, HelpContext context);
 
 } // namespace taviq::help

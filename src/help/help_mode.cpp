@@ -16,41 +16,39 @@ namespace taviq::help {
 
 namespace {
 
-constexpr int kClientAreaContext = 300;
-
 struct CommandContext {
     int command;
-    int context;
+    HelpContext context;
 };
 
 // The help menu's own items and Exit have no topic of their own here.
 constexpr CommandContext kCommandContexts[] = {
-    {shell::CmGenerateQso, 5},
-    {shell::CmViewQso, 10},
-    {shell::CmEditPhrases, 15},
-    {shell::CmEditTopics, 20},
-    {shell::CmCheckTopics, 25},
-    {shell::CmCheckPhrases, 30},
-    {shell::CmTestFormat, 35},
-    {shell::CmGenerateTests, 40},
-    {shell::CmViewCode, 45},
-    {shell::CmViewTestSheet, 50},
-    {shell::CmViewAnswerSheet, 55},
-    {shell::CmPrintDelete, 60},
-    {shell::CmCheckFor, 65},
-    {shell::CmMissingAction, 70},
-    {shell::CmSpeed, 75},
-    {shell::CmListenQso, 115},
-    {shell::CmListenCode, 120},
-    {shell::CmEditTestTemplate, 80},
-    {shell::CmEditAnswerTemplate, 85},
-    {shell::CmTemplates, 90},
-    {shell::CmScripts, 95},
-    {shell::CmQsoFilename, 100},
-    {shell::CmRunItem1, 105},
-    {shell::CmRunItem2, 105},
-    {shell::CmRunPath, 110},
-    {shell::CmCheckCopy, 130},
+    {shell::CmGenerateQso, HcGenerateQso},
+    {shell::CmViewQso, HcQsoEditor},
+    {shell::CmEditPhrases, HcPhraseEditor},
+    {shell::CmEditTopics, HcTopicsEditor},
+    {shell::CmCheckTopics, HcTopicsError},
+    {shell::CmCheckPhrases, HcPhraseError},
+    {shell::CmTestFormat, HcTestFormat},
+    {shell::CmGenerateTests, HcGenerateTests},
+    {shell::CmViewCode, HcViewCode},
+    {shell::CmViewTestSheet, HcViewTestSheet},
+    {shell::CmViewAnswerSheet, HcViewAnswerSheet},
+    {shell::CmPrintDelete, HcPrintDelete},
+    {shell::CmCheckFor, HcCheckFor},
+    {shell::CmMissingAction, HcMissingAction},
+    {shell::CmSpeed, HcSpeed},
+    {shell::CmListenQso, HcListenQso},
+    {shell::CmListenCode, HcListenCode},
+    {shell::CmEditTestTemplate, HcTestTemplateEditor},
+    {shell::CmEditAnswerTemplate, HcAnswerTemplateEditor},
+    {shell::CmTemplates, HcChooseTemplates},
+    {shell::CmScripts, HcChooseScripts},
+    {shell::CmQsoFilename, HcChooseQsoFile},
+    {shell::CmRunItem1, HcRunItems},
+    {shell::CmRunItem2, HcRunItems},
+    {shell::CmRunPath, HcShellToProgram},
+    {shell::CmCheckCopy, HcCheckCopy},
 };
 
 } // namespace
@@ -61,22 +59,22 @@ HelpMode::HelpMode(QMainWindow* window) : QObject(window), m_window(window), m_c
     qApp->installEventFilter(this);
 }
 
-int HelpMode::commandContext(int id) {
+std::optional<HelpContext> HelpMode::commandContext(int id) {
     for (const CommandContext& entry : kCommandContexts) {
         if (entry.command == id) {
             return entry.context;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
 bool HelpMode::takeCommand(int id) {
     if (!m_on) {
         return false;
     }
-    if (const int context = commandContext(id)) {
+    if (const std::optional<HelpContext> context = commandContext(id)) {
         leave();
-        Help::showContext(m_window, context);
+        Help::showContext(m_window, *context);
     } else {
         shell::ShowMessageBox(m_window, QStringLiteral("Help is not available for Help Menu Items."),
                               QStringLiteral("Taviq Help"), shell::MbOk | shell::MbIconExclamation);
@@ -96,7 +94,7 @@ bool HelpMode::eventFilter(QObject* watched, QEvent* event) {
         if (m_on && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && widget->window() == m_window &&
             !belongsToMenuBar(widget)) {
             leave();
-            Help::showContext(m_window, kClientAreaContext);
+            Help::showContext(m_window, HcMainWindow);
             return true;
         }
         return false;

@@ -6,9 +6,12 @@
 // shows the help index. The caption, borders and window buttons belong to the desktop's
 // window manager: their clicks never reach the program, so help mode cannot answer them.
 
+#include "help_contexts.h"
+
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+#include <optional>
 
 class QKeyEvent;
 class QMainWindow;
@@ -30,8 +33,8 @@ public:
     // Returns whether help mode took the command, so that it is not carried out.
     bool takeCommand(int id);
 
-    // The topic of a command chosen in help mode; 0 when it has none.
-    static int commandContext(int id);
+    // The topic of a command chosen in help mode, if it has one.
+    static std::optional<HelpContext> commandContext(int id);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

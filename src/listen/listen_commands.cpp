@@ -3,7 +3,7 @@
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "listen/listen_window.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 #include "textfiles/editor_window.h"
@@ -50,7 +50,7 @@ void WireListenCommands(shell::CommandWindow& window) {
     });
     window.setCommandHandler(shell::CmListenCode, [&window] {
         if (const std::optional<QString> name = textfiles::FileNameDialog::getFileName(
-                &window, textfiles::FileDialogForm::Open, QStringLiteral("Listen to Code Source"), kListenCodeContext,
+                &window, textfiles::FileDialogForm::Open, QStringLiteral("Listen to Code Source"), help::HcListenCode,
                 QStringLiteral("*.QST"))) {
             listenToFile(window, *name);
         }

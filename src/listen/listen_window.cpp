@@ -79,7 +79,7 @@ void ListenWindow::closeFor(const QString& key) {
 
 ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, const QString& title, const QString& key,
                            const QByteArray& text, qsizetype startOffset)
-    : help::HelpDialog(owner, QStringLiteral("ListenWindow"), kListenWindowContext), m_settings(settings), m_key(key),
+    : help::HelpDialog(owner, QStringLiteral("ListenWindow"), help::HcListenWindow), m_settings(settings), m_key(key),
       m_bytes(text), m_output(CreateAudioOutput()) {
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -439,7 +439,7 @@ void ListenWindow::exportAudio() {
         start = QStringLiteral("listen");
     }
     const std::optional<QString> path = textfiles::FileNameDialog::getFileName(
-        this, textfiles::FileDialogForm::Save, QStringLiteral("Export Audio"), kListenWindowContext, start + extension);
+        this, textfiles::FileDialogForm::Save, QStringLiteral("Export Audio"), help::HcListenWindow, start + extension);
     if (path) {
         exportTo(*path);
     }

@@ -28,11 +28,6 @@ namespace taviq::listen {
 class AudioOutput;
 class SenderSource;
 
-// The help topics of the Listen commands and of the window.
-inline constexpr int kListenQsoContext = 115;
-inline constexpr int kListenCodeContext = 120;
-inline constexpr int kListenWindowContext = 125;
-
 class ListenWindow final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListenWindow)

@@ -1,10 +1,12 @@
 #pragma once
 // Help contexts of the copy check's command and windows.
 
+#include "help/help_contexts.h"
+
 namespace taviq::scoring {
 
-inline constexpr int kCheckCopyContext = 130;   // Written Tests > Check copy..., its file choices
-inline constexpr int kCopyWindowContext = 131;  // the Copy window
-inline constexpr int kScoreWindowContext = 132; // the score window
+inline constexpr help::HelpContext kCheckCopyContext = help::HcCheckCopy;     // Written Tests > Check copy..., its file choices
+inline constexpr help::HelpContext kCopyWindowContext = help::HcCopyWindow;   // the Copy window
+inline constexpr help::HelpContext kScoreWindowContext = help::HcScoreWindow; // the score window
 
 } // namespace taviq::scoring

@@ -30,9 +30,6 @@ std::function<void(FileEditorWindow&)>& listenHandler() {
     return handler;
 }
 
-constexpr int kOpenHelpContext = 206;
-constexpr int kSaveHelpContext = 207;
-constexpr int kExportPdfHelpContext = 208;
 constexpr int kEditorTabSpacing = 900;
 
 // The hourglass while a file is read or written.
@@ -72,7 +69,7 @@ QString EditorCaption(const QString& title, const QString& fileName) {
 }
 
 FileEditorWindow::FileEditorWindow(QWidget* owner, const QString& title, const QString& fileName,
-                                   const QString& openPattern, int helpContext)
+                                   const QString& openPattern, help::HelpContext helpContext)
     : QMainWindow(owner, Qt::Window), m_title(title), m_openPattern(openPattern),
       m_closeCheck(new shell::CloseCheck(this, [this] { return !shell::PrintingActive() && confirmDiscard(); })) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -278,7 +275,7 @@ bool FileEditorWindow::save() {
 
 bool FileEditorWindow::saveAs() {
     const std::optional<QString> name = FileNameDialog::getFileName(
-        this, FileDialogForm::Save, QStringLiteral("Save File"), kSaveHelpContext, m_filePath);
+        this, FileDialogForm::Save, QStringLiteral("Save File"), help::HcEditorSave, m_filePath);
     // The window takes the new name only once the text is there.
     if (!name || !storeText(absolutePath(*name))) {
         return false;
@@ -303,7 +300,7 @@ void FileEditorWindow::openFile() {
         return;
     }
     const std::optional<QString> name = FileNameDialog::getFileName(
-        this, FileDialogForm::Open, QStringLiteral("Open File"), kOpenHelpContext, m_openPattern);
+        this, FileDialogForm::Open, QStringLiteral("Open File"), help::HcEditorOpen, m_openPattern);
     if (name) {
         assignFileName(*name);
         loadText();
@@ -342,7 +339,7 @@ void FileEditorWindow::exportPdf() {
     const QString start = m_fileName.isEmpty() ? QStringLiteral("Untitled.pdf")
                                                : source.dir().filePath(source.completeBaseName() + ".pdf");
     const std::optional<QString> name = FileNameDialog::getFileName(
-        this, FileDialogForm::Save, QStringLiteral("Export as PDF"), kExportPdfHelpContext, start);
+        this, FileDialogForm::Save, QStringLiteral("Export as PDF"), help::HcExportPdf, start);
     if (!name) {
         return;
     }
@@ -380,11 +377,11 @@ void FileEditorWindow::closeEvent(QCloseEvent* event) {
 }
 
 TextFileWindow::TextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
-                               const QString& openPattern, int helpContext)
+                               const QString& openPattern, help::HelpContext helpContext)
     : FileEditorWindow(owner, title, fileName, openPattern, helpContext) {}
 
 ScriptFileWindow::ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
-                                   const QString& openPattern, int helpContext)
+                                   const QString& openPattern, help::HelpContext helpContext)
     : FileEditorWindow(owner, title, fileName, openPattern, helpContext), m_lineNumber(lineNumber) {
     trimTrailingEmptyLines();
 }
@@ -421,14 +418,14 @@ void ScriptFileWindow::showEvent(QShowEvent* event) {
 }
 
 TextFileWindow* OpenTextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
-                                   const QString& openPattern, int helpContext) {
+                                   const QString& openPattern, help::HelpContext helpContext) {
     auto* window = new TextFileWindow(owner, title, fileName, openPattern, helpContext);
     window->show();
     return window;
 }
 
 ScriptFileWindow* OpenScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
-                                       const QString& openPattern, int helpContext) {
+                                       const QString& openPattern, help::HelpContext helpContext) {
     auto* window = new ScriptFileWindow(owner, title, fileName, lineNumber, openPattern, helpContext);
     window->show();
     return window;

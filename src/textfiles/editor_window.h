@@ -12,6 +12,7 @@
 #include "search.h"
 #include "shell/close_check.h"
 #include "text_file_bytes.h"
+#include "help/help_contexts.h"
 
 namespace taviq::textfiles {
 
@@ -65,7 +66,7 @@ public:
 
 protected:
     FileEditorWindow(QWidget* owner, const QString& title, const QString& fileName, const QString& openPattern,
-                     int helpContext);
+                     help::HelpContext helpContext);
 
     // What follows Open in a window of this kind.
     virtual void afterOpen() {}
@@ -102,7 +103,7 @@ class TextFileWindow final : public FileEditorWindow {
 
 public:
     TextFileWindow(QWidget* owner, const QString& title, const QString& fileName, const QString& openPattern,
-                   int helpContext);
+                   help::HelpContext helpContext);
 };
 
 class ScriptFileWindow final : public FileEditorWindow {
@@ -112,7 +113,7 @@ class ScriptFileWindow final : public FileEditorWindow {
 public:
     // lineNumber: the line to select, counted from 1; 0 selects nothing.
     ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
-                     const QString& openPattern, int helpContext);
+                     const QString& openPattern, help::HelpContext helpContext);
 
     // Removes the empty lines at the end of the text, with the line end before them; a last
     // line of blanks stays. An ordinary edit: the text counts as modified afterwards.
@@ -129,9 +130,9 @@ private:
 // Open an editor on a file, owned by the given window, shown at once; they return without
 // waiting for the window to close.
 TextFileWindow* OpenTextFileWindow(QWidget* owner, const QString& title, const QString& fileName,
-                                   const QString& openPattern, int helpContext);
+                                   const QString& openPattern, help::HelpContext helpContext);
 ScriptFileWindow* OpenScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
-                                       const QString& openPattern, int helpContext);
+                                       const QString& openPattern, help::HelpContext helpContext);
 
 // The caption of an editor: "%0.40s - %0.37s" of the title and the name or "(Untitled)".
 QString EditorCaption(const QString& title, const QString& fileName);

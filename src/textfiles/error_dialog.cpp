@@ -27,7 +27,7 @@ QString fromBytes(const std::string& text) { return QString::fromLatin1(text.dat
 
 } // namespace
 
-ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, int helpContext,
+ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, help::HelpContext helpContext,
                          const script::ScriptCheckResult& result)
     : help::HelpDialog(owner, QStringLiteral("ErrorDialog"), helpContext) {
     setWindowTitle(caption);

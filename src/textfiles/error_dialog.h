@@ -14,7 +14,7 @@ class ErrorDialog final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(ErrorDialog)
 
 public:
-    ErrorDialog(QWidget* owner, const QString& caption, int helpContext, const script::ScriptCheckResult& result);
+    ErrorDialog(QWidget* owner, const QString& caption, help::HelpContext helpContext, const script::ScriptCheckResult& result);
 };
 
 } // namespace taviq::textfiles

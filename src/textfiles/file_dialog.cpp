@@ -72,7 +72,7 @@ QString existingAnyCase(const QString& path) {
 
 } // namespace
 
-FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
+FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, help::HelpContext helpContext,
                                const QString& start)
     : help::HelpDialog(owner,
                        form == FileDialogForm::Open   ? QStringLiteral("32515")
@@ -174,7 +174,7 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
 FileNameDialog::~FileNameDialog() = default;
 
 std::optional<QString> FileNameDialog::getFileName(QWidget* owner, FileDialogForm form, const QString& caption,
-                                                    int helpContext, const QString& start) {
+                                                    help::HelpContext helpContext, const QString& start) {
     records().append({form, caption, helpContext, start});
     if (!queuedAnswers().isEmpty()) {
         const QString answer = queuedAnswers().takeFirst();

@@ -30,7 +30,7 @@ class FileNameDialog final : public help::HelpDialog {
 public:
     // start: the name or pattern to begin with ("*.QST", a file's path, or empty).
     // caption: replaces the form's own caption when not empty.
-    FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, int helpContext,
+    FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, help::HelpContext helpContext,
                    const QString& start);
     ~FileNameDialog() override;
 
@@ -40,7 +40,7 @@ public:
     // Shows the dialog modally (or takes the answer queued for tests): the chosen full
     // path, or nothing on Cancel.
     static std::optional<QString> getFileName(QWidget* owner, FileDialogForm form, const QString& caption,
-                                              int helpContext, const QString& start);
+                                              help::HelpContext helpContext, const QString& start);
 
     void accept() override; // OK: choose, navigate, or beep
 
@@ -77,7 +77,7 @@ private:
 struct FileDialogRecord {
     FileDialogForm form = FileDialogForm::Open;
     QString caption;
-    int helpContext = 0;
+    help::HelpContext helpContext{};
     QString start;
 };
 namespace file_dialog_testing {

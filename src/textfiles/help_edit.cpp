@@ -12,7 +12,7 @@ namespace {
 constexpr qreal kTabStopUnits = 150.0;
 } // namespace
 
-HelpEdit::HelpEdit(QWidget* parent, int helpContext) : QPlainTextEdit(parent), m_helpContext(helpContext) {
+HelpEdit::HelpEdit(QWidget* parent, help::HelpContext helpContext) : QPlainTextEdit(parent), m_helpContext(helpContext) {
     setObjectName(QStringLiteral("control_200"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

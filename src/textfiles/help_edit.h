@@ -3,6 +3,8 @@
 // names (Alt+BkSp, Shift+Del, Ctrl+Ins, Shift+Ins, Del) on every platform, and F1 showing
 // the help topic of the window it serves.
 
+#include "help/help_contexts.h"
+
 #include <QPlainTextEdit>
 
 namespace taviq::textfiles {
@@ -12,9 +14,9 @@ class HelpEdit final : public QPlainTextEdit {
     Q_DISABLE_COPY_MOVE(HelpEdit)
 
 public:
-    HelpEdit(QWidget* parent, int helpContext);
+    HelpEdit(QWidget* parent, help::HelpContext helpContext);
 
-    int helpContext() const { return m_helpContext; }
+    help::HelpContext helpContext() const { return m_helpContext; }
 
     // Deletes the selection; nothing happens when it is empty.
     void deleteSelection();
@@ -23,7 +25,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_helpContext;
+    help::HelpContext m_helpContext;
 };
 
 } // namespace taviq::textfiles

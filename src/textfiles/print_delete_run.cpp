@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kTestSetTabSpacing = 900;
 constexpr std::size_t kPrintedLineLength = 80;
-constexpr int kPdfFolderHelpContext = 61;
-constexpr int kClassPdfHelpContext = 62;
 
 struct FileKind {
     std::int16_t settings::ProgramSettings::*print;
@@ -154,10 +152,10 @@ std::optional<TestSetOutput> choosePdfPlace(QWidget* owner, TestSetOutput::Kind 
     std::optional<QString> path;
     if (kind == TestSetOutput::PdfPerSet) {
         path = FileNameDialog::getFileName(owner, FileDialogForm::Folder, QStringLiteral("Folder for the PDF files"),
-                                           kPdfFolderHelpContext, QDir::currentPath() + u'/');
+                                           help::HcPdfFolder, QDir::currentPath() + u'/');
     } else {
         path = FileNameDialog::getFileName(owner, FileDialogForm::Save, QStringLiteral("Save class PDF"),
-                                           kClassPdfHelpContext, QDir::current().filePath(classPdfName(sets)));
+                                           help::HcClassPdf, QDir::current().filePath(classPdfName(sets)));
     }
     if (!path) {
         return std::nullopt;

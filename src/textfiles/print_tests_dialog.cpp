@@ -70,7 +70,7 @@ QListWidget* makeList(QWidget* parent, int id, int widthInCharacters) {
 
 } // namespace
 
-PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("PrintTests"), 60) {
+PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("PrintTests"), help::HcPrintDelete) {
     setWindowTitle(QStringLiteral("Multiple file print/delete"));
 
     m_testNames = makeList(this, 225, 16);

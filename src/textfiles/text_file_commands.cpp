@@ -12,6 +12,7 @@
 #include "shell/gui_ids.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
+#include "help/help_contexts.h"
 
 namespace taviq::textfiles {
 
@@ -30,14 +31,14 @@ std::filesystem::path toPath(const QString& file) { return QFile::encodeName(fil
 struct EditorOfFile {
     const char* title;
     const char* pattern;
-    int helpContext;
+    help::HelpContext helpContext;
 };
 
-constexpr EditorOfFile kQsoEditor{"View/Edit QSO", "*.QSO", 10};
-constexpr EditorOfFile kTopicsEditor{"View/Edit current topics file.", "*.TOP", 20};
-constexpr EditorOfFile kPhraseEditor{"View/Edit current phrase file", "*.PHR", 15};
-constexpr EditorOfFile kTestSheetTemplateEditor{"View/Edit Test Sheet Template", "*.TPL", 80};
-constexpr EditorOfFile kAnswerSheetTemplateEditor{"View/Edit Answer Sheet Template", "*.TPA", 85};
+constexpr EditorOfFile kQsoEditor{"View/Edit QSO", "*.QSO", help::HcQsoEditor};
+constexpr EditorOfFile kTopicsEditor{"View/Edit current topics file.", "*.TOP", help::HcTopicsEditor};
+constexpr EditorOfFile kPhraseEditor{"View/Edit current phrase file", "*.PHR", help::HcPhraseEditor};
+constexpr EditorOfFile kTestSheetTemplateEditor{"View/Edit Test Sheet Template", "*.TPL", help::HcTestTemplateEditor};
+constexpr EditorOfFile kAnswerSheetTemplateEditor{"View/Edit Answer Sheet Template", "*.TPA", help::HcAnswerTemplateEditor};
 
 void openText(shell::CommandWindow& window, const EditorOfFile& editor, const QString& file) {
     OpenTextFileWindow(&window, QString::fromLatin1(editor.title), file, QString::fromLatin1(editor.pattern),
@@ -66,7 +67,7 @@ struct Checker {
     const char* openFailureCaption;
     const char* noErrorCaption;
     const char* dialogCaption;
-    int dialogHelpContext;
+    help::HelpContext dialogHelpContext;
     EditorOfFile editor;
 };
 
@@ -101,10 +102,10 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
 
 const Checker kTopicsChecker{
     script::CheckTopicsFile,     script::TopicErrorText, "Could not open script file ", "Check *.TOP File",
-    "Check Topics File",         "Error in Topics File", 25,                            kTopicsEditor};
+    "Check Topics File",         "Error in Topics File", help::HcTopicsError,                            kTopicsEditor};
 const Checker kPhraseChecker{
     script::CheckPhraseFile,     script::PhraseErrorText, "Could not open file script file", "Check *.PHR File",
-    "Check Phrase File",         "Error in Phrase File",  30,                                kPhraseEditor};
+    "Check Phrase File",         "Error in Phrase File",  help::HcPhraseError,                                kPhraseEditor};
 
 } // namespace
 
@@ -117,13 +118,13 @@ void WireTextFileCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmEditPhrases,
                              [&window, settings] { openScript(window, kPhraseEditor, currentFile(settings().Phrases), 0); });
     window.setCommandHandler(shell::CmViewCode, [&window] {
-        chooseAndOpen(window, "QST files", {"View/Edit code for test", "*.QST", 45});
+        chooseAndOpen(window, "QST files", {"View/Edit code for test", "*.QST", help::HcViewCode});
     });
     window.setCommandHandler(shell::CmViewTestSheet, [&window] {
-        chooseAndOpen(window, "Test sheets", {"View/Edit written test sheet", "*.TST", 50});
+        chooseAndOpen(window, "Test sheets", {"View/Edit written test sheet", "*.TST", help::HcViewTestSheet});
     });
     window.setCommandHandler(shell::CmViewAnswerSheet, [&window] {
-        chooseAndOpen(window, "Test Answer sheets", {"View/Edit Test Answer sheet", "*.ANS", 55});
+        chooseAndOpen(window, "Test Answer sheets", {"View/Edit Test Answer sheet", "*.ANS", help::HcViewAnswerSheet});
     });
     window.setCommandHandler(shell::CmEditTestTemplate, [&window, settings] {
         openText(window, kTestSheetTemplateEditor, currentFile(settings().TestSheetTemplate));

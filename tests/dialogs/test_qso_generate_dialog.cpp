@@ -392,7 +392,7 @@ void TestQsoGenerateDialog::prompt_leavesThePaintedNumberInSight() {
     settings().MissingReplaceQso = 0;
     settings().CheckCharacters = CharSet::of("ZKQ");
     settings().QSONum.setPosition(2);
-    PromptAnswers answers({MissingPrompt::Ignore, MissingPrompt::Ignore});
+    PromptAnswers answers({taviq::qso::MissingPrompt::Ignore, taviq::qso::MissingPrompt::Ignore});
     QList<bool> paintedWhole;
     QList<bool> countInSight;
     whenShown("QSOGenerate", [&](QWidget* dialog) {
@@ -418,7 +418,7 @@ void TestQsoGenerateDialog::prompt_f1AndHelpButtonShowItsTopicAtEveryPrompt() {
     runGo({ignore, ignore, ignore}, &seen, nullptr, nullptr, {"F1", "button", "F1"});
     Help::quit();
     QCOMPARE(seen.size(), 3);
-    const QUrl topic = m_lookup.context(kMissingPromptContext);
+    const QUrl topic = m_lookup.context(taviq::help::HcMissingPrompt);
     QVERIFY(!topic.isEmpty());
     for (const PromptSeen& s : seen) {
         QCOMPARE(s.topic, topic);

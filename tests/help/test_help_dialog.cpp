@@ -27,7 +27,7 @@ namespace {
 // A help dialog with the kinds of control a user may have the focus in.
 class SampleDialog final : public HelpDialog {
 public:
-    SampleDialog(QWidget* owner, int context) : HelpDialog(owner, QStringLiteral("Sample"), context) {
+    SampleDialog(QWidget* owner, HelpContext context) : HelpDialog(owner, QStringLiteral("Sample"), context) {
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit;
         list = new QListWidget;
@@ -80,7 +80,7 @@ private slots:
     void f1_whereverTheFocusIs_showsTheDialogsTopic() {
         QFETCH(int, control);
         QFETCH(int, modifiers);
-        SampleDialog dialog(nullptr, 65);
+        SampleDialog dialog(nullptr, HcCheckFor);
         dialog.show();
         QWidget* controls[] = {dialog.edit, dialog.list, dialog.radio, dialog.help};
         controls[control]->setFocus();
@@ -98,7 +98,7 @@ private slots:
     }
     void everyDialogContext_reachesItsTopic() {
         QFETCH(int, context);
-        SampleDialog dialog(nullptr, context);
+        SampleDialog dialog(nullptr, HelpContext(context));
         dialog.show();
         QTest::keyClick(dialog.edit, Qt::Key_F1);
         QCOMPARE(shownTopic(), m_lookup.context(context));
@@ -115,7 +115,7 @@ private slots:
     }
     void helpButtonsMadeElsewhere_showTheTopic() {
         QFETCH(bool, buttonBox);
-        HelpDialog dialog(nullptr, QStringLiteral("Form"), 35);
+        HelpDialog dialog(nullptr, QStringLiteral("Form"), HcTestFormat);
         auto* layout = new QVBoxLayout(&dialog);
         QAbstractButton* button;
         if (buttonBox) {
@@ -133,12 +133,12 @@ private slots:
     }
 
     void nestedDialog_answersF1_andGivesItBackWhenItCloses() {
-        SampleDialog outer(nullptr, 5);
+        SampleDialog outer(nullptr, HcGenerateQso);
         QList<QUrl> topics;
         QTimer::singleShot(0, &outer, [&] {
             QTest::keyClick(outer.list, Qt::Key_F1);
             topics << shownTopic();
-            SampleDialog inner(&outer, 71);
+            SampleDialog inner(&outer, HcMissingPrompt);
             QTimer::singleShot(0, &inner, [&] {
                 QVERIFY(activate(&inner));
                 QTest::keyClick(inner.radio, Qt::Key_F1);
@@ -157,8 +157,8 @@ private slots:
 
     // Help dialogs of two editor windows are open side by side: each answers for itself.
     void dialogsSideBySide_eachAnswerWithTheirOwnTopic() {
-        SampleDialog first(nullptr, 206);
-        SampleDialog second(nullptr, 207);
+        SampleDialog first(nullptr, HcEditorOpen);
+        SampleDialog second(nullptr, HcEditorSave);
         first.show();
         second.show();
         QTest::keyClick(first.edit, Qt::Key_F1);
@@ -168,7 +168,7 @@ private slots:
     }
 
     void messageOverADialog_answersWithTheDialogsTopic() {
-        SampleDialog dialog(nullptr, 40);
+        SampleDialog dialog(nullptr, HcGenerateTests);
         dialog.show();
         QMessageBox message(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("Could not generate a QSO "),
                             QMessageBox::Ok, &dialog);
@@ -181,7 +181,7 @@ private slots:
         QLineEdit elsewhere;
         elsewhere.show();
         {
-            SampleDialog dialog(nullptr, 60);
+            SampleDialog dialog(nullptr, HcPrintDelete);
             dialog.show();
             QTest::keyClick(&elsewhere, Qt::Key_F1); // another window, while the dialog is open
             QVERIFY(help_testing::window() == nullptr);
@@ -195,9 +195,9 @@ private slots:
 
     void editorText_answersWithItsOwnTopic_evenBesideAnOpenDialog() {
         QPlainTextEdit editor;
-        installHelpKey(&editor, 15);
+        installHelpKey(&editor, HcPhraseEditor);
         editor.show();
-        SampleDialog dialog(nullptr, 95);
+        SampleDialog dialog(nullptr, HcChooseScripts);
         dialog.show();
         QTest::keyClick(&editor, Qt::Key_F1);
         QCOMPARE(shownTopic(), m_lookup.context(15));
@@ -205,7 +205,7 @@ private slots:
 
     void editorText_shiftF1AndOtherKeys_reachTheText() {
         QPlainTextEdit editor;
-        installHelpKey(&editor, 15);
+        installHelpKey(&editor, HcPhraseEditor);
         editor.show();
         QTest::keyClick(&editor, Qt::Key_F1, Qt::ShiftModifier);
         QTest::keyClicks(&editor, QStringLiteral("CQ"));
@@ -220,7 +220,7 @@ private slots:
     }
     void escapeAndTheCloseButton_endTheDialogWithCancelsId() {
         QFETCH(bool, escape);
-        SampleDialog dialog(nullptr, 75);
+        SampleDialog dialog(nullptr, HcSpeed);
         QTimer::singleShot(0, &dialog, [&] {
             if (escape) {
                 QTest::keyClick(dialog.edit, Qt::Key_Escape);
@@ -232,7 +232,7 @@ private slots:
     }
 
     void dialog_keepsItsResourceNameAndContext() {
-        HelpDialog dialog(nullptr, QStringLiteral("QSOGenerate"), 5);
+        HelpDialog dialog(nullptr, QStringLiteral("QSOGenerate"), HcGenerateQso);
         QCOMPARE(dialog.objectName(), QStringLiteral("QSOGenerate"));
         QCOMPARE(dialog.helpContext(), 5);
         // Modal to its owner only, so that the help window it opens takes input.

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "help/help_contexts.h"
 #include "test_help_lookup.h"
 
 using taviq::test::HelpLookup;
@@ -28,7 +29,7 @@ private slots:
 
     void everyContext_hasATitledTopic_data() {
         QTest::addColumn<int>("context");
-        for (int context : taviq::test::allHelpContexts()) {
+        for (int context : taviq::help::kHelpContexts) {
             QTest::addRow("%d", context) << context;
         }
     }
@@ -42,10 +43,10 @@ private slots:
 
     void contextsOfDifferentThings_haveDifferentTopics() {
         QSet<QUrl> topics;
-        for (int context : taviq::test::allHelpContexts()) {
+        for (int context : taviq::help::kHelpContexts) {
             topics.insert(m_lookup.context(context));
         }
-        QCOMPARE(topics.size(), taviq::test::allHelpContexts().size());
+        QCOMPARE(topics.size(), qsizetype(std::size(taviq::help::kHelpContexts)));
     }
 
     void namedPages_andTheKeyboardKeyword_exist_data() {
@@ -66,8 +67,8 @@ private slots:
         for (const QUrl& url : pages()) {
             QVERIFY2(!page(url).contains("<!-- include:"), qPrintable(url.toString()));
         }
-        QVERIFY(page(m_lookup.context(15)).contains("Search menu"));
-        QVERIFY(page(m_lookup.context(90)).contains("The file name dialog"));
+        QVERIFY(page(m_lookup.context(taviq::help::HcPhraseEditor)).contains("Search menu"));
+        QVERIFY(page(m_lookup.context(taviq::help::HcChooseTemplates)).contains("The file name dialog"));
     }
 
     // Every entry of the index leads to a page, and to an anchor that the page holds.

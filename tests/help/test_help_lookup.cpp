@@ -22,9 +22,4 @@ QUrl HelpLookup::keyword(const QString& keyword) const {
     return links.isEmpty() ? QUrl() : links.first().url;
 }
 
-QList<int> allHelpContexts() {
-    return {5,  10,  15,  20,  25,  30,  35,  40,  45,  50,  55,  60,  61,  62,  65,  70,  71,  75, 80,
-            85, 90,  95,  100, 105, 110, 115, 120, 125, 206, 207, 208, 300, 301, 302, 303, 306, 307, 904};
-}
-
 } // namespace taviq::test

@@ -26,7 +26,4 @@ private:
     bool m_open = false;
 };
 
-// The help contexts of every window, dialog and command, and of the main window's parts.
-QList<int> allHelpContexts();
-
 } // namespace taviq::test

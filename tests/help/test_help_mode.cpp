@@ -219,7 +219,7 @@ private slots:
     }
 
     void destroyingTheMainWindow_closesHelp() {
-        Help::showContext(&window(), 5);
+        Help::showContext(&window(), HcGenerateQso);
         QPointer<HelpWindow> help = help_testing::window();
         QVERIFY(help);
         m_window.reset();

@@ -59,13 +59,13 @@ private slots:
 
     void context_showsItsTopic_data() {
         QTest::addColumn<int>("context");
-        for (int context : taviq::test::allHelpContexts()) {
+        for (int context : kHelpContexts) {
             QTest::addRow("%d", context) << context;
         }
     }
     void context_showsItsTopic() {
         QFETCH(int, context);
-        Help::showContext(nullptr, context);
+        Help::showContext(nullptr, HelpContext(context));
         QVERIFY(helpWindow() && helpWindow()->isVisible());
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(context));
         const QString title =
@@ -97,7 +97,7 @@ private slots:
     }
 
     void everyRequest_goesToTheOneWindow() {
-        Help::showContext(nullptr, 5);
+        Help::showContext(nullptr, HcGenerateQso);
         HelpWindow* first = helpWindow();
         first->close();
         Help::showKeyword(nullptr, QStringLiteral("keys"));
@@ -126,7 +126,7 @@ private slots:
             taviq::test::writeBytes(file, contents);
         }
         Help::setHelpFileName(file);
-        Help::showContext(nullptr, 5);
+        Help::showContext(nullptr, HcGenerateQso);
         QVERIFY(helpWindow()->isVisible());
         QVERIFY(helpWindow()->currentTopic().isEmpty());
         QVERIFY(topicPane()->toPlainText().contains(file));
@@ -136,12 +136,12 @@ private slots:
     }
 
     void missingTopic_isReportedInTheWindow_andTheNextTopicShows() {
-        Help::showContext(nullptr, 5);
-        Help::showContext(nullptr, 4711);
+        Help::showContext(nullptr, HcGenerateQso);
+        Help::showContext(nullptr, HelpContext(4711));
         QVERIFY(helpWindow()->currentTopic().isEmpty());
         QVERIFY(topicPane()->toPlainText().contains(QStringLiteral("context 4711")));
         QCOMPARE(helpWindow()->windowTitle(), QStringLiteral("Taviq Help"));
-        Help::showContext(nullptr, 5);
+        Help::showContext(nullptr, HcGenerateQso);
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(5));
         QVERIFY(!topicPane()->toPlainText().contains(QStringLiteral("4711")));
     }
@@ -155,13 +155,13 @@ private slots:
         QVERIFY(copy.size() > 115);
         QVERIFY(QFile::copy(taviq::test::binPath(QStringLiteral("Taviq.qch")), copy));
         Help::setHelpFileName(copy);
-        Help::showContext(nullptr, 75);
+        Help::showContext(nullptr, HcSpeed);
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(75));
     }
 
     void backAndForward_retraceTheTopics() {
-        Help::showContext(nullptr, 5);
-        Help::showContext(nullptr, 10);
+        Help::showContext(nullptr, HcGenerateQso);
+        Help::showContext(nullptr, HcQsoEditor);
         QTest::keyClick(topicPane(), Qt::Key_Left, Qt::AltModifier);
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.context(5));
         QTest::keyClick(topicPane(), Qt::Key_Right, Qt::AltModifier);
@@ -178,7 +178,7 @@ private slots:
     }
 
     void f1InTheHelpWindow_showsUsingHelp() {
-        Help::showContext(nullptr, 5);
+        Help::showContext(nullptr, HcGenerateQso);
         QVERIFY(QTest::qWaitForWindowActive(helpWindow()));
         QTest::keyClick(topicPane(), Qt::Key_F1);
         QCOMPARE(helpWindow()->currentTopic(), m_lookup.identifier(QStringLiteral("using-help")));
@@ -198,10 +198,10 @@ private slots:
     }
 
     void contentsTree_marksTheTopicShown() {
-        Help::showContext(nullptr, 75);
+        Help::showContext(nullptr, HcSpeed);
         auto* contents = helpWindow()->findChild<QHelpContentWidget*>(QStringLiteral("helpContents"));
         QTRY_COMPARE(contents->currentIndex().data().toString(), QStringLiteral("Speed..."));
-        Help::showContext(nullptr, 60);
+        Help::showContext(nullptr, HcPrintDelete);
         QCOMPARE(contents->currentIndex().data().toString(), QStringLiteral("Print/Delete..."));
     }
 
@@ -261,7 +261,7 @@ private slots:
     }
 
     void quit_closesTheWindow() {
-        Help::showContext(nullptr, 5);
+        Help::showContext(nullptr, HcGenerateQso);
         QPointer<HelpWindow> window = helpWindow();
         Help::quit();
         QVERIFY(window.isNull());
@@ -273,7 +273,7 @@ private slots:
     void openHelp_doesNotKeepTheProgramRunning() {
         QWidget program;
         program.show();
-        Help::showContext(&program, 5);
+        Help::showContext(&program, HcGenerateQso);
         QTimer::singleShot(0, &program, &QWidget::close);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QCoreApplication::exec(), 0);

@@ -3,7 +3,7 @@
 #include "listen/listen_window.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "shell/command_window.h"
 #include "support/temp_folder.h"
 #include "textfiles/file_dialog.h"

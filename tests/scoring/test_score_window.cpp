@@ -6,7 +6,7 @@
 #include "scoring/copy_window.h"
 #include "scoring/marked_copy_view.h"
 #include "scoring/score_window.h"
-#include "shell/command_ids.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"

@@ -123,10 +123,10 @@ private:
         return window;
     }
     FileEditorWindow* openText(const QString& file) {
-        return track(OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", 10));
+        return track(OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", taviq::help::HcQsoEditor));
     }
     FileEditorWindow* openScript(const QString& file, int lineNumber = 0) {
-        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file.", file, lineNumber, "*.TOP", 20));
+        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file.", file, lineNumber, "*.TOP", taviq::help::HcTopicsEditor));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -197,7 +197,7 @@ void TestEditorWindow::caption_cutsTitleAndName() {
     QFETCH(QString, title);
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    FileEditorWindow* w = track(OpenTextFileWindow(nullptr, title, name, "*.QSO", 10));
+    FileEditorWindow* w = track(OpenTextFileWindow(nullptr, title, name, "*.QSO", taviq::help::HcQsoEditor));
     QCOMPARE(w->windowTitle(), caption);
 }
 

@@ -92,7 +92,7 @@ void TestFileDialog::cleanup() {
 }
 
 std::unique_ptr<FileNameDialog> TestFileDialog::open(FileDialogForm form, const QString& start) {
-    auto dialog = std::make_unique<FileNameDialog>(nullptr, form, QStringLiteral("QST files"), 45, start);
+    auto dialog = std::make_unique<FileNameDialog>(nullptr, form, QStringLiteral("QST files"), taviq::help::HcViewCode, start);
     dialog->show();
     return dialog;
 }
@@ -304,9 +304,9 @@ void TestFileDialog::cancelAndEscape_endWithTwo() {
 void TestFileDialog::queuedAnswers_standInForTheDialog() {
     file_dialog_testing::setNextFileName("/tmp/chosen.qso");
     file_dialog_testing::setNextFileName(QString());
-    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Open, "Select QSO file", 100, "*.QSO"),
+    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Open, "Select QSO file", taviq::help::HcChooseQsoFile, "*.QSO"),
              std::optional<QString>("/tmp/chosen.qso"));
-    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Save, "Save File", 207, "x"), std::nullopt);
+    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Save, "Save File", taviq::help::HcEditorSave, "x"), std::nullopt);
     QCOMPARE(file_dialog_testing::asked().size(), 2);
     QCOMPARE(file_dialog_testing::asked()[0].caption, QStringLiteral("Select QSO file"));
     QCOMPARE(file_dialog_testing::asked()[0].helpContext, 100);

@@ -169,7 +169,7 @@ private:
         text.chop(2);
         writeBytes(m_dir->filePath("TEMPLATA.TST"), text);
         return OpenTextFileWindow(m_owner.get(), "View/Edit written test sheet", m_dir->filePath("TEMPLATA.TST"),
-                                  "*.TST", 50);
+                                  "*.TST", taviq::help::HcViewTestSheet);
     }
     // Runs `work` on the preview once it is up.
     void inPreview(const std::function<void(QPrintPreviewDialog*)>& work) {

@@ -79,7 +79,7 @@ private:
 
 void TestSearch::init() {
     mb::clear();
-    m_window = OpenTextFileWindow(nullptr, "View/Edit QSO", QString(), "*.QSO", 10);
+    m_window = OpenTextFileWindow(nullptr, "View/Edit QSO", QString(), "*.QSO", taviq::help::HcQsoEditor);
 }
 
 void TestSearch::cleanup() {

@@ -351,7 +351,7 @@ void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
     const QString file = m_dir->filePath("TEMPLATA.TST");
     writeBytes(file, "NAME:\r\n\r\n1. ____\tK\r\n");
     SetPrintTabSpacing(1); // creating the window sets it back to 900
-    FileEditorWindow* window = OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", 50);
+    FileEditorWindow* window = OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", taviq::help::HcViewTestSheet);
     QTest::keyClicks(window->editArea(), "UNSAVED ");
     window->runCommand(EdPrint);
     QCOMPARE(m_record.documentName, file);

@@ -1,6 +1,23 @@
 # Copies the help pages into OUT, putting each shared section in place of its include line
 # (<!-- include: name.html -->), so that a section the user reads in several topics is
-# written once. Run by the build with -DSRC=<help sources> -DOUT=<folder>.
+# written once. Checks that every context of the program's table (-DCONTEXTS=help_contexts.h)
+# has its topic, "ctx-<number>", in taviq.qhp. Run by the build with -DSRC=<help sources>
+# -DOUT=<folder> -DCONTEXTS=<table>.
+file(READ ${SRC}/taviq.qhp project)
+file(READ ${CONTEXTS} table)
+string(REGEX MATCHALL "TAVIQ_HELP_CONTEXT\\([A-Za-z]+, [0-9]+\\)" contexts "${table}")
+if(NOT contexts)
+    message(FATAL_ERROR "${CONTEXTS}: no help contexts found")
+endif()
+foreach(context IN LISTS contexts)
+    string(REGEX REPLACE "TAVIQ_HELP_CONTEXT\\(([A-Za-z]+), ([0-9]+)\\)" "\\1;\\2" entry "${context}")
+    list(GET entry 0 name)
+    list(GET entry 1 number)
+    string(FIND "${project}" "id=\"ctx-${number}\"" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "help context ${name} (${number}) has no topic: add id=\"ctx-${number}\" in ${SRC}/taviq.qhp")
+    endif()
+endforeach()
 file(MAKE_DIRECTORY ${OUT})
 file(GLOB pages ${SRC}/*.html)
 foreach(page IN LISTS pages)
