@@ -10,6 +10,7 @@
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
 #include "help/help_contexts.h"
+#include "shell/wait_cursor.h"
 
 #include <QFile>
 #include <QStringList>
@@ -99,7 +100,7 @@ void SelectTemplatesCommand(shell::CommandWindow& window) {
     CreationQuestion question(window);
     script::FileChoiceOutcome outcome;
     {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         outcome = written_tests::SelectTemplateFiles(settings, *chosen, *directory, question);
     }
     finish(window, outcome);
@@ -130,7 +131,7 @@ void SelectScriptsCommand(shell::CommandWindow& window) {
     CreationQuestion question(window);
     script::FileChoiceOutcome outcome;
     {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         outcome = script::SelectScriptFiles(window.settingsStore().settings(), *chosen, *directory, question);
     }
     finish(window, outcome);

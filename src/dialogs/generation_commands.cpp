@@ -11,6 +11,7 @@
 #include "working_directory.h"
 #include "shell/command_window.h"
 #include "written_tests/test_run.h"
+#include "shell/wait_cursor.h"
 
 namespace taviq::dialogs {
 
@@ -39,7 +40,7 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
     }
     std::string error;
     {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         error = qso::CommitQsoFile(tempFile, store.settings().QSOFilename);
     }
     if (!error.empty()) {
@@ -65,7 +66,7 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     common::Random random;
     TestGenerateDialog dialog(&window, settings, *directory, random);
     if (dialog.exec() != shell::IdTestGo) {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         written_tests::DeleteTestWorkFiles(*directory, settings.TestNum.Position);
         return;
     }

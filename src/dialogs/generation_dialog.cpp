@@ -5,6 +5,7 @@
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "missing_prompt.h"
+#include "shell/wait_cursor.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,7 +122,7 @@ void GenerationDialog::go() {
     }
     m_running = true;
     {
-        const WaitCursor wait;
+        const shell::WaitCursor wait;
         runGeneration(m_count->value(), m_type->value(), {m_messages, *m_display, *m_display}, *m_display);
     }
     m_running = false;

@@ -20,11 +20,4 @@ ArrowWhileAsking::~ArrowWhileAsking() {
     QApplication::restoreOverrideCursor();
 }
 
-WaitCursor::WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-WaitCursor::~WaitCursor() {
-    QApplication::restoreOverrideCursor();
-}
-
 } // namespace taviq::dialogs

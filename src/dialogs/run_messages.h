@@ -26,13 +26,4 @@ public:
     ArrowWhileAsking& operator=(const ArrowWhileAsking&) = delete;
 };
 
-// Shows the wait cursor for as long as it lives.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace taviq::dialogs

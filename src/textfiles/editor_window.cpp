@@ -18,6 +18,7 @@
 #include "search_dialog.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
+#include "shell/wait_cursor.h"
 #include "shell/gui_ids.h"
 #include "text_printer.h"
 
@@ -31,15 +32,6 @@ std::function<void(FileEditorWindow&)>& listenHandler() {
 }
 
 constexpr int kEditorTabSpacing = 900;
-
-// The hourglass while a file is read or written.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString absolutePath(const QString& name) { return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath(); }
 
@@ -210,7 +202,7 @@ void FileEditorWindow::assignFileName(const QString& name) {
 void FileEditorWindow::loadText() {
     QByteArray bytes;
     {
-        WaitCursor wait;
+        shell::WaitCursor wait;
         // A file that is not there yet loads as an empty text; Save creates it. Anything but
         // a regular file within the limit (a FIFO, a device, a huge file) is refused unread.
         if (QFileInfo::exists(m_filePath)) {
@@ -234,7 +226,7 @@ void FileEditorWindow::loadText() {
 bool FileEditorWindow::storeText(const QString& path) {
     QString error;
     {
-        WaitCursor wait;
+        shell::WaitCursor wait;
         error = writeFileReplacing(path, EncodeTextFile(m_edit->document()->toRawText(), m_lineEnd));
     }
     if (!error.isEmpty()) {
@@ -349,7 +341,7 @@ void FileEditorWindow::exportPdf() {
     options.tabSpacing = PrintTabSpacing();
     QString error;
     {
-        WaitCursor wait;
+        shell::WaitCursor wait;
         error = WritePdf(absolutePath(*name), {printedLines()}, options);
     }
     if (!error.isEmpty()) {

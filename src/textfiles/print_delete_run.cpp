@@ -8,6 +8,7 @@
 #include "print_tests_dialog.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
+#include "shell/wait_cursor.h"
 #include "settings/settings.h"
 #include "text_printer.h"
 
@@ -189,7 +190,7 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
     } else if (!writePdfs(mainWindow, sets, flags, output)) {
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const shell::WaitCursor wait;
     for (const QString& set : sets) {
         for (const FileKind& kind : kKinds) {
             if (flags.*kind.remove) {
@@ -197,7 +198,6 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
             }
         }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void PrintDeleteCommand(shell::CommandWindow& window) {

@@ -12,6 +12,7 @@
 #include "shell/gui_ids.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
+#include "shell/wait_cursor.h"
 #include "help/help_contexts.h"
 
 namespace taviq::textfiles {
@@ -73,9 +74,10 @@ struct Checker {
 
 void runCheck(shell::CommandWindow& window, const Checker& checker, const std::string& setting) {
     const QString file = currentFile(setting);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    script::ScriptCheck check = checker.check(toPath(file));
-    QApplication::restoreOverrideCursor();
+    script::ScriptCheck check = [&] {
+        const shell::WaitCursor wait;
+        return checker.check(toPath(file));
+    }();
     script::ScriptCheckResult& result = check.Result;
     if (result.ErrorCode == -1) {
         // The file it tried, in full: a relative setting depends on the current folder.

@@ -1,0 +1,15 @@
+#include "wait_cursor.h"
+
+#include <QApplication>
+
+namespace taviq::shell {
+
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+} // namespace taviq::shell
