@@ -103,7 +103,7 @@ bool writePdf(QWidget* mainWindow, const QString& path, const QList<QStringList>
 // True when every PDF the run should make was written whole.
 bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
                const TestSetOutput& output) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const shell::WaitCursor wait;
     bool written = true;
     if (output.kind == TestSetOutput::PdfPerSet) {
         for (const QString& set : sets) {
@@ -126,7 +126,6 @@ bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings
         }
         written = writePdf(mainWindow, output.path, texts);
     }
-    QApplication::restoreOverrideCursor();
     return written;
 }
 
