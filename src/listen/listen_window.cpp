@@ -149,7 +149,9 @@ void ListenWindow::buildLayout(const QString& title) {
     speeds->addWidget(m_codeSpeed);
     speeds->addStretch();
     static_cast<QLabel*>(speeds->itemAt(1)->widget())->setBuddy(m_codeSpeed);
-    sound->addRow(QStringLiteral("&Character speed:"), speeds);
+    auto* characterLabel = new QLabel(QStringLiteral("&Character speed:"), this);
+    characterLabel->setBuddy(m_characterSpeed);
+    sound->addRow(characterLabel, speeds);
     auto* toneRow = new QHBoxLayout;
     toneRow->addWidget(m_tone);
     auto* volumeLabel = new QLabel(QStringLiteral("&Volume:"), this);
@@ -157,7 +159,9 @@ void ListenWindow::buildLayout(const QString& title) {
     toneRow->addWidget(volumeLabel);
     toneRow->addWidget(m_volume, 1);
     toneRow->addWidget(m_volumeText);
-    sound->addRow(QStringLiteral("&Tone:"), toneRow);
+    auto* toneLabel = new QLabel(QStringLiteral("&Tone:"), this);
+    toneLabel->setBuddy(m_tone);
+    sound->addRow(toneLabel, toneRow);
     layout->addLayout(sound);
 
     auto* transport = new QHBoxLayout;
@@ -185,7 +189,9 @@ void ListenWindow::buildLayout(const QString& title) {
     m_textView->setReadOnly(true);
     m_textView->setPlainText(QString::fromLatin1(m_bytes));
     m_textView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_textView->setMinimumHeight(120);
+    // The program's files keep to 80 columns: the whole width shows, lines as in the file.
+    m_textView->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_textView->setMinimumSize(m_textView->fontMetrics().horizontalAdvance(QString(82, QLatin1Char('M'))), 160);
     m_textView->hide();
     layout->addWidget(m_textView, 1);
 
