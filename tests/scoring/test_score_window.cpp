@@ -11,6 +11,8 @@
 #include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
+#include "textfiles/print_target.h"
+#include "textfiles/text_printer.h"
 
 #include <QChart>
 #include <QLabel>
@@ -33,6 +35,22 @@ namespace {
 
 const QByteArray kSource = "@20,15\r\nHELLO WORLD 73\r\n";
 const QByteArray kCopy = "helo wqrld 73 k\n";
+
+// A printer that keeps the lines it is given.
+class LinePrinter final : public textfiles::PrintTarget {
+public:
+    explicit LinePrinter(QStringList& lines) : m_lines(lines) {}
+    bool startDocument(const QString&) override { return true; }
+    int fontHeight() const override { return 10; }
+    int printableHeight() const override { return 100000; }
+    int textWidth(const QString& text) const override { return 10 * static_cast<int>(text.size()); }
+    void drawText(int, int, const QString& text) override { m_lines.append(text); }
+    bool newPage() override { return true; }
+    bool endDocument() override { return true; }
+
+private:
+    QStringList& m_lines;
+};
 
 std::filesystem::path localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
@@ -241,6 +259,20 @@ private slots:
         QCOMPARE(score->findChild<QLabel*>("historyNote")->text(),
                  QString("1 damaged line(s) of the history were passed over."));
         QCOMPARE(qobject_cast<QScatterSeries*>(score->chart()->series()[1])->count(), 2);
+    }
+
+    void print_printsTheReportWithTheStudent() {
+        QStringList printed;
+        textfiles::text_printer_testing::setTargetFactory(
+            [&printed] { return std::make_unique<LinePrinter>(printed); });
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        score->findChild<QLineEdit*>("studentName")->setText("Ann");
+        QTest::mouseClick(score->findChild<QPushButton*>("print"), Qt::LeftButton);
+        textfiles::text_printer_testing::setTargetFactory({});
+        QVERIFY2(printed.contains("Student:      Ann"), qPrintable(printed.join('|')));
+        QVERIFY(printed.contains("Accuracy:     83.3 %"));
+        QVERIFY(printed.contains("HEL[-L]O W[Q>O]RLD 73 [+K]"));
     }
 
     void saveAsText_writesTheReportWithCrLf() {
