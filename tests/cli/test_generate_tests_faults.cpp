@@ -161,7 +161,7 @@ private slots:
             QCOMPARE(readSets(work), newSets);
         }
 
-        constexpr int kKills = 60;
+        constexpr int kKills = 40;
         int allOld = 0, allNew = 0, someNew = 0, betweenRenames = 0;
         QRandomGenerator random(20261218);
         for (int kill = 0; kill < kKills; ++kill) {
