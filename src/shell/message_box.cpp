@@ -1,6 +1,9 @@
 #include "message_box.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <algorithm>
 #include <QList>
 #include <QMessageBox>
 #include <memory>
@@ -87,6 +90,29 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+// Room for the window system's icon and buttons beside a caption.
+constexpr int kCaptionButtonsRoom = 120;
+
+// The caption shows whole, and a text whose lines fit in nine tenths of the screen is
+// not wrapped: a short text would otherwise make a box too narrow for its caption, and a
+// line of 60 characters would be broken in two.
+void widenForTextAndCaption(QMessageBox& box, const QString& text, const QString& caption) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    const QScreen* screen = box.screen();
+    if (label == nullptr || screen == nullptr) {
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString& line : text.split(u'\n')) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    }
+    const int iconRoom = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width() + 24;
+    const int forCaption = QFontMetrics(box.font()).horizontalAdvance(caption) + kCaptionButtonsRoom - iconRoom;
+    const int limit = screen->availableGeometry().width() * 9 / 10 - iconRoom;
+    label->setMinimumWidth(std::min(std::max(widest + 1, forCaption), limit));
+}
+
 } // namespace
 
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
@@ -112,6 +138,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
         set.escapeId == 0 ? std::make_unique<AnswerOnlyMessageBox>(icon(flags), caption, text, buttons, owner)
                           : std::make_unique<QMessageBox>(icon(flags), caption, text, buttons, owner);
     box->setObjectName(QStringLiteral("MessageBox"));
+    widenForTextAndCaption(*box, text, caption);
     box->setDefaultButton(set.buttons.first());
     for (QMessageBox::StandardButton button : set.buttons) {
         if (buttonId(button) == set.escapeId) {

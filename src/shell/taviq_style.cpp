@@ -3,10 +3,12 @@
 #include "resources.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIcon>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
 #include <qdrawutil.h>
 
 namespace taviq::shell {
@@ -65,8 +67,17 @@ QIcon TaviqStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
 void TaviqStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
     if (element == PE_FrameGroupBox) {
-        // A chiselled frame: a dark line with a white one just inside and below it.
-        qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+        // A chiselled frame: a dark line with a white one just inside and below it, below
+        // the title, so that no line runs through the title's letters.
+        QRect frame = option->rect;
+        const auto* box = qobject_cast<const QGroupBox*>(widget);
+        if (box != nullptr && (!box->title().isEmpty() || box->isCheckable())) {
+            const int titleHeight = box->isCheckable()
+                                        ? std::max(box->fontMetrics().height(), pixelMetric(PM_IndicatorHeight))
+                                        : box->fontMetrics().height();
+            frame.setTop(frame.top() + titleHeight + 1);
+        }
+        qDrawShadeRect(painter, frame, option->palette, true, 1, 0);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

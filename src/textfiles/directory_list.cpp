@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
+#include <algorithm>
 
 namespace taviq::textfiles {
 
@@ -36,6 +38,13 @@ bool setCurrentDirectory(const QString& directory) {
 QString selectedEntryPath(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? item->data(kEntryPathRole).toString() : QString();
+}
+
+void makeRoomForPath(QLabel* label, const QString& directory) {
+    const QScreen* screen = label->screen();
+    const int room = screen ? screen->availableGeometry().width() * 2 / 3 : 400;
+    const int whole = std::min(label->fontMetrics().horizontalAdvance(directory) + 2, room);
+    label->setMinimumWidth(std::max(label->minimumWidth(), whole));
 }
 
 void showDirectoryPath(QLabel* label, const QString& directory) {

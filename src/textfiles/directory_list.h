@@ -22,5 +22,8 @@ QString selectedEntryPath(const QListWidget* list);
 
 // The directory in the label, cut in the middle to the label's width, and whole in its tool tip.
 void showDirectoryPath(QLabel* label, const QString& directory);
+// Makes the label wide enough for the whole path, up to two thirds of the screen, so that a dialog
+// opens with its path whole where there is room; a longer path is cut in the middle.
+void makeRoomForPath(QLabel* label, const QString& directory);
 
 } // namespace taviq::textfiles

@@ -166,6 +166,8 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
         showPathName();
         showDirectory(QDir::currentPath());
     }
+    makeRoomForPath(m_directoryText, m_directory);
+    showDirectory(m_directory);
     m_okButton->setEnabled(!m_nameEdit->text().isEmpty() || m_form == FileDialogForm::Folder);
     m_nameEdit->selectAll();
     m_nameEdit->setFocus();

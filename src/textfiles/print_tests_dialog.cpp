@@ -147,6 +147,8 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QSt
         m_path = QDir::homePath();
         refreshDirectoryList();
     }
+    makeRoomForPath(m_pathText, m_directory);
+    showDirectory();
     m_testNames->setFocus();
 }
 

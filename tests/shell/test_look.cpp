@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -83,6 +84,33 @@ private slots:
         QCOMPARE(QColor(image.pixel(1, midY)), QColor(255, 255, 255));
         QCOMPARE(QColor(image.pixel(midX, image.height() - 1)), QColor(255, 255, 255));
         QCOMPARE(QColor(image.pixel(midX, image.height() - 2)), QColor(128, 128, 128));
+    }
+
+    // A group's title stands whole: no frame line runs through its letters.
+    void groupTitle_standsAboveItsFrameLine() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* group = new QGroupBox(QStringLiteral("Test list includes:"), &window);
+        group->setMinimumSize(160, 80);
+        layout->addWidget(group);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage image = shown(*group);
+        int frameTop = -1;
+        for (int y = 0; y < image.height() && frameTop < 0; ++y) {
+            if (QColor(image.pixel(0, y)) == QColor(128, 128, 128)) {
+                frameTop = y;
+            }
+        }
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        QVERIFY2(frameTop > title.bottom() - 2, qPrintable(QStringLiteral("frame %1, title %2 to %3")
+                                                                .arg(frameTop)
+                                                                .arg(title.top())
+                                                                .arg(title.bottom())));
     }
 
     void standardButtons_carryTheirGlyphs_data() {

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -154,6 +155,32 @@ private slots:
         });
         QCOMPARE(ShowMessageBox(nullptr, QStringLiteral("Answer me."), QStringLiteral("Taviq 0.00"), flags), id);
         QVERIFY(stillOpen);
+    }
+
+    // A short text leaves room for the whole caption; a 60-character one stays on one line.
+    void textAndCaption_showWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("short text") << QStringLiteral("\"xqj\" not found.");
+        QTest::addRow("sixty characters") << QStringLiteral("\"%1\" not found.").arg(QStringLiteral("CQ CQ DE W1AW W1AW K ").repeated(3));
+    }
+
+    void textAndCaption_showWhole() {
+        QFETCH(QString, text);
+        int lines = 0;
+        int boxWidth = 0;
+        int captionWidth = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box != nullptr);
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            lines = label->height() / label->fontMetrics().lineSpacing();
+            boxWidth = box->width();
+            captionWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+            click(box, QMessageBox::Ok);
+        });
+        ShowMessageBox(nullptr, text, QStringLiteral("Find error"), MbOk | MbIconExclamation);
+        QCOMPARE(lines, 1);
+        QVERIFY2(boxWidth >= captionWidth + 100, qPrintable(QStringLiteral("%1 %2").arg(boxWidth).arg(captionWidth)));
     }
 
     void queuedAnswers_areTakenInOrderAndRecorded() {

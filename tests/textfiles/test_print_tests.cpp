@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -195,6 +196,19 @@ private slots:
         QCOMPARE(listTexts(listOf(&dialog, 225)), (QStringList{"SET", "SETA", "SETB", "setc", "SETD", "SETE"}));
         setBoxes(&dialog, boxes);
         QCOMPARE(listTexts(listOf(&dialog, 225)), names);
+    }
+
+    // A long path shows whole when the dialog opens, where the screen has room for it.
+    void path_showsWholeWhereThereIsRoom() {
+        const QString deep = path("evening_class/week_two_tests");
+        QVERIFY(QDir().mkpath(deep));
+        QDir::setCurrent(deep);
+        PrintTestsDialog dialog(m_window.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto* pathText = dialog.findChild<QLabel*>("control_213");
+        QCOMPARE(pathText->text(), QDir(deep).canonicalPath());
+        QVERIFY(dialog.frameGeometry().width() <= dialog.screen()->availableGeometry().width());
     }
 
     void directoryList_doubleClickEntersTheFolder() {
