@@ -206,7 +206,7 @@ void FileNameDialog::accept() {
     }
 
     if (!endsWithSlash && !hasWildcards(full) && focusWidget() != m_directoryList) {
-        if (refreshLists(joinPath(full, m_fileSpec))) {
+        if (refreshLists(joinPath(full, m_namePattern))) {
             return; // it was a folder, which is now shown
         }
         if (extensionOf(full).isEmpty()) {
@@ -217,7 +217,7 @@ void FileNameDialog::accept() {
         return;
     }
     if (endsWithSlash) {
-        full += m_fileSpec;
+        full += m_namePattern;
     }
     if (!refreshLists(full)) {
         QApplication::beep();
@@ -255,8 +255,8 @@ bool FileNameDialog::refreshLists(const QString& path) {
     }
     fillDirectoryList(m_directoryList, directory);
     showDirectory(directory);
-    m_fileSpec = name;
-    m_pathName = m_fileSpec;
+    m_namePattern = name;
+    m_pathName = m_namePattern;
     showPathName();
     return true;
 }
@@ -301,7 +301,7 @@ void FileNameDialog::fileDoubleClicked() {
 
 QString FileNameDialog::selectedDirectoryPath() const {
     const QString entry = selectedEntryPath(m_directoryList);
-    return entry.isEmpty() ? QString() : entry + m_fileSpec;
+    return entry.isEmpty() ? QString() : entry + m_namePattern;
 }
 
 void FileNameDialog::directorySelected() {

@@ -61,7 +61,7 @@ private:
     FileDialogForm m_form;
     QString m_pathName;
     QString m_defaultExtension;
-    QString m_fileSpec;
+    QString m_namePattern; // the name part typed or given: a file name or a pattern such as *.QST
     QString m_directory; // the folder shown, in full
     QString m_chosenPath;
 

@@ -291,8 +291,12 @@ private slots:
             writeFile(path("work/broken"), "#!/nonexistent/interpreter\n", kExecutable);
         }
         QCOMPARE(ShellOpen(file, directory), std::optional<int>(error));
-        QTest::qWait(100);
+        // Nothing was started: the program started next is the one the record shows.
         QVERIFY(!QFile::exists(m_record));
+        QCOMPARE(ShellOpen("prog.sh", "work"), std::nullopt);
+        const Started started = waitForStart();
+        QCOMPARE(started.directory, m_work);
+        QCOMPARE(started.arguments, QStringList());
     }
 
     void noPermission_givesAccessDenied_data() {

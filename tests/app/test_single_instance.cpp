@@ -95,7 +95,12 @@ private slots:
         QVERIFY(socket.waitForConnected(2000));
         socket.write(message);
         QVERIFY(socket.waitForBytesWritten(2000));
-        QTest::qWait(200);
+        if (requests > 0) {
+            QTRY_COMPARE(spy.count(), requests);
+        } else {
+            // A message that is not ours is answered by closing the connection.
+            QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        }
         QCOMPARE(spy.count(), requests);
     }
 
