@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 
-.PHONY: run test test-asan deps configure build build-asan build-fuzz fuzz-short dist deb clean
+.PHONY: run test test-asan deps configure build build-asan build-fuzz fuzz-short dist deb clean format format-check
 
 deps:
 	@tools/install-deps
@@ -63,6 +63,13 @@ build-asan: deps
 
 test-asan: build-asan
 	@cd build-asan && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz
+
+# Formats every source with clang-format 16; format-check only reports where one differs.
+format: configure
+	@cmake --build build --target format
+
+format-check: configure
+	@cmake --build build --target format-check
 
 clean:
 	rm -rf build build-asan build-fuzz build-deb

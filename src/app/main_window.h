@@ -45,6 +45,7 @@ public:
 
     // The command table. A later registration for the same id replaces the earlier one.
     void setCommandHandler(int id, std::function<void()> handler) override;
+    bool hasCommandHandler(int id) const { return m_commands.contains(id); }
     void dispatchCommand(int id);
 
     // The menu item that carries the command id, or nullptr; its object name is "command_<id>".

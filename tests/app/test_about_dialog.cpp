@@ -1,6 +1,7 @@
 // The About box: its texts, its layout in dialog units of its font, and the picture painted
 // at its own size inside its frame.
 #include "app/about_dialog.h"
+#include "shell/gui_ids.h"
 #include "shell/dialog_units.h"
 #include "shell/resources.h"
 #include "shell/taviq_style.h"
@@ -112,14 +113,17 @@ private slots:
         }
     }
 
+    // OK ends the box with its id; Escape closes it without.
     void okAndEscape_closeTheBox_data() {
         QTest::addColumn<bool>("escape");
-        QTest::addRow("OK") << false;
-        QTest::addRow("Escape") << true;
+        QTest::addColumn<bool>("endsWithOk");
+        QTest::addRow("OK") << false << true;
+        QTest::addRow("Escape") << true << false;
     }
 
     void okAndEscape_closeTheBox() {
         QFETCH(bool, escape);
+        QFETCH(bool, endsWithOk);
         AboutDialog about(nullptr);
         QTimer::singleShot(0, &about, [&] {
             if (escape) {
@@ -128,8 +132,9 @@ private slots:
                 qobject_cast<QPushButton*>(control(about, 1))->click();
             }
         });
-        about.exec();
+        const int result = about.exec();
         QVERIFY(!about.isVisible());
+        QCOMPARE(result == IdOk, endsWithOk);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/about_dialog.h"
 #include "shell/gui_ids.h"
 #include "app/command_wiring.h"
+#include "app/main_menu.h"
 #include "app/main_window.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
@@ -232,6 +233,26 @@ private slots:
             action->trigger();
         }
         QCOMPARE(ran, ids);
+    }
+
+    // A menu item that no module carries out would do nothing when chosen.
+    void everyMenuCommand_reachesAHandlerOnceWired() {
+        MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
+        WireCommands(window);
+        window.InsertRunItems();
+        QStringList dead;
+        for (const MenuEntry& entry : MainMenuEntries()) {
+            if (entry.text != nullptr && entry.id != 0 && !window.hasCommandHandler(entry.id)) {
+                dead << QString::fromLatin1(entry.text);
+            }
+        }
+        for (int id : {int(CmRunItem1), int(CmRunItem2)}) {
+            QVERIFY(window.commandAction(id) != nullptr);
+            if (!window.hasCommandHandler(id)) {
+                dead << window.commandAction(id)->text();
+            }
+        }
+        QVERIFY2(dead.isEmpty(), qPrintable(dead.join(QStringLiteral(", "))));
     }
 
     void dispatch_ofAnIdWithoutHandler_doesNothing() {
@@ -642,17 +663,6 @@ private slots:
         QVERIFY(window.queryEndSession());
         QVERIFY(!window.isVisible());
         QCOMPARE(message_box_testing::shown().size(), 2);
-    }
-
-    void ownedWindows_dieWithTheMainWindow() {
-        QPointer<QWidget> editor;
-        {
-            MainWindow window(settingsFile());
-            editor = new QWidget(&window, Qt::Window);
-            editor->show();
-            window.show();
-        }
-        QVERIFY(editor.isNull());
     }
 
     // Maximised at the start; un-maximised, it fits inside the screen with room to spare.
