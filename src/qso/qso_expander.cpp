@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace taviq::qso {
 
@@ -85,9 +86,28 @@ bool hasPlaceholder(std::string_view text) {
     return std::any_of(text.begin(), text.end(), isPlaceholder);
 }
 
+// The first byte from 128 on, where placeholders stand, or the size: most texts hold none,
+// so eight bytes are looked at in one step.
+std::size_t firstHighByte(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        if ((word & 0x8080808080808080u) != 0) {
+            break;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 128) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
 void resolveLinked(PhraseSection& section) {
     const std::string& linked = section.Link->Text;
-    for (std::size_t i = 0; i < section.Text.size() && i < linked.size(); ++i) {
+    for (std::size_t i = firstHighByte(section.Text); i < section.Text.size() && i < linked.size(); ++i) {
         if (static_cast<unsigned char>(section.Text[i]) < 128) {
             continue;
         }
@@ -105,7 +125,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
     std::string& answer = section.Answers[0];
     std::size_t partner = 0;
     bool steering = missesDigitOrCapital(missing);
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = firstHighByte(text); i < text.size(); ++i) {
         if (!isPlaceholder(text[i])) {
             continue;
         }
