@@ -47,8 +47,10 @@ void DosText::seek(std::size_t position) { m_position = std::min(position, m_byt
 char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void toUpperAscii(std::string& text) {
+    // Written out, so that the compiler turns it into a loop over many bytes at once: a
+    // script is upper-cased whole when it is read.
     for (char& c : text) {
-        c = toUpperAscii(c);
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
 }
 

@@ -18,7 +18,6 @@ bool isDigit(char c) {
 // A sequence number is one character, or a digit after a sign, "$", a blank or a digit.
 constexpr int kLowestSequence = -9;
 constexpr int kHighestSequence = 99;
-constexpr std::uint32_t kPastTheEnd = std::numeric_limits<std::uint32_t>::max();
 
 // The character after "[" and a digit after it, read as a number the way the old
 // number reader did: leading blanks, a sign, "$" for hexadecimal. 1 when it is no number.
@@ -119,10 +118,16 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
     std::int32_t lineCount = 0;
     ScriptReader reader(bytes, from);
     do {
-        const std::string_view raw = reader.readLine(kScriptLineLength);
+        // Each line as the expander picks it (255 characters) and as the loader reads it (80).
+        const std::string_view whole = reader.readLine(kSectionTextLength);
+        const std::string_view raw = whole.substr(0, kScriptLineLength);
         if (raw.starts_with(';')) {
             continue;
         }
+        // Every line that is no comment, headers too: the lines a section picks from are
+        // those after its header, and past its last one the next header.
+        m_picks.push_back({static_cast<std::uint32_t>(whole.data() - bytes.data()),
+                           static_cast<std::uint8_t>(whole.size())});
         if (!raw.starts_with('[') || raw.size() < 2) {
             ++lineCount;
             continue;
@@ -141,6 +146,7 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
         section.phraseClass = static_cast<std::uint8_t>(readClass(line));
         section.sequence = readSequence(line);
         section.filePosition = static_cast<std::uint32_t>(reader.position());
+        section.firstPick = static_cast<std::uint32_t>(m_picks.size());
         m_sections.push_back(section);
         current = &m_sections.back();
     } while (!reader.atEnd());
@@ -148,30 +154,7 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
         current->lineCount = lineCount;
     }
     m_end = reader.position();
-
-    // The lines each section can pick, read as the expander reads them.
-    for (Section& section : m_sections) {
-        section.firstPick = static_cast<std::uint32_t>(m_picks.size());
-        const std::int32_t wanted = std::max(section.lineCount, 1);
-        ScriptReader lines(bytes, section.filePosition);
-        std::int32_t found = 0;
-        while (found < wanted && !lines.atEnd()) {
-            const std::string_view line = lines.readLine(kSectionTextLength);
-            if (!line.starts_with(';')) {
-                m_picks.push_back(
-                    {static_cast<std::uint32_t>(line.data() - bytes.data()), static_cast<std::uint8_t>(line.size())});
-                ++found;
-            }
-        }
-        for (; found < wanted; ++found) {
-            m_picks.push_back({kPastTheEnd, 0});
-        }
-    }
     sortTitles();
-}
-
-std::string_view PhraseScript::title(const Section& section) const {
-    return std::string_view(m_titles).substr(section.title, section.titleLength);
 }
 
 // The link of a section is the first section of the list, as it stood when the section was
@@ -236,11 +219,12 @@ void PhraseScript::sortTitles() {
 
 std::string_view PhraseScript::pickLine(std::uint32_t section, std::int32_t n) const {
     const Section& s = m_sections[section];
-    if (n < 1 || n > std::max(s.lineCount, 1)) {
-        return {};
+    const std::size_t index = s.firstPick + static_cast<std::size_t>(n) - 1;
+    if (n < 1 || n > std::max(s.lineCount, 1) || index >= m_picks.size()) {
+        return {}; // past the end of the file
     }
-    const Pick& pick = m_picks[s.firstPick + static_cast<std::uint32_t>(n - 1)];
-    return pick.start == kPastTheEnd ? std::string_view() : m_bytes.substr(pick.start, pick.length);
+    const Pick& pick = m_picks[index];
+    return m_bytes.substr(pick.start, pick.length);
 }
 
 void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseList& sections,

@@ -41,7 +41,7 @@ private:
         std::int16_t sequence = 0;
         std::uint32_t filePosition = 0;
         std::int32_t lineCount = 0;
-        std::uint32_t firstPick = 0; // in m_picks; the section has max(lineCount, 1) of them
+        std::uint32_t firstPick = 0; // in m_picks: the first line after the header that is no comment
         // The sorted titles that begin with this one's: the sections it may link to.
         std::uint32_t linkFrom = 0;
         std::uint32_t linkTo = 0;
@@ -56,14 +56,16 @@ private:
         std::uint8_t length = 0; // lines are cut at 255 characters
     };
 
-    std::string_view title(const Section& section) const;
+    std::string_view title(const Section& section) const {
+        return std::string_view(m_titles).substr(section.title, section.titleLength);
+    }
     void sortTitles();
 
     std::string_view m_bytes;
     std::size_t m_end = 0;
     std::string m_titles;
     std::vector<Section> m_sections; // in file order
-    std::vector<Pick> m_picks;
+    std::vector<Pick> m_picks; // every line that is no comment, in file order
     std::vector<std::uint32_t> m_candidates;
     bool m_anyLinks = false;
     bool m_linksByTree = false; // too many pairs to list: the drawing searches a tree instead

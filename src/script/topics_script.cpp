@@ -37,30 +37,34 @@ std::uint64_t keyInPlace(const char* name, std::size_t length) {
     }
 }
 
+constexpr std::size_t kCountedSize = std::size_t{1} << 20;
+
 } // namespace
 
 TopicsScript::TopicsScript(std::string_view bytes, std::size_t from) : m_bytes(bytes) {
-    // A first reading counts, so that every table is allocated once at its size.
-    std::size_t headers = 0;
-    std::size_t lines = 0;
-    std::size_t nameBytes = 0;
-    forEachLine(bytes, from, [&](std::string_view line) {
-        if (line.starts_with(';')) {
-            return;
-        }
-        if (line.starts_with('[')) {
-            const std::string_view text = headerText(line);
-            ++headers;
-            nameBytes += text.size();
-        } else if (headers > 0) {
-            ++lines;
-        }
-    });
-    m_names.reserve(nameBytes + 8);
-    m_topics.reserve(headers);
-    m_firstLines.reserve(headers + 1);
-    m_lineStarts.reserve(lines);
-    m_lineLengths.reserve(lines);
+    // In a large file a first reading counts, so that every table is allocated once at its
+    // size instead of growing into twice as much.
+    if (bytes.size() - std::min(from, bytes.size()) > kCountedSize) {
+        std::size_t headers = 0;
+        std::size_t lines = 0;
+        std::size_t nameBytes = 0;
+        forEachLine(bytes, from, [&](std::string_view line) {
+            if (line.starts_with(';')) {
+                return;
+            }
+            if (line.starts_with('[')) {
+                ++headers;
+                nameBytes += headerText(line).size();
+            } else if (headers > 0) {
+                ++lines;
+            }
+        });
+        m_names.reserve(nameBytes + 8);
+        m_topics.reserve(headers);
+        m_firstLines.reserve(headers + 1);
+        m_lineStarts.reserve(lines);
+        m_lineLengths.reserve(lines);
+    }
 
     std::array<char, kScriptLineLength> upper{};
     m_end = forEachLine(bytes, from, [&](std::string_view line) {
