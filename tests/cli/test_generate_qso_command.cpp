@@ -136,11 +136,14 @@ private slots:
     }
 
     void settingsFile_givesTheDefaults_andIsNeverChanged() {
+        // The scripts are named relative to the working folder, so that the settings file is the
+        // same wherever the tree is checked out.
+        for (const QString name : {"fixed.phr", "fixed.top"}) {
+            QVERIFY(QFile::copy(fixturePath("qso/" + name), file(name)));
+        }
         const QByteArray ini = "; mine\r\n[Taviq]\r\nCheckFlags=0\r\nCheckCharacters=KZ\r\nQSONum=2\r\nQSOClass=2\r\n"
                                "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\nQSOFilename=out.qso\r\n"
-                               "Phrases=" +
-                               fixturePath("qso/fixed.phr").toUtf8() + "\r\nTopics=" +
-                               fixturePath("qso/fixed.top").toUtf8() + "\r\n";
+                               "Phrases=fixed.phr\r\nTopics=fixed.top\r\n";
         writeBytes(file("my.ini"), ini);
         // CheckFlags=0 is a new file: the default action, replace, fails on the missing K and Z.
         ProcessResult result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
