@@ -2,12 +2,15 @@
 
 #include "command_wiring.h"
 #include "main_window.h"
+#include "own_working_folder.h"
 #include "shell/message_box.h"
 #include "qt_version.h"
 #include "single_instance.h"
 #include "shell/taviq_style.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QSessionManager>
 
@@ -28,7 +31,10 @@ std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The name is also the class of the windows (StartupWMClass of the menu entries); the
+    // desktop file name ties the windows to the package's entry where the class is not used.
     QApplication::setApplicationName(QStringLiteral("Taviq"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.taviq.taviq"));
     shell::ApplyTaviqLook(app);
 
     if (!QtVersionSufficient(qVersion())) {
@@ -42,6 +48,17 @@ int runApplication(int argc, char** argv) {
     if (!instance.becomePrimary()) {
         instance.activatePrimary();
         return 0;
+    }
+
+    // Before the settings are read: their relative file names resolve in the working folder.
+    if (WorksInOwnFolder(QDir::currentPath(), QDir::homePath(), QApplication::applicationDirPath())) {
+        const QString folder = OwnFolderPath(
+            QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        if (const std::optional<QString> error = PrepareOwnFolder(folder, QApplication::applicationDirPath())) {
+            shell::ShowMessageBox(nullptr, *error, QString::fromLatin1(kProgramTitle), shell::MbOk | shell::MbIconStop);
+        } else {
+            QDir::setCurrent(folder);
+        }
     }
 
     MainWindow window(SettingsFileFromArguments(QApplication::arguments()));

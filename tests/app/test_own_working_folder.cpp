@@ -1,0 +1,132 @@
+#include "app/own_working_folder.h"
+#include "support/file_bytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace taviq::app;
+using namespace taviq::test;
+
+namespace {
+
+// A home folder, an installed program folder with the samples beside it, and a class folder.
+class Places {
+public:
+    Places() {
+        QDir root(m_root.path());
+        for (const QString folder : {"home", "program", "class", "readonly", "home/.config"}) {
+            root.mkpath(folder);
+        }
+        for (const QString& name : SampleFiles()) {
+            writeBytes(path("program/" + name), "shipped " + name.toUtf8());
+        }
+        writeBytes(path("program/taviq"), "\x7f"
+                                          "ELF");
+        QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~Places() { QFile::setPermissions(path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+
+    QString path(const QString& relative) const { return m_root.filePath(relative); }
+
+private:
+    QTemporaryDir m_root;
+};
+
+} // namespace
+
+class TestOwnWorkingFolder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void worksInOwnFolder_onlyWhenStartedWhereNoScriptsBelong_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("own");
+        QTest::addRow("home, as a menu starts it") << "home"
+                                                   << "program" << true;
+        QTest::addRow("the root") << "/"
+                                  << "program" << true;
+        QTest::addRow("a folder it cannot write") << "readonly"
+                                                  << "program" << true;
+        QTest::addRow("a class folder: stays there") << "class"
+                                                     << "program" << false;
+        QTest::addRow("its own folder: stays there") << "program"
+                                                     << "program" << false;
+        QTest::addRow("no samples beside the program (a build)") << "home"
+                                                                 << "class" << false;
+    }
+    void worksInOwnFolder_onlyWhenStartedWhereNoScriptsBelong() {
+        QFETCH(QString, current);
+        QFETCH(QString, program);
+        QFETCH(bool, own);
+        if (current == u"readonly" && ::geteuid() == 0) {
+            QSKIP("root may write every folder");
+        }
+        Places p;
+        QCOMPARE(WorksInOwnFolder(current == u"/" ? current : p.path(current), p.path("home"), p.path(program)), own);
+    }
+
+    void ownFolderPath_isInTheDocumentsFolderWhereOneIsSet_data() {
+        QTest::addColumn<QString>("environment");
+        QTest::addColumn<QByteArray>("userDirs");
+        QTest::addColumn<QString>("folder");
+        QTest::addRow("nothing set") << "" << QByteArray() << "home/Taviq";
+        QTest::addRow("set in the environment") << "@/docs" << QByteArray() << "docs/Taviq";
+        QTest::addRow("set in user-dirs.dirs") << ""
+                                               << QByteArray("# written by xdg-user-dirs-update\n"
+                                                             "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                                             "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n")
+                                               << "home/Dokumente/Taviq";
+        QTest::addRow("documents are the home itself")
+            << "" << QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/\"\n") << "home/Taviq";
+        QTest::addRow("a relative value is no folder") << "docs" << QByteArray() << "home/Taviq";
+    }
+    void ownFolderPath_isInTheDocumentsFolderWhereOneIsSet() {
+        QFETCH(QString, environment);
+        QFETCH(QByteArray, userDirs);
+        QFETCH(QString, folder);
+        Places p;
+        if (!userDirs.isEmpty()) {
+            writeBytes(p.path("home/.config/user-dirs.dirs"), userDirs);
+        }
+        const QByteArray saved = qgetenv("XDG_DOCUMENTS_DIR");
+        qputenv("XDG_DOCUMENTS_DIR", environment.replace("@", p.path("")).toUtf8());
+        const QString path = OwnFolderPath(p.path("home"), p.path("home/.config"));
+        qputenv("XDG_DOCUMENTS_DIR", saved);
+        QCOMPARE(QDir::cleanPath(path), p.path(folder));
+    }
+
+    void prepareOwnFolder_copiesTheSamples_andNeverReplacesAFile() {
+        Places p;
+        const QString folder = p.path("home/Documents/Taviq");
+        QCOMPARE(PrepareOwnFolder(folder, p.path("program")), std::nullopt);
+        for (const QString& name : SampleFiles()) {
+            QCOMPARE(readBytes(folder + "/" + name), "shipped " + name.toUtf8());
+        }
+        QVERIFY(!QFileInfo::exists(folder + "/taviq"));
+
+        // The user's own changes and files stay; a sample removed comes back.
+        writeBytes(folder + "/TAVIQ.PHR", "my phrases");
+        writeBytes(folder + "/MY.TOP", "my topics");
+        QVERIFY(QFile::remove(folder + "/TEMPLATE.TPL"));
+        QCOMPARE(PrepareOwnFolder(folder, p.path("program")), std::nullopt);
+        QCOMPARE(readBytes(folder + "/TAVIQ.PHR"), QByteArray("my phrases"));
+        QCOMPARE(readBytes(folder + "/MY.TOP"), QByteArray("my topics"));
+        QCOMPARE(readBytes(folder + "/TEMPLATE.TPL"), QByteArray("shipped TEMPLATE.TPL"));
+    }
+
+    void prepareOwnFolder_saysWhenTheFolderCannotBeMade() {
+        Places p;
+        writeBytes(p.path("home/Taviq"), "a file in the way");
+        const std::optional<QString> error = PrepareOwnFolder(p.path("home/Taviq"), p.path("program"));
+        QVERIFY(error);
+        QVERIFY(error->contains(p.path("home/Taviq")));
+        QCOMPARE(readBytes(p.path("home/Taviq")), QByteArray("a file in the way"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOwnWorkingFolder)
+#include "test_own_working_folder.moc"
