@@ -15,15 +15,18 @@ namespace taviq::app {
 namespace {
 
 constexpr int kFirstFieldId = 1001;
+// The width of a field, in average letters; longer texts scroll.
+constexpr int kVisibleLetters = 81;
 
-// The settings file keeps at most 79 bytes of a text: a field takes no more than that, so
-// that a name with accented letters comes back whole at the next start.
+// The settings file keeps at most 4,095 bytes of a text, the longest path the system takes: a
+// field takes no more than that, so that a name with accented letters comes back whole at the
+// next start.
 class SettingTextValidator final : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& /*position*/) const override {
-        return input.toUtf8().size() <= qsizetype(settings::kSettingTextLength) ? Acceptable : Invalid;
+        return input.toUtf8().size() <= qsizetype(settings::kSettingPathLength) ? Acceptable : Invalid;
     }
 };
 
@@ -52,10 +55,9 @@ CustomRunDialog::CustomRunDialog(QWidget* owner) : help::HelpDialog(owner, QStri
         for (int i = group * 3; i < group * 3 + 3; ++i) {
             auto* field = new QLineEdit(frame);
             field->setObjectName(QStringLiteral("control_%1").arg(kFirstFieldId + i));
-            field->setMaxLength(int(settings::kSettingTextLength));
+            field->setMaxLength(int(settings::kSettingPathLength));
             field->setValidator(validator);
-            // Wide enough to show a whole text of average letters.
-            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * int(settings::kSettingTextLength + 2));
+            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kVisibleLetters);
             form->addRow(QString::fromLatin1(kFields[i].label), field);
             m_fields[i] = field;
         }

@@ -32,17 +32,17 @@ std::optional<fs::path> chooseFile(shell::CommandWindow& window, const char* cap
     return fs::path(QFile::encodeName(*chosen).toStdString());
 }
 
-// The settings file keeps 79 characters of a path: a longer one would name another file
-// at the next start, so it is refused before anything is created.
+// The settings file keeps a path of up to 4,095 bytes, as long as the system takes: a longer
+// one would name another file at the next start, so it is refused before anything is created.
 bool fitsSetting(shell::CommandWindow& window, std::initializer_list<fs::path> paths) {
     for (const fs::path& path : paths) {
-        if (path.string().size() > settings::kSettingTextLength) {
+        if (path.string().size() > settings::kSettingPathLength) {
             shell::ShowMessageBox(
                 &window,
                 QStringLiteral("The path %1 is longer than %2 characters, more than the settings file "
                                "keeps. Choose a file in a directory with a shorter path.")
                     .arg(QFile::decodeName(path.string().c_str()))
-                    .arg(settings::kSettingTextLength),
+                    .arg(settings::kSettingPathLength),
                 QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
             return false;
         }

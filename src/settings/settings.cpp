@@ -111,7 +111,7 @@ void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults
         [&](const auto& kind) {
             using Kind = std::decay_t<decltype(kind)>;
             if constexpr (std::is_same_v<Kind, TextKey>) {
-                settings.*kind.field = ini.text(key.section, key.name, defaults.*kind.field, kSettingTextLength);
+                settings.*kind.field = ini.text(key.section, key.name, defaults.*kind.field, kSettingPathLength);
             } else if constexpr (std::is_same_v<Kind, SliderKey>) {
                 SliderSetting& slider = settings.*kind.field;
                 const std::uint32_t read = ini.integer(kSection, key.name, static_cast<std::uint32_t>(slider.Position));

@@ -14,7 +14,9 @@
 
 namespace taviq::settings {
 
-inline constexpr std::size_t kSettingTextLength = 79;
+// The text settings are paths (and the Run menu's item names): they take up to 4,095 bytes,
+// the longest path the system takes (PATH_MAX less its terminating zero).
+inline constexpr std::size_t kSettingPathLength = 4095;
 
 // A slider setting: its fixed range, its position, and the short decimal text shown beside it.
 struct SliderSetting {
@@ -32,7 +34,7 @@ struct SliderSetting {
 common::CharSet DefaultCheckCharacters();
 
 struct ProgramSettings {
-    // Text settings, at most 79 characters each.
+    // Text settings, at most kSettingPathLength bytes each.
     std::string QSOFilename = "TAVIQ.QSO";
     std::string TestSheetTemplate = "template.tpl";
     std::string AnswerSheetTemplate = "template.tpa";

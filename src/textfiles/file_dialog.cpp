@@ -22,7 +22,8 @@ namespace taviq::textfiles {
 
 namespace {
 
-constexpr int kNameLength = 79;
+// A path as long as the system takes (PATH_MAX less its terminating zero).
+constexpr int kNameLength = 4095;
 
 QList<QString>& queuedAnswers() {
     static QList<QString> answers;

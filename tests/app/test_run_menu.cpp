@@ -1,6 +1,7 @@
 // The Run menu through the main window's command table: "Shell to program" with its six
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.
+#include "support/long_paths.h"
 #include "support/settings_file.h"
 #include "shell/gui_ids.h"
 #include "app/command_wiring.h"
@@ -29,6 +30,7 @@ namespace settings = taviq::settings;
 namespace fs = std::filesystem;
 using namespace taviq::shell;
 using namespace taviq::app;
+using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 
 namespace {
@@ -141,23 +143,41 @@ private slots:
         QCOMPARE(shown, (QStringList{"&Zembrit", "zembrit", "/opt/zembrit", "Notes", "notes.txt", "/home/op"}));
         QCOMPARE(labels, (QStringList{"Name for menu item1:", "Program name1:", "Path to program1:",
                                       "Name for menu item2:", "Program name2:", "Path to program2:"}));
-        QCOMPARE(lengths, QList<int>(6, 79));
+        QCOMPARE(lengths, QList<int>(6, 4095));
     }
 
-    void fields_takeAtMost79BytesOfText_data() {
-        QTest::addColumn<QString>("typed");
+    // Every field takes a path as long as the system takes, and no more than the settings file keeps.
+    void fields_takeTextsUpTo4095Bytes_data() {
+        QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("plain letters") << QString(100, u'a') << QString(79, u'a');
-        QTest::addRow("accented letters take two bytes") << QString(50, u'\u00e9') << QString(39, u'\u00e9');
+        for (const int length : kLongPathLengths) {
+            const QString path = LongPath("/home/op", length, "zembrit");
+            QTest::addRow("a path of %d bytes", length) << path << path;
+        }
+        QTest::addRow("plain letters past the limit") << QString(5000, u'a') << QString(4095, u'a');
     }
 
-    void fields_takeAtMost79BytesOfText() {
-        QFETCH(QString, typed);
+    void fields_takeTextsUpTo4095Bytes() {
+        QFETCH(QString, pasted);
         QFETCH(QString, kept);
         CustomRunDialog dialog(nullptr);
+        for (int id = 1001; id <= 1006; ++id) {
+            QLineEdit* edit = field(&dialog, id);
+            edit->setFocus();
+            edit->insert(pasted); // as a paste
+            QCOMPARE(edit->text(), kept);
+        }
+    }
+
+    void fields_countBytes_notLetters() {
+        CustomRunDialog dialog(nullptr);
         QLineEdit* edit = field(&dialog, 1003);
-        typeText(edit, typed);
-        QCOMPARE(edit->text(), kept);
+        edit->setFocus();
+        // Letter by letter: the 2,048th accented letter would make 4,096 bytes.
+        for (int i = 0; i < 2100; ++i) {
+            edit->insert(QStringLiteral("\u00e9"));
+        }
+        QCOMPARE(edit->text(), QString(2047, u'\u00e9'));
     }
 
     void ok_rebuildsTheItemsFromTheNewTexts_data() {

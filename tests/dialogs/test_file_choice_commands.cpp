@@ -7,6 +7,7 @@
 #include "shell/message_box.h"
 #include "support/bytes_of.h"
 #include "support/file_bytes.h"
+#include "support/long_paths.h"
 #include "textfiles/file_dialog.h"
 #include "written_tests/template_files.h"
 
@@ -44,6 +45,8 @@ private slots:
     void templates_existing_missingAnswerTemplateIsCreatedWithoutAsking();
     void templates_missing_declined_changesNothing();
     void qsoFile_chosenFileNeedNotExist();
+    void longPaths_areChosenWhole_data();
+    void longPaths_areChosenWhole();
     void pathTooLongForTheSettingsFile_isRefused_data();
     void pathTooLongForTheSettingsFile_isRefused();
 
@@ -236,19 +239,59 @@ void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused_data() {
 void TestFileChoiceCommands::pathTooLongForTheSettingsFile_isRefused() {
     QFETCH(int, command);
     QFETCH(QString, name);
-    // The settings file keeps 79 characters: a longer path would name another file next time.
-    const QString folder = path(QString(80, QLatin1Char('d')));
-    QVERIFY(QDir().mkpath(folder));
+    // No path on this system is longer than 4,095 bytes; a longer one could not be kept.
+    const QString chosen = path(QString(4100, QLatin1Char('d')) + "/" + name);
     const settings::ProgramSettings before = settings();
-    fd::setNextFileName(QDir(folder).filePath(name));
+    fd::setNextFileName(chosen);
     mb::queueAnswer(IdOk);
     window().dispatchCommand(command);
     QCOMPARE(mb::shown().size(), 1);
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
-    QVERIFY2(mb::shown().first().text.contains("79 characters"), qPrintable(mb::shown().first().text));
+    QVERIFY2(mb::shown().first().text.contains("4095 characters"), qPrintable(mb::shown().first().text));
     QVERIFY(settings() == before);
     QVERIFY(!window().settingsStore().isChanged());
-    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+// A script, template or QSO file deep in the user's folders is chosen as it is, in full.
+void TestFileChoiceCommands::longPaths_areChosenWhole_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("length");
+    for (const int length : kLongPathLengths) {
+        QTest::addRow("Templates, %d bytes", length) << int(CmTemplates) << length;
+        QTest::addRow("QSO filename, %d bytes", length) << int(CmQsoFilename) << length;
+        QTest::addRow("Scripts, %d bytes", length) << int(CmScripts) << length;
+    }
+}
+
+void TestFileChoiceCommands::longPaths_areChosenWhole() {
+    QFETCH(int, command);
+    QFETCH(int, length);
+    const QString base = QDir(path("")).canonicalPath();
+    const QString extension = command == CmTemplates ? ".TPL" : command == CmScripts ? ".PHR" : ".QSO";
+    const QString file = LongPath(base, length, "WEEK3" + extension, true);
+    QCOMPARE(QFile::encodeName(file).size(), length);
+    const QString partner = file.chopped(1) + (command == CmTemplates ? "A" : "P");
+    if (command == CmTemplates) {
+        writeBytes(file, "MY TEST\r\n>\r\n");
+        writeBytes(partner, "MY ANSWERS\r\n>\r\n");
+    } else if (command == CmScripts) {
+        writeBytes(file, "[1:1 A]\r\n X\r\n");
+        writeBytes(file.chopped(3) + "TOP", "[T]\r\nT\r\n");
+    }
+    fd::setNextFileName(file);
+    window().dispatchCommand(command);
+    QVERIFY(mb::shown().isEmpty());
+    const settings::ProgramSettings& now = settings();
+    if (command == CmTemplates) {
+        QCOMPARE(QString::fromStdString(now.TestSheetTemplate), file);
+        QCOMPARE(QString::fromStdString(now.AnswerSheetTemplate), partner);
+    } else if (command == CmScripts) {
+        QCOMPARE(QString::fromStdString(now.Phrases), file);
+        QCOMPARE(QString::fromStdString(now.Topics), file.chopped(3) + "TOP");
+    } else {
+        QCOMPARE(QString::fromStdString(now.QSOFilename), file);
+    }
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 QTEST_MAIN(TestFileChoiceCommands)

@@ -2,6 +2,7 @@
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "support/file_bytes.h"
+#include "support/long_paths.h"
 #include "support/test_paths.h"
 
 #include <QTemporaryDir>
@@ -300,10 +301,48 @@ private slots:
         QCOMPARE(settings.Volume, volume);
     }
 
-    void texts_areCutTo79Characters() {
+    // Every text setting holds a path as long as the system takes, unchanged through a save
+    // and the next start.
+    void pathSettings_keepLongPathsWhole_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("length");
+        for (const char* key : {"TestSheetTemplate", "AnswerSheetTemplate", "QSOFilename", "Topics", "Phrases",
+                                "RunName1", "RunPath1", "ItemName1", "RunName2", "RunPath2", "ItemName2"}) {
+            for (const int length : kLongPathLengths) {
+                QTest::addRow("%s, %d bytes", key, length) << QByteArray(key) << length;
+            }
+        }
+    }
+    void pathSettings_keepLongPathsWhole() {
+        QFETCH(QByteArray, key);
+        QFETCH(int, length);
+        static const std::map<QByteArray, std::string ProgramSettings::*> fields{
+            {"TestSheetTemplate", &ProgramSettings::TestSheetTemplate},
+            {"AnswerSheetTemplate", &ProgramSettings::AnswerSheetTemplate},
+            {"QSOFilename", &ProgramSettings::QSOFilename},
+            {"Topics", &ProgramSettings::Topics},
+            {"Phrases", &ProgramSettings::Phrases},
+            {"RunName1", &ProgramSettings::RunName1},
+            {"RunPath1", &ProgramSettings::RunPath1},
+            {"ItemName1", &ProgramSettings::ItemName1},
+            {"RunName2", &ProgramSettings::RunName2},
+            {"RunPath2", &ProgramSettings::RunPath2},
+            {"ItemName2", &ProgramSettings::ItemName2},
+        };
+        const std::string value = LongPath("/home/op/Documents", length, "WEEK 3.PHR").toStdString();
+        QCOMPARE(int(value.size()), length);
+        ProgramSettings settings;
+        settings.*fields.at(key) = value;
         const fs::path file = path("long.ini");
-        writeSettingsFile(file, "QSOFilename=" + std::string(100, 'q') + "\r\n");
-        QCOMPARE(ReadSettings(file).QSOFilename, std::string(79, 'q'));
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QVERIFY(readBytes(file).contains("\r\n" + key + "=" + QByteArray::fromStdString(value) + "\r\n"));
+        QVERIFY(ReadSettings(file) == settings);
+    }
+
+    void texts_areCutTo4095Bytes() {
+        const fs::path file = path("long.ini");
+        writeSettingsFile(file, "QSOFilename=" + std::string(5000, 'q') + "\r\n");
+        QCOMPARE(ReadSettings(file).QSOFilename, std::string(4095, 'q'));
     }
 
     void lineBreakInAText_cannotAddKeys() {

@@ -1,5 +1,6 @@
 // The file name dialog driven through its controls: typing names, folders and patterns,
 // walking the folder list, and what it leaves as the current directory.
+#include "support/long_paths.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -42,6 +43,8 @@ private slots:
     void typedName_isChosenAsFullPath_data();
     void typedName_isChosenAsFullPath();
     void tildeName_isInTheHomeFolder();
+    void longPath_isTypedAndChosenWhole_data();
+    void longPath_isTypedAndChosenWhole();
     void typedFolder_isShownAndDialogStaysOpen_data();
     void typedFolder_isShownAndDialogStaysOpen();
     void typedPattern_listsItsFilesAndDialogStaysOpen();
@@ -112,7 +115,7 @@ void TestFileDialog::openForm_listsMatchingFilesAndFolders() {
     QCOMPARE(nameEdit(*d)->text(), QStringLiteral("*.QST"));
     QCOMPARE(nameEdit(*d)->selectedText(), QStringLiteral("*.QST"));
     QCOMPARE(directoryText(*d)->toolTip(), QDir(m_dir->path()).canonicalPath());
-    QCOMPARE(nameEdit(*d)->maxLength(), 79);
+    QCOMPARE(nameEdit(*d)->maxLength(), 4095);
 }
 
 void TestFileDialog::typedName_isChosenAsFullPath_data() {
@@ -138,6 +141,26 @@ void TestFileDialog::typedName_isChosenAsFullPath() {
     QCOMPARE(d->result(), 1);
     QVERIFY(!d->isVisible());
     QCOMPARE(d->filePath(), QDir(m_dir->path()).canonicalPath() + u'/' + chosen);
+}
+
+void TestFileDialog::longPath_isTypedAndChosenWhole_data() {
+    QTest::addColumn<int>("length");
+    for (const int length : taviq::test::kLongPathLengths) {
+        QTest::addRow("%d bytes", length) << length;
+    }
+}
+
+void TestFileDialog::longPath_isTypedAndChosenWhole() {
+    QFETCH(int, length);
+    const QString file = taviq::test::LongPath(QDir(m_dir->path()).canonicalPath(), length, "LESSON.QST", true);
+    QCOMPARE(QFile::encodeName(file).size(), length);
+    auto d = open(FileDialogForm::Open, "*.QST");
+    nameEdit(*d)->setFocus();
+    nameEdit(*d)->clear();
+    nameEdit(*d)->insert(file); // as a paste: through the edit's length limit
+    QTest::keyClick(nameEdit(*d), Qt::Key_Return);
+    QCOMPARE(d->result(), 1);
+    QCOMPARE(d->filePath(), file);
 }
 
 void TestFileDialog::tildeName_isInTheHomeFolder() {
