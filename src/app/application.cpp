@@ -74,7 +74,7 @@ int runApplication(int argc, char** argv) {
         }
     });
     WireCommands(window);
-    window.SetupWindow();
+    window.setupWindow();
     window.showAtStart();
     return QApplication::exec();
 }

@@ -25,7 +25,7 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
     : shell::CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
       m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))),
       m_helpMode(new help::HelpMode(this)),
-      m_closeCheck(new shell::CloseCheck(this, [this] { return CanClose(); })) {
+      m_closeCheck(new shell::CloseCheck(this, [this] { return canClose(); })) {
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
@@ -44,9 +44,9 @@ MainWindow::~MainWindow() {
     help::Help::quit();
 }
 
-void MainWindow::SetupWindow() {
+void MainWindow::setupWindow() {
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    InsertRunItems();
+    insertRunItems();
     AboutDialog about(this);
     if (!isVisible()) {
         // With its owner still hidden the box would stand where the hidden window is.
@@ -123,7 +123,7 @@ void MainWindow::buildMenuBar() {
 
 void MainWindow::watchMenu(QMenu* menu) {
     connect(menu, &QMenu::hovered, this, &MainWindow::showMenuHint);
-    connect(menu, &QMenu::aboutToHide, m_status, [this] { m_status->SetStatusText(QString()); });
+    connect(menu, &QMenu::aboutToHide, m_status, [this] { m_status->setStatusText(QString()); });
 }
 
 QAction* MainWindow::addCommand(QMenu* menu, const QString& text, int id, QAction* before) {
@@ -137,7 +137,7 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& text, int id, QActio
 }
 
 void MainWindow::showMenuHint(QAction* action) {
-    m_status->SetStatusText(MenuHint(action));
+    m_status->setStatusText(MenuHint(action));
 }
 
 void MainWindow::setCommandHandler(int id, std::function<void()> handler) {
@@ -158,7 +158,7 @@ QAction* MainWindow::commandAction(int id) const {
     return m_actions.value(id);
 }
 
-void MainWindow::InsertRunItems() {
+void MainWindow::insertRunItems() {
     QAction* path = commandAction(shell::CmRunPath);
     auto* runMenu = qobject_cast<QMenu*>(path->parent());
     const settings::ProgramSettings& settings = m_settings.settings();
@@ -175,7 +175,7 @@ void MainWindow::removeMenuItem(int id) {
     delete action; // also takes it out of its menu
 }
 
-bool MainWindow::CanClose() {
+bool MainWindow::canClose() {
     if (shell::PrintingActive()) {
         return false;
     }
@@ -193,7 +193,7 @@ bool MainWindow::CanClose() {
 }
 
 bool MainWindow::queryEndSession() {
-    if (!CanClose()) {
+    if (!canClose()) {
         return false;
     }
     m_closeApproved = true;

@@ -36,7 +36,7 @@ public:
 
     // Before the window is first shown: the caption, the Run items, and the About box,
     // shown modally while this window is still hidden.
-    void SetupWindow();
+    void setupWindow();
     // Shows the window maximised and active. It fills the screen also where no window
     // manager maximises it; un-maximised, it takes three quarters of the screen, centred.
     void showAtStart();
@@ -53,7 +53,7 @@ public:
 
     // Inserts the Run items named by ItemName1 (id 2001) and ItemName2 (id 2002) above
     // "&Path...", leaving out an empty name.
-    void InsertRunItems();
+    void insertRunItems();
     // Removes the menu item with the command id; an id without an item is ignored.
     void removeMenuItem(int id);
 
@@ -65,7 +65,7 @@ public:
 
     // The close check: refused while printing; otherwise the save question when a settings
     // dialog was confirmed since the start.
-    bool CanClose();
+    bool canClose();
     // The desktop session is ending: the close check, and when it agrees, the window closes.
     bool queryEndSession();
     // A later start of the program asked for this window: restore it when minimised and

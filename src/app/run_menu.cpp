@@ -18,7 +18,7 @@ void setUpPrograms(MainWindow& window) {
     dialog.storeTo(window.settingsStore().settings());
     window.removeMenuItem(shell::CmRunItem1);
     window.removeMenuItem(shell::CmRunItem2);
-    window.InsertRunItems();
+    window.insertRunItems();
     window.settingsStore().setChanged();
 }
 

@@ -33,7 +33,7 @@ StatusWindow::StatusWindow(QWidget* owner, const QString& title)
     resize(width(), m_height + 1);
 }
 
-void StatusWindow::SetStatusText(const QString& text) {
+void StatusWindow::setStatusText(const QString& text) {
     QString cut = text.left(kStatusTextLength);
     if (!cut.isEmpty() && cut.back().isHighSurrogate()) {
         cut.chop(1); // never half a character

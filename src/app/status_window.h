@@ -20,7 +20,7 @@ public:
     StatusWindow(QWidget* owner, const QString& title);
 
     // The first 80 characters become the current text; an empty text brings the notice back.
-    void SetStatusText(const QString& text);
+    void setStatusText(const QString& text);
     const QString& statusText() const { return m_text; }
     const QString& notice() const { return m_notice; }
 

@@ -4,10 +4,12 @@
 #include "shell/dialog_units.h"
 #include "help/help_dialog.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QStylePainter>
@@ -80,6 +82,26 @@ private:
 };
 
 } // namespace
+
+std::vector<QRadioButton*> MakeRadioGroup(QWidget* parent, QBoxLayout* column, int firstId,
+                                          std::span<const char* const> texts, std::span<std::int16_t* const> flags) {
+    auto* group = new QButtonGroup(parent);
+    std::vector<QRadioButton*> radios;
+    bool checked = false;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(texts[i]), parent);
+        const int id = firstId + int(i);
+        radio->setObjectName(QStringLiteral("control_%1").arg(id));
+        group->addButton(radio, id);
+        column->addWidget(radio);
+        if (!checked && *flags[i] != 0) {
+            radio->setChecked(true);
+            checked = true;
+        }
+        radios.push_back(radio);
+    }
+    return radios;
+}
 
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
     auto* label = new QLabel(text, parent);

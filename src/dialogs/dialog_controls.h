@@ -5,9 +5,14 @@
 #include "settings/settings.h"
 
 #include <QObject>
+#include <cstdint>
+#include <span>
+#include <vector>
 
+class QBoxLayout;
 class QGroupBox;
 class QLabel;
+class QRadioButton;
 class QScrollBar;
 class QWidget;
 
@@ -26,6 +31,12 @@ void LayOutSettingsDialog(help::HelpDialog* dialog, QGroupBox* frame);
 
 // A horizontal scroll bar whose square thumb shows where its value stands in its range.
 QScrollBar* MakeValueScrollBar(QWidget* parent, int id);
+
+// One radio button per text, one of a group, added in order to `column` and named
+// "control_<firstId + i>". The first whose flag is set starts checked: a hand-edited settings
+// file may set several. flags holds one flag per text.
+std::vector<QRadioButton*> MakeRadioGroup(QWidget* parent, QBoxLayout* column, int firstId,
+                                          std::span<const char* const> texts, std::span<std::int16_t* const> flags);
 
 // A horizontal scroll bar over a slider setting and the static beside it that shows its
 // position in decimal: a line step of 1, a page step of 10, never beyond the range.

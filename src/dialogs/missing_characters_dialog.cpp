@@ -22,19 +22,8 @@ MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::Progr
     auto* frame = new QGroupBox(this);
     auto* column = new QVBoxLayout(frame);
     column->addWidget(new QLabel(QStringLiteral("If characters are missing from QSO..."), frame));
-    auto* group = new QButtonGroup(this);
-    bool checked = false;
-    for (std::size_t i = 0; i < m_radios.size(); ++i) {
-        m_radios[i] = new QRadioButton(QString::fromLatin1(kTexts[i]), frame);
-        m_radios[i]->setObjectName(QStringLiteral("control_%1").arg(305 + int(i)));
-        group->addButton(m_radios[i], 305 + int(i));
-        column->addWidget(m_radios[i]);
-        // A hand-edited file may set several flags: the first of them is shown.
-        if (!checked && *m_flags[i] != 0) {
-            m_radios[i]->setChecked(true);
-            checked = true;
-        }
-    }
+    const std::vector<QRadioButton*> radios = MakeRadioGroup(frame, column, 305, kTexts, m_flags);
+    std::copy(radios.begin(), radios.end(), m_radios.begin());
     LayOutSettingsDialog(this, frame);
 }
 

@@ -22,20 +22,9 @@ TestFormatDialog::TestFormatDialog(QWidget* owner, settings::ProgramSettings& se
     auto* frame = new QGroupBox(this);
     auto* column = new QVBoxLayout(frame);
     column->addWidget(new QLabel(QStringLiteral("Select test format"), frame));
-    auto* formats = new QButtonGroup(this);
-    bool checked = false;
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromLatin1(kFormats[i]), frame);
-        radio->setObjectName(QStringLiteral("control_%1").arg(102 + i));
-        formats->addButton(radio, 102 + i);
-        column->addWidget(radio);
-        // A hand-edited file may set several formats: the first of them is shown.
-        if (!checked && *m_flags[i] != 0) {
-            radio->setChecked(true);
-            checked = true;
-        }
-        m_controls[i] = radio;
-    }
+    const std::vector<QRadioButton*> radios =
+        MakeRadioGroup(frame, column, 102, kFormats, std::span(m_flags).first(std::size(kFormats)));
+    std::copy(radios.begin(), radios.end(), m_controls.begin());
     auto* qsoOnAnswers = new QCheckBox(QStringLiteral("QSO on answer sheets."), frame);
     qsoOnAnswers->setObjectName(QStringLiteral("control_109"));
     qsoOnAnswers->setChecked(*m_flags[3] != 0);

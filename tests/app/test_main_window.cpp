@@ -133,7 +133,7 @@ private:
         return texts;
     }
 
-    // Answers the About box that SetupWindow shows, noting what was on screen meanwhile.
+    // Answers the About box that setupWindow shows, noting what was on screen meanwhile.
     static void closeAboutBoxSoon(bool* mainWindowWasHidden, QString* caption) {
         QTimer::singleShot(0, [=] {
             auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
@@ -216,7 +216,7 @@ private slots:
 
     void everyMenuItem_dispatchesItsOwnId() {
         MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
-        window.InsertRunItems();
+        window.insertRunItems();
         QList<int> ran;
         QList<int> ids;
         for (const HintCase& c : kHints) {
@@ -239,7 +239,7 @@ private slots:
     void everyMenuCommand_reachesAHandlerOnceWired() {
         MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
         WireCommands(window);
-        window.InsertRunItems();
+        window.insertRunItems();
         QStringList dead;
         for (const MenuEntry& entry : MainMenuEntries()) {
             if (entry.text != nullptr && entry.id != 0 && !window.hasCommandHandler(entry.id)) {
@@ -292,13 +292,13 @@ private slots:
         bool hidden = false;
         QString caption;
         closeAboutBoxSoon(&hidden, &caption);
-        window.SetupWindow();
+        window.setupWindow();
         QCOMPARE(runMenuTexts(window), expected);
     }
 
     void removeMenuItem_takesTheItemOutAndIgnoresAMissingOne() {
         MainWindow window(settingsFile("ItemName1=One\r\nItemName2=Two\r\n"));
-        window.InsertRunItems();
+        window.insertRunItems();
         window.removeMenuItem(CmRunItem1);
         QCOMPARE(runMenuTexts(window), (QStringList{"Two = 2002", "&Path... = 98"}));
         QCOMPARE(window.commandAction(CmRunItem1), nullptr);
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(runMenuTexts(window), QStringList{"&Path... = 98"});
         // Rebuilt after the Run texts changed, the items come back in their places.
         window.settingsStore().settings().ItemName1 = "Again";
-        window.InsertRunItems();
+        window.insertRunItems();
         QCOMPARE(runMenuTexts(window), (QStringList{"Again = 2001", "Two = 2002", "&Path... = 98"}));
     }
 
@@ -317,7 +317,7 @@ private slots:
         bool hidden = false;
         QString caption;
         closeAboutBoxSoon(&hidden, &caption);
-        window.SetupWindow();
+        window.setupWindow();
         QVERIFY(hidden);
         QCOMPARE(caption, QStringLiteral("Taviq 0.00"));
         QCOMPARE(window.windowTitle(), QStringLiteral("Taviq 0.00"));
@@ -389,7 +389,7 @@ private slots:
 
     void menuHint_ofRunItemsAndPopups_isTheNotice() {
         MainWindow window(settingsFile("ItemName1=One\r\n"));
-        window.InsertRunItems();
+        window.insertRunItems();
         window.show();
         QAction* path = window.commandAction(CmRunPath);
         QMenu* run = menuOf(path);
@@ -439,7 +439,7 @@ private slots:
         window.resize(200, 200);
         window.show();
         StatusWindow* status = window.statusWindow();
-        status->SetStatusText(QString(80, QLatin1Char('W')));
+        status->setStatusText(QString(80, QLatin1Char('W')));
         const QImage image = status->grab().toImage();
         const int right = image.width() - 1 - 4;
         const int bottom = image.height() - 1 - 3;
@@ -475,8 +475,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, kept);
         StatusWindow status(nullptr, QStringLiteral("Taviq 0.00"));
-        status.SetStatusText(QStringLiteral("something before"));
-        status.SetStatusText(text);
+        status.setStatusText(QStringLiteral("something before"));
+        status.setStatusText(text);
         QCOMPARE(status.statusText(), kept);
         QVERIFY(status.notice().startsWith(QStringLiteral("Taviq 0.00 ")));
     }

@@ -86,7 +86,7 @@ private:
         taviq::test::writeSettingsFile(file, runKeys);
         auto window = std::make_unique<MainWindow>(file);
         WireCommands(*window);
-        window->InsertRunItems();
+        window->insertRunItems();
         return window;
     }
 

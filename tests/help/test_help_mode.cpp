@@ -65,7 +65,7 @@ private slots:
         const std::string ini = m_dir.filePath(QStringLiteral("TAVIQ.INI")).toStdString();
         taviq::test::writeSettingsFile(ini, "ItemName1=&Zembrit\r\nItemName2=&Notes\r\n");
         m_window = std::make_unique<MainWindow>(ini);
-        window().InsertRunItems();
+        window().insertRunItems();
         m_ran.clear();
         for (int id : kAllCommands) {
             window().setCommandHandler(id, [this, id] { m_ran << id; });
