@@ -5,9 +5,8 @@
 #include "qso/qso_run.h"
 #include "shell/gui_ids.h"
 #include "progress_dialog.h"
-#include "qso_generate_dialog.h"
+#include "generation_dialog.h"
 #include "run_messages.h"
-#include "test_generate_dialog.h"
 #include "working_directory.h"
 #include "shell/command_window.h"
 #include "written_tests/test_run.h"
@@ -23,14 +22,18 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
     settings::SettingsStore& store = window.settingsStore();
     const std::filesystem::path tempFile = *directory / qso::kTemporaryQsoFile;
     common::Random random;
-    QsoGenerateDialog dialog(&window, store.settings(), tempFile, random);
+    settings::ProgramSettings& settings = store.settings();
+    qso::QsoRunResult result;
+    GenerationDialog dialog(&window, kQsoGenerateForm, settings.QSONum, settings.QSOClass,
+                            [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+                                result = qso::RunQsoGeneration(settings, count, type, tempFile, ui, counter, random);
+                            });
     if (dialog.exec() != shell::IdQsoGo) {
         return;
     }
     store.setChanged();
     // A temporary file that could not be written completely (the run has said why), or one
     // that holds no QSO, never takes the place of the QSO file.
-    const qso::QsoRunResult& result = dialog.runResult();
     if (!result.canCommit()) {
         common::DeleteFile(common::FindFileAnyCase(tempFile));
         if (result.outputError.empty()) {
@@ -63,15 +66,20 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     }
     settings::SettingsStore& store = window.settingsStore();
     settings::ProgramSettings& settings = store.settings();
+    // The merge of the sheets goes on with the generator of the first phase.
     common::Random random;
-    TestGenerateDialog dialog(&window, settings, *directory, random);
+    written_tests::TestCodesResult codes;
+    GenerationDialog dialog(&window, kTestGenerateForm, settings.TestNum, settings.TestClass,
+                            [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+                                codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui,
+                                                                         counter, random);
+                            });
     if (dialog.exec() != shell::IdTestGo) {
         const shell::WaitCursor wait;
         written_tests::DeleteTestWorkFiles(*directory, settings.TestNum.Position);
         return;
     }
     store.setChanged();
-    const written_tests::TestCodesResult& codes = dialog.codesResult();
     if (!codes.Success) {
         return;
     }

@@ -50,9 +50,9 @@ private:
 };
 
 GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
-                                   settings::SliderSetting& type)
+                                   settings::SliderSetting& type, Run run)
     : help::HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form),
-      m_countSetting(count), m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
+      m_run(std::move(run)), m_countSetting(count), m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));
     const shell::DialogUnits units(font());
 
@@ -123,7 +123,7 @@ void GenerationDialog::go() {
     m_running = true;
     {
         const shell::WaitCursor wait;
-        runGeneration(m_count->value(), m_type->value(), {m_messages, *m_display, *m_display}, *m_display);
+        m_run(m_count->value(), m_type->value(), {m_messages, *m_display, *m_display}, *m_display);
     }
     m_running = false;
     // The count stays where the run left it: the last QSO or test attempted.

@@ -1,5 +1,5 @@
 #pragma once
-// The shape the Generate QSO and Generate test sheets dialogs share: the number of QSOs or
+// The Generate QSO and Generate test sheets dialogs, one class given its form and its run: the number of QSOs or
 // tests on scroll bar 105 with its number 110, the type of QSO on 106 with 107, GO!, Cancel
 // and Help. GO! runs the generation while the dialog stays on the screen: the dialog owns
 // the run's messages and characters-missing prompts, its count follows the QSO being made
@@ -11,8 +11,10 @@
 #include "dialog_controls.h"
 #include "run_messages.h"
 #include "help/help_dialog.h"
+#include "shell/gui_ids.h"
 #include "settings/settings.h"
 
+#include <functional>
 #include <memory>
 
 namespace taviq::shell {
@@ -30,13 +32,29 @@ struct GenerationForm {
     const char* typeLabel;
 };
 
-class GenerationDialog : public help::HelpDialog {
+// QSO > Generate (resource QSOGenerate): how many QSOs the QSO file gets (1 to 26) and the
+// type of QSO (1 to 9). GO! writes the QSOs to the temporary file and ends with 101; the
+// command then puts that file in place of the QSO file.
+inline constexpr GenerationForm kQsoGenerateForm{"QSOGenerate",  "Generate QSO",    help::HcGenerateQso,
+                                                 shell::IdQsoGo, "QSO's in file:", "Type of QSO:"};
+// Written Tests > Generate (resource TestGenerate): the number of tests (1 to 26) and the type
+// of QSO. GO! makes the code text and the work files of every test letter (the first phase)
+// and ends with 103; the command then merges the sheets.
+inline constexpr GenerationForm kTestGenerateForm{"TestGenerate",  "Generate test sheets", help::HcGenerateTests,
+                                                  shell::IdTestGo, "Number of tests:",     "Type of QSO"};
+
+class GenerationDialog final : public help::HelpDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GenerationDialog)
 
 public:
+    // What GO! runs: the generation with the count and type chosen, the dialog's controls as
+    // its display and the dialog as the owner of its prompts.
+    using Run = std::function<void(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter)>;
+
     // count and type: the generation slice, loaded now and stored back only by GO!.
-    GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count, settings::SliderSetting& type);
+    GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
+                     settings::SliderSetting& type, Run run);
     ~GenerationDialog() override;
 
     NumberedScrollBar& countControl() { return *m_count; }
@@ -46,16 +64,13 @@ public:
     // The dialog cannot be ended while its run goes on.
     void done(int result) override;
 
-protected:
-    // The run itself, with the dialog's controls as its display and the dialog as owner.
-    virtual void runGeneration(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) = 0;
-
 private:
     class RunDisplay;
 
     void go();
 
     const GenerationForm m_form;
+    Run m_run;
     settings::SliderSetting& m_countSetting;
     settings::SliderSetting& m_typeSetting;
     NumberedScrollBar* m_count;

@@ -3,10 +3,9 @@
 #include "generation_window.h"
 #include "support/modal_answers.h"
 #include "shell/gui_ids.h"
-#include "dialogs/qso_generate_dialog.h"
+#include "dialogs/generation_dialog.h"
 #include "dialogs/speed_dialog.h"
 #include "dialogs/test_format_dialog.h"
-#include "dialogs/test_generate_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>
