@@ -9,8 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -79,20 +79,24 @@ template <typename Make, typename Check> void runCheck(benchmark::State& state, 
     state.SetComplexityN(static_cast<std::int64_t>(text.size()));
 }
 
-// The floor: reading the same file and counting its lines, as wc -l does.
+// The floor: reading the same file and counting its lines, as wc -l does: in pieces of
+// 128 KB, each searched with memchr.
 void countLines(benchmark::State& state, std::string (*make)(std::size_t)) {
     const std::string text = make(static_cast<std::size_t>(state.range(0)));
     const ScriptFile file(text);
+    std::vector<char> buffer(128 << 10);
     for (auto _ : state) {
-        std::ifstream in(file.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::FILE* in = std::fopen(file.path().c_str(), "rb");
         std::size_t lines = 0;
-        for (const char* p = bytes.data();
-             (p = static_cast<const char*>(
-                  std::memchr(p, '\n', static_cast<std::size_t>(bytes.data() + bytes.size() - p)))) != nullptr;
-             ++p) {
-            ++lines;
+        for (std::size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) {
+            const char* end = buffer.data() + got;
+            for (const char* p = buffer.data();
+                 (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr;
+                 ++p) {
+                ++lines;
+            }
         }
+        std::fclose(in);
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
