@@ -19,20 +19,16 @@ constexpr int kClean = 0;
 constexpr int kErrorFound = 1;
 constexpr int kCannotCheck = 2;
 
+// The command line's side of a checker: its command and how its help names the file.
 struct ScriptKind {
     std::string_view command;
     std::string_view what;
     std::string_view settingKey;
-    std::string settings::ProgramSettings::*setting;
-    script::ScriptCheck (*check)(const std::filesystem::path&);
-    std::string (*errorText)(int);
-    std::string_view openFailure;
+    const script::ScriptChecker& checker;
 };
 
-const ScriptKind kTopics{"check-topics", "topics", "Topics", &settings::ProgramSettings::Topics,
-                         script::CheckTopicsFile, script::TopicErrorText, script::kTopicsOpenFailure};
-const ScriptKind kPhrases{"check-phrases", "phrase", "Phrases", &settings::ProgramSettings::Phrases,
-                          script::CheckPhraseFile, script::PhraseErrorText, script::kPhraseOpenFailure};
+const ScriptKind kTopics{"check-topics", "topics", "Topics", script::kTopicsChecker};
+const ScriptKind kPhrases{"check-phrases", "phrase", "Phrases", script::kPhraseChecker};
 
 std::string withoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1);
@@ -85,13 +81,13 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
             printError(error);
             return kCannotCheck;
         }
-        file = settings.*kind.setting;
+        file = settings.*kind.checker.setting;
     }
 
-    const script::ScriptCheck check = kind.check(*file);
+    const script::ScriptCheck check = kind.checker.check(*file);
     const script::ScriptCheckResult& result = check.Result;
     if (result.ErrorCode == -1) {
-        std::string message(kind.openFailure);
+        std::string message(kind.checker.openFailure);
         if (!message.ends_with(' ')) {
             message += ' ';
         }
@@ -104,12 +100,12 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         return kClean;
     }
     // The name as found on disk, so that an editor opens the file that was checked.
-    const std::string checked = common::FindFileAnyCase(*file).string();
+    const std::string checked = check.CheckedFile.string();
     // The file name and the faulty line come from the user's files: on a terminal their
     // control characters are shown, not obeyed; to a pipe or a file they go byte for byte.
     const std::string report = checked + ":" + std::to_string(check.LineNumber) + ": error " +
                                std::to_string(result.ErrorCode) + ": " +
-                               withoutTrailingBlanks(kind.errorText(result.ErrorCode)) + "\n  " +
+                               withoutTrailingBlanks(result.ErrorText) + "\n  " +
                                withoutTrailingBlanks(result.ErrorLine) + "\n";
     const std::string shown = ForStream(stdout, report);
     std::fwrite(shown.data(), 1, shown.size(), stdout);

@@ -123,15 +123,21 @@ private:
     ScriptCheck m_check;
 };
 
-ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&)) {
-    if (common::BoundedRead read = common::ReadBoundedFile(common::FindFileAnyCase(file), common::kTextFileLimit);
-        read.bytes) {
+ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&),
+                      std::string (*errorText)(int)) {
+    const std::filesystem::path found = common::FindFileAnyCase(file);
+    ScriptCheck checked;
+    if (common::BoundedRead read = common::ReadBoundedFile(found, common::kTextFileLimit); read.bytes) {
         common::DosText text(std::move(*read.bytes));
-        return check(text);
+        checked = check(text);
+        if (checked.Result.ErrorCode > 0) {
+            checked.Result.ErrorText = errorText(checked.Result.ErrorCode);
+        }
+    } else {
+        checked.Result.ErrorCode = -1;
     }
-    ScriptCheck failed;
-    failed.Result.ErrorCode = -1;
-    return failed;
+    checked.CheckedFile = found;
+    return checked;
 }
 
 // The topic references of a phrase line: each runs from a marker (> or #) up to the next
@@ -168,7 +174,7 @@ std::string paddedField(std::string_view text) {
 std::string InitialErrorLine() { return paddedField("Error line"); }
 
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
-    return checkFile(topicsFile, CheckTopicsFile);
+    return checkFile(topicsFile, CheckTopicsFile, TopicErrorText);
 }
 
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
@@ -245,7 +251,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
 }
 
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
-    return checkFile(phraseFile, CheckPhraseFile);
+    return checkFile(phraseFile, CheckPhraseFile, PhraseErrorText);
 }
 
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
@@ -320,5 +326,8 @@ std::string PhraseErrorText(int errorCode) {
     }
     return paddedField("Unknown phrase error");
 }
+
+const ScriptChecker kTopicsChecker{CheckTopicsFile, &settings::ProgramSettings::Topics, kTopicsOpenFailure};
+const ScriptChecker kPhraseChecker{CheckPhraseFile, &settings::ProgramSettings::Phrases, kPhraseOpenFailure};
 
 } // namespace taviq::script

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/dos_text.h"
+#include "settings/settings.h"
 
 namespace taviq::script {
 
@@ -27,18 +28,31 @@ std::string InitialErrorLine();
 struct ScriptCheckResult {
     std::int16_t ErrorCode = 0; // 0: no error; -1: the file could not be opened; else the error number
     std::string ErrorLine = InitialErrorLine();
-    std::string ErrorText; // filled by the command: TopicErrorText / PhraseErrorText
+    std::string ErrorText; // the error's message; a check of a path fills it
 };
 
 struct ScriptCheck {
     // Lines read: the faulty line's number after an error, the file's line count otherwise.
     std::int32_t LineNumber = 0;
     ScriptCheckResult Result;
+    // The file a check of a path read: the name as found on disk, whatever the case asked for.
+    std::filesystem::path CheckedFile;
 };
 
 // The file is found whatever the case of its name, like every script file the program names.
+// After an error, Result.ErrorText holds its message.
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile);
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile);
+
+// The two checkers as the front ends offer them: the check, the setting that names the file
+// it checks unless another is given, and the message when that file cannot be opened.
+struct ScriptChecker {
+    ScriptCheck (*check)(const std::filesystem::path&);
+    std::string settings::ProgramSettings::*setting;
+    std::string_view openFailure;
+};
+extern const ScriptChecker kTopicsChecker;
+extern const ScriptChecker kPhraseChecker;
 
 // The same checks on a file already read, from its current position.
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile);

@@ -61,10 +61,10 @@ void chooseAndOpen(shell::CommandWindow& window, const char* caption, const Edit
     }
 }
 
+// The desktop's side of a checker: the captions, the help topic and the editor that opens
+// the faulty line; what is checked and its messages come from the core's checker.
 struct Checker {
-    script::ScriptCheck (*check)(const std::filesystem::path&);
-    std::string (*errorText)(int);
-    const char* openFailure;
+    const script::ScriptChecker& core;
     const char* openFailureCaption;
     const char* noErrorCaption;
     const char* dialogCaption;
@@ -76,12 +76,12 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
     const QString file = currentFile(setting);
     script::ScriptCheck check = [&] {
         const shell::WaitCursor wait;
-        return checker.check(toPath(file));
+        return checker.core.check(toPath(file));
     }();
     script::ScriptCheckResult& result = check.Result;
     if (result.ErrorCode == -1) {
         // The file it tried, in full: a relative setting depends on the current folder.
-        QString message = QString::fromLatin1(checker.openFailure);
+        QString message = QString::fromLatin1(checker.core.openFailure.data(), qsizetype(checker.core.openFailure.size()));
         if (!message.endsWith(u' ')) {
             message += u' ';
         }
@@ -95,19 +95,16 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
                               QString::fromLatin1(checker.noErrorCaption), shell::MbOk | shell::MbIconInformation);
         return;
     }
-    result.ErrorText = checker.errorText(result.ErrorCode);
     ErrorDialog dialog(&window, QString::fromLatin1(checker.dialogCaption), checker.dialogHelpContext, result);
     if (dialog.exec() == shell::IdEditor) {
-        openScript(window, checker.editor, file, check.LineNumber);
+        openScript(window, checker.editor, QFile::decodeName(check.CheckedFile.string().c_str()), check.LineNumber);
     }
 }
 
-const Checker kTopicsChecker{
-    script::CheckTopicsFile,     script::TopicErrorText, "Could not open script file ", "Check *.TOP File",
-    "Check Topics File",         "Error in Topics File", help::HcTopicsError,                            kTopicsEditor};
-const Checker kPhraseChecker{
-    script::CheckPhraseFile,     script::PhraseErrorText, "Could not open file script file", "Check *.PHR File",
-    "Check Phrase File",         "Error in Phrase File",  help::HcPhraseError,                                kPhraseEditor};
+const Checker kTopicsChecker{script::kTopicsChecker, "Check *.TOP File", "Check Topics File", "Error in Topics File",
+                             help::HcTopicsError, kTopicsEditor};
+const Checker kPhraseChecker{script::kPhraseChecker, "Check *.PHR File", "Check Phrase File", "Error in Phrase File",
+                             help::HcPhraseError, kPhraseEditor};
 
 } // namespace
 
@@ -134,9 +131,9 @@ void WireTextFileCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmEditAnswerTemplate, [&window, settings] {
         openText(window, kAnswerSheetTemplateEditor, currentFile(settings().AnswerSheetTemplate));
     });
-    window.setCommandHandler(shell::CmCheckTopics, [&window, settings] { runCheck(window, kTopicsChecker, settings().Topics); });
+    window.setCommandHandler(shell::CmCheckTopics, [&window, settings] { runCheck(window, kTopicsChecker, settings().*kTopicsChecker.core.setting); });
     window.setCommandHandler(shell::CmCheckPhrases,
-                             [&window, settings] { runCheck(window, kPhraseChecker, settings().Phrases); });
+                             [&window, settings] { runCheck(window, kPhraseChecker, settings().*kPhraseChecker.core.setting); });
 }
 
 } // namespace taviq::textfiles

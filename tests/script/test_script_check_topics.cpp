@@ -148,6 +148,9 @@ private slots:
         test::writeBytes(dir.filePath("taviq.top").toStdString(), dos({"[AB]", "X", "[AB]"}));
         const script::ScriptCheck check = script::CheckTopicsFile(dir.filePath("TAVIQ.TOP").toStdString());
         QCOMPARE(check.Result.ErrorCode, 13);
+        // Both front ends show the file that was read, and the core's message for the error.
+        QCOMPARE(QString::fromStdString(check.CheckedFile.string()), dir.filePath("taviq.top"));
+        QCOMPARE(check.Result.ErrorText, script::TopicErrorText(13));
     }
 
     void topicErrorText_isTheMessageOfTheNumber_data() {
