@@ -135,12 +135,10 @@ private:
 
     // Answers the About box that setupWindow shows, noting what was on screen meanwhile.
     static void closeAboutBoxSoon(bool* mainWindowWasHidden, QString* caption) {
-        QTimer::singleShot(0, [=] {
-            auto* about = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
-            QVERIFY(about != nullptr);
+        taviq::test::whenShown(QStringLiteral("About"), [=](QWidget* about) {
             *caption = about->windowTitle();
             *mainWindowWasHidden = !about->parentWidget()->isVisible();
-            about->accept();
+            taviq::test::endWith(about, QStringLiteral("control_1"));
         });
     }
 

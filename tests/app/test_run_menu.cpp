@@ -10,6 +10,7 @@
 #include "shell/message_box.h"
 #include "shell/taviq_style.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,13 +42,10 @@ QLineEdit* field(QWidget* dialog, int id) {
 
 // Runs `work` on the "Shell to program" dialog once it is open, then presses `button`.
 void answerCustomRun(const std::function<void(QWidget*)>& work, const QString& button, bool* seen) {
-    QTimer::singleShot(0, [=] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->objectName(), QStringLiteral("CustomRun"));
+    taviq::test::whenShown(QStringLiteral("CustomRun"), [=](QWidget* dialog) {
         *seen = true;
         work(dialog);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        taviq::test::endWith(dialog, button);
     });
 }
 
@@ -221,16 +219,10 @@ private slots:
         QFETCH(QString, button);
         auto window = makeWindow("ItemName1=Old1\r\nRunName1=prog1\r\n");
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        taviq::test::whenShown(QStringLiteral("CustomRun"), [&](QWidget* dialog) {
             seen = true;
             setTexts(dialog, {"", "x", "y", "New2", "z", "w"});
-            if (button.isEmpty()) {
-                QTest::keyClick(dialog, Qt::Key_Escape);
-            } else {
-                QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
-            }
+            taviq::test::endWith(dialog, button.isEmpty() ? QStringLiteral("Escape") : button);
         });
         window->dispatchCommand(CmRunPath);
         QVERIFY(seen);
