@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
@@ -38,16 +39,13 @@ struct ErrorDialogSeen {
 
 // Reads the error dialog about to open and ends it with the button named.
 void answerErrorDialog(ErrorDialogSeen& seen, const QString& button) {
-    QTimer::singleShot(0, [&seen, button] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->objectName(), QStringLiteral("ErrorDialog"));
+    taviq::test::whenShown(QStringLiteral("ErrorDialog"), [&seen, button](QWidget* dialog) {
         seen.caption = dialog->windowTitle();
         seen.errorCode = dialog->findChild<QLabel*>("control_15")->text();
         seen.errorLine = dialog->findChild<QLabel*>("control_14")->text();
         seen.errorText = dialog->findChild<QLabel*>("control_18")->text();
         seen.editorIsDefault = dialog->findChild<QPushButton*>("button_60")->isDefault();
-        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        taviq::test::endWith(dialog, button);
     });
 }
 
