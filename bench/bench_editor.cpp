@@ -1,16 +1,15 @@
 // The editor with a 10 MB text file: opening it in a window, searching it through for a
 // text it does not hold, and saving it.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include "shell/message_box.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
 #include "textfiles/search.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 using namespace taviq::textfiles;
 
@@ -56,7 +55,8 @@ void BM_OpenTenMegabyteFile(benchmark::State& state) {
 BENCHMARK(BM_OpenTenMegabyteFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SearchTenMegabytesNotFound(benchmark::State& state) {
-    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
+    TextFileWindow* window =
+        OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
     SearchSettings settings;
     settings.FindText = QStringLiteral("ZULU ZULU");
     settings.MatchCase = state.range(0) != 0;
@@ -68,11 +68,16 @@ void BM_SearchTenMegabytesNotFound(benchmark::State& state) {
     }
     delete window;
 }
-BENCHMARK(BM_SearchTenMegabytesNotFound)->ArgName("matchCase")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SearchTenMegabytesNotFound)
+    ->ArgName("matchCase")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 void BM_SaveTenMegabyteFile(benchmark::State& state) {
-    TextFileWindow* window = OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
+    TextFileWindow* window =
+        OpenTextFileWindow(nullptr, "View/Edit QSO", tenMegabyteFile(), "*.QSO", taviq::help::HcQsoEditor);
     const QString copy = folder().filePath("copy.qso");
     for (auto _ : state) {
         file_dialog_testing::setNextFileName(copy);

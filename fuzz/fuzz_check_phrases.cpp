@@ -1,9 +1,9 @@
 // The phrase file checker on any bytes.
 
+#include "fuzz_check.h"
+
 #include <cstdint>
 #include <string>
-
-#include "fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     taviq::common::DosText text(std::string(reinterpret_cast<const char*>(data), size));

@@ -2,15 +2,15 @@
 // Input: class, mode, required set, seed (one byte each), the phrase file's length (two
 // bytes, little-endian), the phrase file, and the topics file as the rest.
 
+#include "qso/qso_expander.h"
+#include "script/script_model.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "qso/qso_expander.h"
-#include "script/script_model.h"
 
 using namespace taviq;
 
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qso::ExpandQso(sections, topics, phraseFile, testLetter, missing, random);
 
     for (const auto& section : sections) {
-        if (section->Text.size() > script::kSectionTextLength || section->TestText.size() > script::kSectionTextLength) {
+        if (section->Text.size() > script::kSectionTextLength ||
+            section->TestText.size() > script::kSectionTextLength) {
             std::abort();
         }
         for (const std::string& answer : section->Answers) {

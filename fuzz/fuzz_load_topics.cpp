@@ -1,10 +1,10 @@
 // The topics loader on any bytes, then lookups of every topic's cross reference.
 
+#include "script/script_model.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-
-#include "script/script_model.h"
 
 using namespace taviq;
 

@@ -1,13 +1,13 @@
 // The QSO file layout of section texts, with the column carried from text to text.
 // Input: the starting column (one byte), then texts, each preceded by its length (one byte).
 
+#include "qso/qso_writer.h"
+#include "script/script_model.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "qso/qso_writer.h"
-#include "script/script_model.h"
 
 using namespace taviq;
 

@@ -3,16 +3,16 @@
 #include "command_wiring.h"
 #include "main_window.h"
 #include "own_working_folder.h"
-#include "shell/message_box.h"
 #include "qt_version.h"
-#include "single_instance.h"
+#include "shell/message_box.h"
 #include "shell/taviq_style.h"
+#include "single_instance.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QScreen>
 #include <QSessionManager>
+#include <QStandardPaths>
 
 namespace taviq::app {
 
@@ -52,8 +52,8 @@ int runApplication(int argc, char** argv) {
 
     // Before the settings are read: their relative file names resolve in the working folder.
     if (WorksInOwnFolder(QDir::currentPath(), QDir::homePath(), QApplication::applicationDirPath())) {
-        const QString folder = OwnFolderPath(
-            QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        const QString folder =
+            OwnFolderPath(QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         if (const std::optional<QString> error = PrepareOwnFolder(folder, QApplication::applicationDirPath())) {
             shell::ShowMessageBox(nullptr, *error, QString::fromLatin1(kProgramTitle), shell::MbOk | shell::MbIconStop);
         } else {

@@ -1,13 +1,13 @@
 #include "command_wiring.h"
 
 #include "about_dialog.h"
-#include "shell/gui_ids.h"
 #include "dialogs/generation_commands.h"
 #include "help/help.h"
 #include "listen/listen_commands.h"
 #include "main_window.h"
 #include "run_menu.h"
 #include "scoring/copy_check_commands.h"
+#include "shell/gui_ids.h"
 #include "textfiles/print_delete_run.h"
 #include "textfiles/text_file_commands.h"
 

@@ -1,8 +1,8 @@
 #include "custom_run_dialog.h"
 
+#include "settings/settings.h"
 #include "shell/dialog_buttons.h"
 #include "shell/gui_ids.h"
-#include "settings/settings.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,14 +37,18 @@ struct FieldText {
 
 // In the order of the fields 1001 to 1006 and of the dialog's transfer record.
 constexpr FieldText kFields[6] = {
-    {&settings::ProgramSettings::ItemName1, "Name for menu item1:"}, {&settings::ProgramSettings::RunName1, "Program name1:"},
-    {&settings::ProgramSettings::RunPath1, "Path to program1:"},     {&settings::ProgramSettings::ItemName2, "Name for menu item2:"},
-    {&settings::ProgramSettings::RunName2, "Program name2:"},        {&settings::ProgramSettings::RunPath2, "Path to program2:"},
+    {&settings::ProgramSettings::ItemName1, "Name for menu item1:"},
+    {&settings::ProgramSettings::RunName1, "Program name1:"},
+    {&settings::ProgramSettings::RunPath1, "Path to program1:"},
+    {&settings::ProgramSettings::ItemName2, "Name for menu item2:"},
+    {&settings::ProgramSettings::RunName2, "Program name2:"},
+    {&settings::ProgramSettings::RunPath2, "Path to program2:"},
 };
 
 } // namespace
 
-CustomRunDialog::CustomRunDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("CustomRun"), help::HcShellToProgram) {
+CustomRunDialog::CustomRunDialog(QWidget* owner)
+    : help::HelpDialog(owner, QStringLiteral("CustomRun"), help::HcShellToProgram) {
     setWindowTitle(QStringLiteral("Shell to program"));
 
     auto* validator = new SettingTextValidator(this);

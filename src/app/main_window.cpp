@@ -1,11 +1,11 @@
 #include "main_window.h"
 
 #include "about_dialog.h"
-#include "shell/gui_ids.h"
 #include "help/help.h"
 #include "help/help_mode.h"
 #include "main_menu.h"
 #include "shell/activation_handback.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "status_window.h"
@@ -24,8 +24,7 @@ namespace taviq::app {
 MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* parent)
     : shell::CommandWindow(parent), m_settings(settingsFile), m_clientArea(new QWidget(this)),
       m_status(new StatusWindow(m_clientArea, QString::fromLatin1(kProgramTitle))),
-      m_helpMode(new help::HelpMode(this)),
-      m_closeCheck(new shell::CloseCheck(this, [this] { return canClose(); })) {
+      m_helpMode(new help::HelpMode(this)), m_closeCheck(new shell::CloseCheck(this, [this] { return canClose(); })) {
     setObjectName(QStringLiteral("Taviq"));
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();

@@ -1,9 +1,9 @@
 #include "run_menu.h"
 
-#include "shell/gui_ids.h"
 #include "custom_run_dialog.h"
 #include "main_window.h"
 #include "run_program.h"
+#include "shell/gui_ids.h"
 
 namespace taviq::app {
 

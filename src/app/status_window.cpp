@@ -1,7 +1,7 @@
 #include "status_window.h"
 
-#include "shell/gui_ids.h"
 #include "common/string_table.h"
+#include "shell/gui_ids.h"
 
 #include <QAction>
 #include <QApplication>

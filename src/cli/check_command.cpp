@@ -1,15 +1,15 @@
 #include "check_command.h"
 
-#include <cstdio>
-#include <optional>
-#include <string_view>
-
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_text.h"
 #include "cli/terminal_ui.h"
 #include "common/file_ops.h"
 #include "script/script_check.h"
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace taviq::cli {
 
@@ -104,9 +104,8 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     // The file name and the faulty line come from the user's files: on a terminal their
     // control characters are shown, not obeyed; to a pipe or a file they go byte for byte.
     const std::string report = checked + ":" + std::to_string(check.LineNumber) + ": error " +
-                               std::to_string(result.ErrorCode) + ": " +
-                               withoutTrailingBlanks(result.ErrorText) + "\n  " +
-                               withoutTrailingBlanks(result.ErrorLine) + "\n";
+                               std::to_string(result.ErrorCode) + ": " + withoutTrailingBlanks(result.ErrorText) +
+                               "\n  " + withoutTrailingBlanks(result.ErrorLine) + "\n";
     const std::string shown = ForStream(stdout, report);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     return kErrorFound;
@@ -114,8 +113,12 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
 
 } // namespace
 
-int RunCheckTopics(const std::vector<std::string>& arguments) { return runCheck(kTopics, arguments); }
+int RunCheckTopics(const std::vector<std::string>& arguments) {
+    return runCheck(kTopics, arguments);
+}
 
-int RunCheckPhrases(const std::vector<std::string>& arguments) { return runCheck(kPhrases, arguments); }
+int RunCheckPhrases(const std::vector<std::string>& arguments) {
+    return runCheck(kPhrases, arguments);
+}
 
 } // namespace taviq::cli

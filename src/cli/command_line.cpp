@@ -1,10 +1,5 @@
 #include "command_line.h"
 
-#include <cstdio>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "cli/check_command.h"
 #include "cli/generate_qso_command.h"
 #include "cli/generate_tests_command.h"
@@ -12,6 +7,11 @@
 #include "cli/score_command.h"
 #include "cli/terminal_ui.h"
 #include "gui_launcher.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace taviq::cli {
 

@@ -1,13 +1,13 @@
 #include "generate_qso_command.h"
 
-#include <cstdio>
-#include <limits>
-
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
 #include "common/file_save.h"
 #include "qso/qso_run.h"
+
+#include <cstdio>
+#include <limits>
 
 namespace taviq::cli {
 
@@ -69,9 +69,8 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     TerminalUi ui(stdin, stderr);
     common::Random random(options.seed);
     const int wanted = count.value_or(settings.QSONum.Position);
-    const qso::QsoRunResult result =
-        qso::RunQsoGeneration(settings, wanted, options.phraseClass.value_or(settings.QSOClass.Position), out, ui.ui(),
-                              ui, random);
+    const qso::QsoRunResult result = qso::RunQsoGeneration(
+        settings, wanted, options.phraseClass.value_or(settings.QSOClass.Position), out, ui.ui(), ui, random);
     if (result.written == 0 && !save.writesThrough()) {
         save.cancel();
         printError(qso::QsoFileKeptText(target));

@@ -107,7 +107,8 @@ std::string readSettings(const GenerationOptions& options, settings::ProgramSett
     settings = settings::ReadSettings(file, nullptr, &error);
     // The default file need not exist; one that is there, or was named, must be readable.
     std::error_code ec;
-    if (!error.empty() && (options.settingsFile || std::filesystem::exists(std::filesystem::symlink_status(file, ec)))) {
+    if (!error.empty() &&
+        (options.settingsFile || std::filesystem::exists(std::filesystem::symlink_status(file, ec)))) {
         return "Could not read the settings file " + file.string() + ": " + error;
     }
     return {};

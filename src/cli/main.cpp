@@ -2,4 +2,6 @@
 // desktop program is loaded, so that the command line never pays for GUI start-up.
 #include "cli/command_line.h"
 
-int main(int argc, char** argv) { return taviq::cli::run(argc, argv); }
+int main(int argc, char** argv) {
+    return taviq::cli::run(argc, argv);
+}

@@ -1,8 +1,8 @@
 #include "terminal_ui.h"
 
-#include <string>
-
 #include "cli/terminal_text.h"
+
+#include <string>
 
 namespace taviq::cli {
 
@@ -12,7 +12,9 @@ void printError(const std::string& text) {
     std::fprintf(stderr, "taviq: %.*s\n", static_cast<int>(shown.size()), shown.data());
 }
 
-void TerminalUi::showError(const std::string& text) { printError(text); }
+void TerminalUi::showError(const std::string& text) {
+    printError(text);
+}
 
 int TerminalUi::ask(const std::string& text) {
     const std::string shown = ForStream(m_out, text);

@@ -2,9 +2,9 @@
 // The user's side of a generation run on the terminal: messages on stderr, the
 // characters-missing prompt answered on stdin.
 
-#include <cstdio>
-
 #include "qso/qso_run_ui.h"
+
+#include <cstdio>
 
 namespace taviq::cli {
 

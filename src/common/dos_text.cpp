@@ -18,7 +18,9 @@ std::optional<DosText> DosText::open(const std::filesystem::path& path) {
     return DosText(std::move(*bytes));
 }
 
-bool DosText::atEnd() const { return m_position >= m_end; }
+bool DosText::atEnd() const {
+    return m_position >= m_end;
+}
 
 std::string DosText::readLine(std::size_t maxLength, std::size_t* fullLength) {
     const std::size_t start = std::min(m_position, m_end);
@@ -42,9 +44,13 @@ std::string DosText::readLine(std::size_t maxLength, std::size_t* fullLength) {
     return line;
 }
 
-void DosText::seek(std::size_t position) { m_position = std::min(position, m_bytes.size()); }
+void DosText::seek(std::size_t position) {
+    m_position = std::min(position, m_bytes.size());
+}
 
-char toUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char toUpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 void toUpperAscii(std::string& text) {
     // Written out, so that the compiler turns it into a loop over many bytes at once: a

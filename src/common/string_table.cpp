@@ -103,12 +103,10 @@ constexpr std::array kStrings{
     Entry{28011, "TOPIC 3C"},
 };
 
-static_assert(std::is_sorted(kStrings.begin(), kStrings.end(), [](const Entry& a, const Entry& b) {
-    return a.id < b.id;
-}));
-static_assert(std::adjacent_find(kStrings.begin(), kStrings.end(), [](const Entry& a, const Entry& b) {
-                  return a.id == b.id;
-              }) == kStrings.end());
+static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
+                             [](const Entry& a, const Entry& b) { return a.id < b.id; }));
+static_assert(std::adjacent_find(kStrings.begin(), kStrings.end(),
+                                 [](const Entry& a, const Entry& b) { return a.id == b.id; }) == kStrings.end());
 
 } // namespace
 

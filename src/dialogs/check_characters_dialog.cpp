@@ -1,9 +1,9 @@
 #include "check_characters_dialog.h"
-#include "shell/gui_ids.h"
 
-#include "shell/dialog_units.h"
 #include "character_list_box.h"
 #include "dialog_controls.h"
+#include "shell/dialog_units.h"
+#include "shell/gui_ids.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "dialog_controls.h"
 
+#include "help/help_dialog.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
-#include "help/help_dialog.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

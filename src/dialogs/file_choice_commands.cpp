@@ -1,16 +1,16 @@
 // File > Templates..., QSO filename... and Scripts...: the files the program generates from
 // and into, chosen in the file name dialog; missing scripts and templates are created with
 // their default contents once the user agrees.
-#include "script/script_files.h"
 #include "generation_commands.h"
+#include "help/help_contexts.h"
 #include "run_messages.h"
-#include "working_directory.h"
+#include "script/script_files.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
-#include "textfiles/file_dialog.h"
-#include "written_tests/template_files.h"
-#include "help/help_contexts.h"
 #include "shell/wait_cursor.h"
+#include "textfiles/file_dialog.h"
+#include "working_directory.h"
+#include "written_tests/template_files.h"
 
 #include <QFile>
 #include <QStringList>
@@ -82,7 +82,8 @@ void finish(shell::CommandWindow& window, const script::FileChoiceOutcome& outco
 } // namespace
 
 void SelectTemplatesCommand(shell::CommandWindow& window) {
-    const std::optional<fs::path> chosen = chooseFile(window, "Templates for test and answer sheets.", help::HcChooseTemplates, "*.TPL");
+    const std::optional<fs::path> chosen =
+        chooseFile(window, "Templates for test and answer sheets.", help::HcChooseTemplates, "*.TPL");
     if (!chosen) {
         return;
     }

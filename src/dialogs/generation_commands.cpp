@@ -2,15 +2,15 @@
 
 #include "common/file_ops.h"
 #include "common/random.h"
-#include "qso/qso_run.h"
-#include "shell/gui_ids.h"
-#include "progress_dialog.h"
 #include "generation_dialog.h"
+#include "progress_dialog.h"
+#include "qso/qso_run.h"
 #include "run_messages.h"
-#include "working_directory.h"
 #include "shell/command_window.h"
-#include "written_tests/test_run.h"
+#include "shell/gui_ids.h"
 #include "shell/wait_cursor.h"
+#include "working_directory.h"
+#include "written_tests/test_run.h"
 
 namespace taviq::dialogs {
 
@@ -71,8 +71,8 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     written_tests::TestCodesResult codes;
     GenerationDialog dialog(&window, kTestGenerateForm, settings.TestNum, settings.TestClass,
                             [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
-                                codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui,
-                                                                         counter, random);
+                                codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui, counter,
+                                                                         random);
                             });
     if (dialog.exec() != shell::IdTestGo) {
         const shell::WaitCursor wait;

@@ -1,10 +1,10 @@
 #include "generation_dialog.h"
-#include "shell/gui_ids.h"
 
+#include "missing_prompt.h"
 #include "shell/bitmap_button.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
-#include "missing_prompt.h"
+#include "shell/gui_ids.h"
 #include "shell/wait_cursor.h"
 
 #include <QGridLayout>
@@ -52,7 +52,8 @@ private:
 GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
                                    settings::SliderSetting& type, Run run)
     : help::HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form),
-      m_run(std::move(run)), m_countSetting(count), m_typeSetting(type), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
+      m_run(std::move(run)), m_countSetting(count), m_typeSetting(type), m_messages(this),
+      m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));
     const shell::DialogUnits units(font());
 

@@ -7,12 +7,12 @@
 // the run handles no events. Then the controls go back into the slice and the dialog ends
 // with GO!'s id.
 
-#include "qso/qso_run_ui.h"
 #include "dialog_controls.h"
-#include "run_messages.h"
 #include "help/help_dialog.h"
-#include "shell/gui_ids.h"
+#include "qso/qso_run_ui.h"
+#include "run_messages.h"
 #include "settings/settings.h"
+#include "shell/gui_ids.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +35,7 @@ struct GenerationForm {
 // QSO > Generate (resource QSOGenerate): how many QSOs the QSO file gets (1 to 26) and the
 // type of QSO (1 to 9). GO! writes the QSOs to the temporary file and ends with 101; the
 // command then puts that file in place of the QSO file.
-inline constexpr GenerationForm kQsoGenerateForm{"QSOGenerate",  "Generate QSO",    help::HcGenerateQso,
+inline constexpr GenerationForm kQsoGenerateForm{"QSOGenerate",  "Generate QSO",   help::HcGenerateQso,
                                                  shell::IdQsoGo, "QSO's in file:", "Type of QSO:"};
 // Written Tests > Generate (resource TestGenerate): the number of tests (1 to 26) and the type
 // of QSO. GO! makes the code text and the work files of every test letter (the first phase)

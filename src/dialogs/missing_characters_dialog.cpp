@@ -1,7 +1,7 @@
 #include "missing_characters_dialog.h"
-#include "shell/gui_ids.h"
 
 #include "dialog_controls.h"
+#include "shell/gui_ids.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

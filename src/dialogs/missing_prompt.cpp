@@ -1,18 +1,18 @@
 #include "missing_prompt.h"
 
+#include "dialog_controls.h"
+#include "qso/qso_run_ui.h"
 #include "shell/bitmap_button.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
-#include "dialog_controls.h"
-#include "qso/qso_run_ui.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace taviq::dialogs {
 
@@ -25,9 +25,11 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     message->setWordWrap(true);
     message->setMinimumWidth(units.x(200));
 
-    QPushButton* abort = shell::makeDialogButton(this, qso::MissingPrompt::Abort, QStringLiteral("&Abort"), QStyle::SP_DialogAbortButton);
+    QPushButton* abort = shell::makeDialogButton(this, qso::MissingPrompt::Abort, QStringLiteral("&Abort"),
+                                                 QStyle::SP_DialogAbortButton);
     abort->setAutoDefault(false);
-    QPushButton* retry = shell::makeDialogButton(this, qso::MissingPrompt::Retry, QStringLiteral("&Retry"), QStyle::SP_DialogRetryButton);
+    QPushButton* retry = shell::makeDialogButton(this, qso::MissingPrompt::Retry, QStringLiteral("&Retry"),
+                                                 QStyle::SP_DialogRetryButton);
     auto* ignore = new shell::BitmapButton(qso::MissingPrompt::Ignore, QStringLiteral("&Ignore"), this);
     ignore->setAutoDefault(false);
     QPushButton* help = createHelpButton();

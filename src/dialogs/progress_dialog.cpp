@@ -1,9 +1,9 @@
 #include "progress_dialog.h"
 
+#include "dialog_controls.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/gui_ids.h"
-#include "dialog_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,7 +42,8 @@ ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     bar->addWidget(m_bar, 1);
     bar->addWidget(m_number);
 
-    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { m_running = false; });
 

@@ -4,10 +4,10 @@
 #include "dialog_controls.h"
 #include "generation_commands.h"
 #include "missing_characters_dialog.h"
-#include "speed_dialog.h"
-#include "test_format_dialog.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
+#include "speed_dialog.h"
+#include "test_format_dialog.h"
 
 namespace taviq::dialogs {
 

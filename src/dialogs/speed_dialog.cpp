@@ -1,8 +1,8 @@
 #include "speed_dialog.h"
-#include "shell/gui_ids.h"
 
-#include "shell/dialog_units.h"
 #include "dialog_controls.h"
+#include "shell/dialog_units.h"
+#include "shell/gui_ids.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,12 +1,12 @@
 #include "help.h"
 
+#include "help_window.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
-
-#include "help_window.h"
 
 namespace taviq::help {
 
@@ -37,15 +37,25 @@ HelpWindow& present(QWidget* asker) {
 
 } // namespace
 
-void Help::showIndex(QWidget* asker) { present(asker).showIndex(); }
+void Help::showIndex(QWidget* asker) {
+    present(asker).showIndex();
+}
 
-void Help::showKeyword(QWidget* asker, const QString& keyword) { present(asker).showKeyword(keyword); }
+void Help::showKeyword(QWidget* asker, const QString& keyword) {
+    present(asker).showKeyword(keyword);
+}
 
-void Help::showContext(QWidget* asker, HelpContext context) { present(asker).showContext(context); }
+void Help::showContext(QWidget* asker, HelpContext context) {
+    present(asker).showContext(context);
+}
 
-void Help::showUsingHelp(QWidget* asker) { present(asker).showUsingHelp(); }
+void Help::showUsingHelp(QWidget* asker) {
+    present(asker).showUsingHelp();
+}
 
-void Help::quit() { delete g_window.data(); }
+void Help::quit() {
+    delete g_window.data();
+}
 
 QString Help::helpFileName() {
     if (g_helpFileName.isEmpty()) {
@@ -62,6 +72,8 @@ void Help::setHelpFileName(const QString& path) {
     }
 }
 
-HelpWindow* help_testing::window() { return g_window.data(); }
+HelpWindow* help_testing::window() {
+    return g_window.data();
+}
 
 } // namespace taviq::help

@@ -1,15 +1,15 @@
 #include "help_dialog.h"
 
+#include "help.h"
+#include "shell/dialog_buttons.h"
+#include "shell/gui_ids.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
-
-#include "help.h"
-#include "shell/dialog_buttons.h"
-#include "shell/gui_ids.h"
 
 namespace taviq::help {
 
@@ -85,9 +85,13 @@ HelpDialog::HelpDialog(QWidget* owner, const QString& resourceName, HelpContext 
     setWindowModality(Qt::WindowModal);
 }
 
-HelpDialog::~HelpDialog() { F1Filter::dialogGone(this); }
+HelpDialog::~HelpDialog() {
+    F1Filter::dialogGone(this);
+}
 
-void HelpDialog::showHelp() { Help::showContext(this, m_helpContext); }
+void HelpDialog::showHelp() {
+    Help::showContext(this, m_helpContext);
+}
 
 QPushButton* HelpDialog::createHelpButton() {
     auto* button = new QPushButton(tr("Help"), this);
@@ -97,7 +101,9 @@ QPushButton* HelpDialog::createHelpButton() {
     return button;
 }
 
-void HelpDialog::reject() { done(shell::IdCancel); }
+void HelpDialog::reject() {
+    done(shell::IdCancel);
+}
 
 void HelpDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -125,7 +131,8 @@ void HelpDialog::connectHelpButtons() {
 QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
     QPushButton* ok = shell::makeDialogButton(dialog, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = shell::makeDialogButton(dialog, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(dialog, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     QPushButton* help = dialog->createHelpButton();
     shell::setGlyph(help, QStyle::SP_DialogHelpButton);

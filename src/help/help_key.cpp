@@ -1,9 +1,9 @@
 #include "help_key.h"
 
+#include "help.h"
+
 #include <QKeyEvent>
 #include <QWidget>
-
-#include "help.h"
 
 namespace taviq::help {
 
@@ -37,6 +37,8 @@ private:
 
 } // namespace
 
-void installHelpKey(QWidget* widget, HelpContext context) { new HelpKeyFilter(widget, context); }
+void installHelpKey(QWidget* widget, HelpContext context) {
+    new HelpKeyFilter(widget, context);
+}
 
 } // namespace taviq::help

@@ -1,16 +1,16 @@
 #include "help_mode.h"
 
+#include "help.h"
+#include "shell/gui_ids.h"
+#include "shell/message_box.h"
+#include "shell/resources.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-
-#include "shell/gui_ids.h"
-#include "help.h"
-#include "shell/message_box.h"
-#include "shell/resources.h"
 
 namespace taviq::help {
 

@@ -3,7 +3,6 @@
 #include <QHelpEngineCore>
 #include <QRegularExpression>
 #include <QTextDocument>
-
 #include <algorithm>
 
 namespace taviq::help {

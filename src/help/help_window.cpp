@@ -1,5 +1,8 @@
 #include "help_window.h"
 
+#include "help_browser.h"
+#include "help_search.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,9 +18,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include "help_browser.h"
-#include "help_search.h"
 
 namespace taviq::help {
 
@@ -59,7 +59,9 @@ HelpWindow::HelpWindow(const QString& helpFileName)
 }
 
 // The contents and index widgets use the engine's models: they go before the engine does.
-HelpWindow::~HelpWindow() { delete m_navigation; }
+HelpWindow::~HelpWindow() {
+    delete m_navigation;
+}
 
 bool HelpWindow::openHelpFile() {
     QDir().mkpath(QFileInfo(m_engine->collectionFile()).path());
@@ -110,7 +112,8 @@ void HelpWindow::buildWindow() {
     m_indexFilter = new QLineEdit;
     m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
     m_indexFilter->setPlaceholderText(tr("Type a word to look up"));
-    connect(m_indexFilter, &QLineEdit::textChanged, index, [index](const QString& text) { index->filterIndices(text); });
+    connect(m_indexFilter, &QLineEdit::textChanged, index,
+            [index](const QString& text) { index->filterIndices(text); });
     connect(m_indexFilter, &QLineEdit::returnPressed, index, &QHelpIndexWidget::activateCurrentItem);
     connect(index, &QHelpIndexWidget::documentActivated, this,
             [this](const QHelpLink& document) { showTopic(document.url); });
@@ -175,9 +178,13 @@ void HelpWindow::showContext(int context) {
     showIdentifier(QStringLiteral("ctx-%1").arg(context), tr("context %1").arg(context));
 }
 
-void HelpWindow::showIndex() { showIdentifier(QStringLiteral("index"), tr("the index")); }
+void HelpWindow::showIndex() {
+    showIdentifier(QStringLiteral("index"), tr("the index"));
+}
 
-void HelpWindow::showUsingHelp() { showIdentifier(QStringLiteral("using-help"), tr("using help")); }
+void HelpWindow::showUsingHelp() {
+    showIdentifier(QStringLiteral("using-help"), tr("using help"));
+}
 
 void HelpWindow::showIdentifier(const QString& identifier, const QString& what) {
     if (!m_fileError.isEmpty()) {
@@ -205,7 +212,9 @@ void HelpWindow::showKeyword(const QString& keyword) {
     showTopic(documents.first().url);
 }
 
-QUrl HelpWindow::currentTopic() const { return m_showsReport ? QUrl() : m_browser->source(); }
+QUrl HelpWindow::currentTopic() const {
+    return m_showsReport ? QUrl() : m_browser->source();
+}
 
 void HelpWindow::showTopic(const QUrl& url) {
     if (url == m_browser->source()) {

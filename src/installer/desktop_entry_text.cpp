@@ -62,8 +62,8 @@ QString QuoteExecArgument(const QString& argument) {
     return EscapeDesktopString(quoted);
 }
 
-QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder,
-                         const QString& icon, const EntryDetails& details) {
+QString ProgramEntryText(const QString& name, const QString& program, const QString& workingFolder, const QString& icon,
+                         const EntryDetails& details) {
     return EntryHeader(QStringLiteral("Application"), name) + OptionalLine("Icon", icon) + QStringLiteral("Exec=") +
            QuoteExecArgument(program) + QStringLiteral("\nPath=") + EscapeDesktopString(workingFolder) +
            QStringLiteral("\nTerminal=false\n") + DetailLines(details);

@@ -72,8 +72,8 @@ bool FileTransfer::run(const QString& sourceText, const QString& destinationText
     m_transferFailed = false;
     // With no source folder every entry would be passed over and nothing copied unnoticed;
     // without the program, the menu item would start nothing.
-    if (!QFileInfo(m_source).isDir() || !QFileInfo(QDir(m_source).filePath(FindNameAnyCase(m_source, ProgramName)))
-                                             .isFile()) {
+    if (!QFileInfo(m_source).isDir() ||
+        !QFileInfo(QDir(m_source).filePath(FindNameAnyCase(m_source, ProgramName))).isFile()) {
         m_transferFailed = true;
         return true;
     }

@@ -4,11 +4,11 @@
 // full disk or a vanished folder stops the run at once and is reported when the file is
 // closed instead of going unseen.
 
+#include "common/output_file.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "common/output_file.h"
 
 namespace taviq::qso {
 

@@ -193,8 +193,12 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
     }
 }
 
-std::string_view valueOf(const script::Topic& topic) { return topic.Value; }
-std::string_view distractorOf(const script::Topic& topic, std::size_t k) { return topic.Distractors[k]; }
+std::string_view valueOf(const script::Topic& topic) {
+    return topic.Value;
+}
+std::string_view distractorOf(const script::Topic& topic, std::size_t k) {
+    return topic.Distractors[k];
+}
 
 // ExpandReferences on any topics whose find gives, for a name, none or something with a
 // Value and three Distractors: the topics of a fresh loading or those drawn from a parsed file.
@@ -287,7 +291,9 @@ struct DrawnTopic {
     const std::int32_t* lines; // the value's slot, then the distractors'
 };
 
-std::string_view valueOf(const DrawnTopic& t) { return t.script->line(t.topic, t.lines[0]); }
+std::string_view valueOf(const DrawnTopic& t) {
+    return t.script->line(t.topic, t.lines[0]);
+}
 std::string_view distractorOf(const DrawnTopic& t, std::size_t k) {
     return t.script->line(t.topic, t.lines[0] < 0 ? -1 : t.lines[k + 1]);
 }
@@ -417,8 +423,7 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
 
 void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
-               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
-               common::Random& random) {
+               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet, common::Random& random) {
     const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
     const DrawnTopics drawn(topics, draw);
     for (std::size_t i = 0; i < sections.size(); ++i) {

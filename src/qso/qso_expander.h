@@ -34,8 +34,7 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
 // keepTestText, for a QSO of which no blanked text is written, TestText is left empty.
 void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
-               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
-               common::Random& random);
+               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet, common::Random& random);
 
 // First pass for one section: picks its phrase line (or repeats its link's text), expands
 // the references and takes the text's characters out of missingSet.

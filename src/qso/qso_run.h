@@ -4,17 +4,17 @@
 // action says, written to a temporary file that CommitQsoFile then puts in place of the
 // QSO file. Test generation makes its code texts with the same ProduceQso.
 
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
-
 #include "common/random.h"
 #include "qso/output_writer.h"
 #include "qso/qso_run_scripts.h"
 #include "qso/qso_run_ui.h"
 #include "qso/qso_writer.h"
 #include "settings/settings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace taviq::qso {
 
@@ -57,9 +57,9 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
 std::string MissingPromptText(const std::string& numberText, const common::CharSet& missingSet);
 
 struct QsoRunResult {
-    int written = 0;         // QSOs written
-    bool failed = false;     // eleven failed attempts ended the run
-    bool aborted = false;    // Abort in the prompt ended the run
+    int written = 0;      // QSOs written
+    bool failed = false;  // eleven failed attempts ended the run
+    bool aborted = false; // Abort in the prompt ended the run
     bool scriptMissing = false;
     std::string outputError; // the temporary file could not be written (also shown)
 

@@ -5,16 +5,16 @@
 // edited meanwhile is read anew. The model of an attempt is kept too, so that its objects
 // are used again instead of made anew.
 
+#include "script/phrase_script.h"
+#include "script/script_model.h"
+#include "script/topics_script.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
-
-#include "script/phrase_script.h"
-#include "script/script_model.h"
-#include "script/topics_script.h"
 
 namespace taviq::qso {
 

@@ -81,7 +81,8 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
     FileWriter blanked;
     FileWriter questions;
     if (testFiles) {
-        for (std::string error : {blanked.create(testFiles->blankedText()), questions.create(testFiles->questionList())}) {
+        for (std::string error :
+             {blanked.create(testFiles->blankedText()), questions.create(testFiles->questionList())}) {
             if (testFiles->error.empty()) {
                 testFiles->error = error;
             }
@@ -125,7 +126,9 @@ void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out) {
     out.write(line);
 }
 
-void WriteQsoEnd(OutputWriter& out) { out.write("\r\n\r\n"); }
+void WriteQsoEnd(OutputWriter& out) {
+    out.write("\r\n\r\n");
+}
 
 void WriteSpeedLine(OutputWriter& out, const settings::ProgramSettings& settings) {
     // Appended, not "@" + number: GCC 12 at -O3 sees a false overlap (-Wrestrict) there.

@@ -5,14 +5,14 @@
 // In test mode the QSO also yields the two work files of its test letter: L.TMQ, the text
 // with the answers blanked out, and L.TML, one line of answers per answering section.
 
+#include "common/char_set.h"
+#include "qso/output_writer.h"
+#include "script/script_model.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "common/char_set.h"
-#include "qso/output_writer.h"
-#include "script/script_model.h"
 
 namespace taviq::settings {
 struct ProgramSettings;

@@ -7,8 +7,8 @@
 #include "listen/listen_window.h"
 #include "score_window.h"
 #include "scoring_ids.h"
-#include "shell/gui_ids.h"
 #include "shell/command_window.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 

@@ -5,7 +5,8 @@
 
 namespace taviq::scoring {
 
-inline constexpr help::HelpContext kCheckCopyContext = help::HcCheckCopy;     // Written Tests > Check copy..., its file choices
+inline constexpr help::HelpContext kCheckCopyContext =
+    help::HcCheckCopy; // Written Tests > Check copy..., its file choices
 inline constexpr help::HelpContext kCopyWindowContext = help::HcCopyWindow;   // the Copy window
 inline constexpr help::HelpContext kScoreWindowContext = help::HcScoreWindow; // the score window
 

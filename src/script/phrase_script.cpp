@@ -86,7 +86,9 @@ Place placeOf(std::int16_t sequence, std::int64_t run) {
            (static_cast<Place>(run + kRunOffset) << kRunShift);
 }
 
-std::int16_t sequenceOf(Place place) { return static_cast<std::int16_t>((place >> kSequenceShift) + kLowestSequence); }
+std::int16_t sequenceOf(Place place) {
+    return static_cast<std::int16_t>((place >> kSequenceShift) + kLowestSequence);
+}
 
 // The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
 struct Runs {
@@ -97,13 +99,13 @@ struct Runs {
 
 // What one drawing works with, kept between drawings so that they allocate nothing.
 struct Scratch {
-    std::vector<std::uint32_t> loaded; // parsed sections of the class, in file order
+    std::vector<std::uint32_t> loaded;  // parsed sections of the class, in file order
     std::vector<std::uint32_t> ordinal; // for each parsed section of the class, its place in loaded
-    std::vector<Place> places;         // the place of each loaded section
-    std::vector<std::uint32_t> links;  // the loaded section each links to, or none
-    std::vector<std::uint32_t> tree;   // over the sorted titles: the earliest placed section entered
-    std::vector<std::uint32_t> order;  // loaded sections in list order
-    std::vector<std::uint32_t> rank;   // the position of each loaded section in the list
+    std::vector<Place> places;          // the place of each loaded section
+    std::vector<std::uint32_t> links;   // the loaded section each links to, or none
+    std::vector<std::uint32_t> tree;    // over the sorted titles: the earliest placed section entered
+    std::vector<std::uint32_t> order;   // loaded sections in list order
+    std::vector<std::uint32_t> rank;    // the position of each loaded section in the list
 };
 
 thread_local Scratch t_scratch;
@@ -126,8 +128,8 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
         }
         // Every line that is no comment, headers too: the lines a section picks from are
         // those after its header, and past its last one the next header.
-        m_picks.push_back({static_cast<std::uint32_t>(whole.data() - bytes.data()),
-                           static_cast<std::uint8_t>(whole.size())});
+        m_picks.push_back(
+            {static_cast<std::uint32_t>(whole.data() - bytes.data()), static_cast<std::uint8_t>(whole.size())});
         if (!raw.starts_with('[') || raw.size() < 2) {
             ++lineCount;
             continue;

@@ -65,7 +65,7 @@ private:
     std::size_t m_end = 0;
     std::string m_titles;
     std::vector<Section> m_sections; // in file order
-    std::vector<Pick> m_picks; // every line that is no comment, in file order
+    std::vector<Pick> m_picks;       // every line that is no comment, in file order
     std::vector<std::uint32_t> m_candidates;
     bool m_anyLinks = false;
     bool m_linksByTree = false; // too many pairs to list: the drawing searches a tree instead

@@ -1,10 +1,5 @@
 #include "script_check.h"
 
-#include <algorithm>
-#include <array>
-#include <optional>
-#include <utility>
-
 #include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
@@ -12,6 +7,11 @@
 #include "script/name_order.h"
 #include "script/name_set.h"
 #include "script/script_model.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace taviq::script {
 namespace {
@@ -23,10 +23,18 @@ constexpr std::size_t kPhraseLineLength = 80;
 constexpr int kTopicMessageBase = 24999;
 constexpr int kPhraseMessageBase = 25999;
 
-bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isMarker(char c) { return c == '>' || c == '#'; }
-bool endsReference(char c) { return c == ' ' || isMarker(c); }
+bool isCapital(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isMarker(char c) {
+    return c == '>' || c == '#';
+}
+bool endsReference(char c) {
+    return c == ' ' || isMarker(c);
+}
 
 // The first character from `from` on that matches, or the size: a plain loop, as
 // find_first_of would search the few characters it is given once per character of the line.
@@ -39,7 +47,9 @@ template <typename Predicate> std::size_t findFirst(std::string_view text, std::
     return text.size();
 }
 
-char at(std::string_view line, std::size_t position) { return position < line.size() ? line[position] : '\0'; }
+char at(std::string_view line, std::size_t position) {
+    return position < line.size() ? line[position] : '\0';
+}
 
 // ErrorLine is a zero-terminated field: a NUL byte in the line ends what it shows.
 void copyIntoErrorLine(ScriptCheckResult& result, std::string_view line) {
@@ -171,7 +181,9 @@ std::string paddedField(std::string_view text) {
 
 } // namespace
 
-std::string InitialErrorLine() { return paddedField("Error line"); }
+std::string InitialErrorLine() {
+    return paddedField("Error line");
+}
 
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
     return checkFile(topicsFile, CheckTopicsFile, TopicErrorText);

@@ -3,13 +3,13 @@
 // line that breaks a rule, reporting the error number and that line; both are stricter
 // than the loaders, which accept anything.
 
+#include "common/dos_text.h"
+#include "settings/settings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "common/dos_text.h"
-#include "settings/settings.h"
 
 namespace taviq::script {
 

@@ -26,8 +26,8 @@ bool hasLower(std::string_view text) {
 }
 
 std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId, std::string_view what) {
-    std::string error = common::SaveFileBytes(path, DefaultScriptText(firstStringId), what, common::LinkPolicy::WriteTarget,
-                                              common::SpecialFiles::Refuse);
+    std::string error = common::SaveFileBytes(path, DefaultScriptText(firstStringId), what,
+                                              common::LinkPolicy::WriteTarget, common::SpecialFiles::Refuse);
     if (error.empty()) {
         setting = path.string();
     }
@@ -58,8 +58,8 @@ std::string DefaultScriptText(int firstStringId) {
 
 std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings, const fs::path& chosen,
                                    const fs::path& currentDirectory) {
-    return writeDefaultFile(settings.Phrases, DeriveScriptPath(chosen, ".PHR", currentDirectory),
-                            kDefaultPhraseStrings, "phrase file");
+    return writeDefaultFile(settings.Phrases, DeriveScriptPath(chosen, ".PHR", currentDirectory), kDefaultPhraseStrings,
+                            "phrase file");
 }
 
 std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings, const fs::path& chosen,

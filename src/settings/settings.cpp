@@ -1,5 +1,11 @@
 #include "settings/settings.h"
 
+#include "common/bounded_read.h"
+#include "common/dos_text.h"
+#include "common/file_ops.h"
+#include "common/file_save.h"
+#include "settings/ini_file.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -7,12 +13,6 @@
 #include <pwd.h>
 #include <unistd.h>
 #include <variant>
-
-#include "common/bounded_read.h"
-#include "common/dos_text.h"
-#include "common/file_ops.h"
-#include "common/file_save.h"
-#include "settings/ini_file.h"
 
 namespace fs = std::filesystem;
 
@@ -30,13 +30,13 @@ constexpr unsigned char kLastWrittenCharacter = '_';
 using Flag = std::int16_t ProgramSettings::*;
 
 struct TextKey {
-    std::string ProgramSettings::* field;
+    std::string ProgramSettings::*field;
 };
 struct SliderKey {
-    SliderSetting ProgramSettings::* field;
+    SliderSetting ProgramSettings::*field;
 };
 struct NumberKey {
-    std::int16_t ProgramSettings::* field;
+    std::int16_t ProgramSettings::*field;
 };
 // A flag word: the flags of bits 0, 1, 2 and 3 (nullptr for a bit not used).
 struct FlagsKey {
@@ -45,7 +45,7 @@ struct FlagsKey {
 struct CharactersKey {};
 // A number kept within its range.
 struct RangeKey {
-    int ProgramSettings::* field;
+    int ProgramSettings::*field;
     int low;
     int high;
 };
@@ -104,7 +104,9 @@ std::uint32_t flagWord(const ProgramSettings& settings, const FlagsKey& key) {
     return word;
 }
 
-std::int16_t toInt16(std::uint32_t value) { return static_cast<std::int16_t>(std::min<std::uint32_t>(value, 32767)); }
+std::int16_t toInt16(std::uint32_t value) {
+    return static_cast<std::int16_t>(std::min<std::uint32_t>(value, 32767));
+}
 
 void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults, ProgramSettings& settings) {
     std::visit(
@@ -125,8 +127,8 @@ void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults
             } else if constexpr (std::is_same_v<Kind, RangeKey>) {
                 const auto fallback = static_cast<std::uint32_t>(defaults.*kind.field);
                 const std::uint32_t read = ini.integer(key.section, key.name, fallback);
-                settings.*kind.field = static_cast<int>(
-                    std::clamp<std::uint32_t>(read, static_cast<std::uint32_t>(kind.low), static_cast<std::uint32_t>(kind.high)));
+                settings.*kind.field = static_cast<int>(std::clamp<std::uint32_t>(
+                    read, static_cast<std::uint32_t>(kind.low), static_cast<std::uint32_t>(kind.high)));
             } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
                 std::uint32_t word = ini.integer(kSection, key.name, flagWord(defaults, kind));
                 if (word == 0 && key.name == "CheckFlags") {
@@ -181,7 +183,9 @@ void SliderSetting::setPosition(std::int16_t position) {
     Text = std::to_string(position);
 }
 
-common::CharSet DefaultCheckCharacters() { return common::CharSet::of("*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
+common::CharSet DefaultCheckCharacters() {
+    return common::CharSet::of("*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
 
 fs::path DefaultSettingsPath() {
     fs::path config;
@@ -253,7 +257,8 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     bool writeSound = false;
     for (const Key& key : kKeys) {
         if (key.section == kSoundSection) {
-            writeSound = writeSound || ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key);
+            writeSound =
+                writeSound || ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key);
         }
     }
     for (const Key& key : kKeys) {

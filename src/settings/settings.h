@@ -4,13 +4,13 @@
 // Plain C++: the command line, the core and the desktop program share it.
 // Fields are named after their keys; slices follow the order of the dialogs that edit them.
 
+#include "common/char_set.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include "common/char_set.h"
 
 namespace taviq::settings {
 

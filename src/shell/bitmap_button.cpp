@@ -3,10 +3,10 @@
 #include "resources.h"
 
 #include <QPainter>
-#include <algorithm>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleOption>
+#include <algorithm>
 
 namespace taviq::shell {
 

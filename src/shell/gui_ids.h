@@ -14,9 +14,9 @@ enum DialogId : int {
     IdIgnore = 5,
     IdYes = 6,
     IdNo = 7,
-    IdEditor = 60,        // the error dialog's Editor: open the script at the faulty line
-    IdQsoGo = 101,        // GO! of QSO > Generate
-    IdTestGo = 103,       // GO! of Written Tests > Generate
+    IdEditor = 60,  // the error dialog's Editor: open the script at the faulty line
+    IdQsoGo = 101,  // GO! of QSO > Generate
+    IdTestGo = 103, // GO! of Written Tests > Generate
     IdHelp = 998,
 };
 

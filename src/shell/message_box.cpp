@@ -2,10 +2,10 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <algorithm>
 #include <QList>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 #include <memory>
 
 namespace taviq::shell {

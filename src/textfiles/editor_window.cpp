@@ -1,14 +1,5 @@
 #include "editor_window.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QDir>
-#include <QFileInfo>
-#include <QMenuBar>
-#include <QScrollBar>
-#include <QTextBlock>
-
 #include "common/bounded_read.h"
 #include "common/file_save.h"
 #include "file_dialog.h"
@@ -16,11 +7,20 @@
 #include "pdf_writer.h"
 #include "print_preview.h"
 #include "search_dialog.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "shell/wait_cursor.h"
-#include "shell/gui_ids.h"
 #include "text_printer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
 
 namespace taviq::textfiles {
 
@@ -33,9 +33,13 @@ std::function<void(FileEditorWindow&)>& listenHandler() {
 
 constexpr int kEditorTabSpacing = 900;
 
-QString absolutePath(const QString& name) { return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath(); }
+QString absolutePath(const QString& name) {
+    return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();
+}
 
-std::filesystem::path toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::filesystem::path toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // Writes a temporary file beside the target and renames it over the target; a link is
 // written at its target, a device or FIFO written through, and a read-only file refused.

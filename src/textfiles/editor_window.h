@@ -6,13 +6,13 @@
 // Files load and save byte for byte; saving replaces the file in one step, so a failed
 // save leaves the old file as it was.
 
-#include <QMainWindow>
-#include <functional>
-
+#include "help/help_contexts.h"
 #include "search.h"
 #include "shell/close_check.h"
 #include "text_file_bytes.h"
-#include "help/help_contexts.h"
+
+#include <QMainWindow>
+#include <functional>
 
 namespace taviq::textfiles {
 

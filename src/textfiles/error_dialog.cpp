@@ -23,7 +23,9 @@ QLabel* makeField(QWidget* parent, int id, const QString& text) {
     return label;
 }
 
-QString fromBytes(const std::string& text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+QString fromBytes(const std::string& text) {
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
 
 } // namespace
 
@@ -46,7 +48,8 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, help::HelpConte
     auto* editor = new shell::BitmapButton(shell::IdEditor, QStringLiteral("Editor"), this);
     editor->setDefault(true);
     connect(editor, &QPushButton::clicked, this, [this] { done(shell::IdEditor); });
-    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ErrorDialog::reject);
     QPushButton* help = createHelpButton();

@@ -73,12 +73,12 @@ QString existingAnyCase(const QString& path) {
 
 } // namespace
 
-FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption, help::HelpContext helpContext,
-                               const QString& start)
+FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QString& caption,
+                               help::HelpContext helpContext, const QString& start)
     : help::HelpDialog(owner,
                        form == FileDialogForm::Open   ? QStringLiteral("32515")
-                 : form == FileDialogForm::Save ? QStringLiteral("32516")
-                                                : QStringLiteral("ChooseFolder"),
+                       : form == FileDialogForm::Save ? QStringLiteral("32516")
+                                                      : QStringLiteral("ChooseFolder"),
                        helpContext),
       m_form(form) {
     setWindowTitle(form == FileDialogForm::Open   ? QStringLiteral("File Open")
@@ -177,7 +177,7 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
 FileNameDialog::~FileNameDialog() = default;
 
 std::optional<QString> FileNameDialog::getFileName(QWidget* owner, FileDialogForm form, const QString& caption,
-                                                    help::HelpContext helpContext, const QString& start) {
+                                                   help::HelpContext helpContext, const QString& start) {
     records().append({form, caption, helpContext, start});
     if (!queuedAnswers().isEmpty()) {
         const QString answer = queuedAnswers().takeFirst();
@@ -246,8 +246,8 @@ void FileNameDialog::chooseFolder() {
 bool FileNameDialog::refreshLists(const QString& path) {
     const QString directoryText = directoryPart(path);
     const QString name = namePart(path);
-    const QString directory =
-        QDir::cleanPath(directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
+    const QString directory = QDir::cleanPath(
+        directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
     if (!setCurrentDirectory(directory)) {
         return false;
     }
@@ -335,12 +335,16 @@ void FileNameDialog::resizeEvent(QResizeEvent* event) {
 }
 
 namespace file_dialog_testing {
-void setNextFileName(const QString& path) { queuedAnswers().append(path); }
+void setNextFileName(const QString& path) {
+    queuedAnswers().append(path);
+}
 void clear() {
     queuedAnswers().clear();
     records().clear();
 }
-const QList<FileDialogRecord>& asked() { return records(); }
+const QList<FileDialogRecord>& asked() {
+    return records();
+}
 } // namespace file_dialog_testing
 
 } // namespace taviq::textfiles

@@ -4,11 +4,11 @@
 // directory, which the test set commands rely on. The chosen path keeps the case the user
 // gave it: names on this file system are case-sensitive.
 
+#include "help/help_dialog.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
-
-#include "help/help_dialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,8 +18,8 @@ class QPushButton;
 namespace taviq::textfiles {
 
 enum class FileDialogForm {
-    Open, // 32515 "File Open": file list and folder list
-    Save, // 32516 "File Save As": folder list only
+    Open,   // 32515 "File Open": file list and folder list
+    Save,   // 32516 "File Save As": folder list only
     Folder, // "Choose Folder": the folder list; OK with no name chooses the folder shown
 };
 
@@ -62,12 +62,12 @@ private:
     QString m_pathName;
     QString m_defaultExtension;
     QString m_namePattern; // the name part typed or given: a file name or a pattern such as *.QST
-    QString m_directory; // the folder shown, in full
+    QString m_directory;   // the folder shown, in full
     QString m_chosenPath;
 
-    QLineEdit* m_nameEdit = nullptr;  // 100
-    QLabel* m_directoryText = nullptr; // 101
-    QListWidget* m_fileList = nullptr; // 102, open form only
+    QLineEdit* m_nameEdit = nullptr;        // 100
+    QLabel* m_directoryText = nullptr;      // 101
+    QListWidget* m_fileList = nullptr;      // 102, open form only
     QListWidget* m_directoryList = nullptr; // 103
     QPushButton* m_okButton = nullptr;
 };

@@ -4,7 +4,9 @@ namespace taviq::textfiles {
 
 namespace {
 
-bool sameLetter(QChar a, QChar b) { return a == b || a.toLower() == b.toLower(); }
+bool sameLetter(QChar a, QChar b) {
+    return a == b || a.toLower() == b.toLower();
+}
 
 // Classic wildcard walk: on a mismatch, let the last '*' swallow one more character.
 bool matchesWildcards(QStringView name, QStringView pattern) {
@@ -34,9 +36,13 @@ bool matchesWildcards(QStringView name, QStringView pattern) {
 
 } // namespace
 
-QString namePart(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+QString namePart(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
 
-QString directoryPart(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+QString directoryPart(const QString& path) {
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
 
 QString extensionOf(const QString& path) {
     const QString name = namePart(path);
@@ -44,7 +50,9 @@ QString extensionOf(const QString& path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-bool hasWildcards(const QString& path) { return path.contains(u'*') || path.contains(u'?'); }
+bool hasWildcards(const QString& path) {
+    return path.contains(u'*') || path.contains(u'?');
+}
 
 bool matchesPattern(const QString& fileName, const QString& pattern) {
     if (matchesWildcards(fileName, pattern)) {

@@ -1,8 +1,8 @@
 #include "help_edit.h"
 
-#include <QKeyEvent>
-
 #include "help/help_key.h"
+
+#include <QKeyEvent>
 
 namespace taviq::textfiles {
 
@@ -12,7 +12,8 @@ namespace {
 constexpr qreal kTabStopUnits = 150.0;
 } // namespace
 
-HelpEdit::HelpEdit(QWidget* parent, help::HelpContext helpContext) : QPlainTextEdit(parent), m_helpContext(helpContext) {
+HelpEdit::HelpEdit(QWidget* parent, help::HelpContext helpContext)
+    : QPlainTextEdit(parent), m_helpContext(helpContext) {
     setObjectName(QStringLiteral("control_200"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -21,7 +21,8 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(new QLabel(QStringLiteral("Press Esc or select Cancel to stop"), frame));
 
-    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -35,7 +36,9 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     setFixedSize(sizeHint());
 }
 
-void PrintAbortDialog::reject() { m_userAborted = true; }
+void PrintAbortDialog::reject() {
+    m_userAborted = true;
+}
 
 void PrintAbortDialog::closeEvent(QCloseEvent* event) {
     m_userAborted = true;

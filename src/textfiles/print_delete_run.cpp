@@ -4,12 +4,12 @@
 #include "common/file_ops.h"
 #include "file_dialog.h"
 #include "pdf_writer.h"
-#include "shell/message_box.h"
 #include "print_tests_dialog.h"
+#include "settings/settings.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
+#include "shell/message_box.h"
 #include "shell/wait_cursor.h"
-#include "settings/settings.h"
 #include "text_printer.h"
 
 #include <QApplication>

@@ -1,19 +1,20 @@
 #include "print_target.h"
 
+#include "page_setup.h"
+#include "print_service.h"
+
 #include <QDir>
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "page_setup.h"
-#include "print_service.h"
-
 namespace taviq::textfiles {
 
 namespace {
 QString refusedText(const QString& printer, const QString& reason) {
-    return QStringLiteral("The printer \"%1\" did not accept the job, so nothing was printed.\n\n%2").arg(printer, reason);
+    return QStringLiteral("The printer \"%1\" did not accept the job, so nothing was printed.\n\n%2")
+        .arg(printer, reason);
 }
 } // namespace
 
@@ -34,9 +35,13 @@ bool PageDeviceTarget::startDocument(const QString&) {
     return printableHeight() > 0;
 }
 
-int PageDeviceTarget::fontHeight() const { return QFontMetrics(m_font, &m_device).height(); }
+int PageDeviceTarget::fontHeight() const {
+    return QFontMetrics(m_font, &m_device).height();
+}
 
-int PageDeviceTarget::printableHeight() const { return m_device.height(); }
+int PageDeviceTarget::printableHeight() const {
+    return m_device.height();
+}
 
 int PageDeviceTarget::textWidth(const QString& text) const {
     return QFontMetrics(m_font, &m_device).horizontalAdvance(text);
@@ -63,9 +68,13 @@ bool PageDeviceTarget::newPage() {
     return added;
 }
 
-bool PageDeviceTarget::endDocument() { return m_painter.isActive(); }
+bool PageDeviceTarget::endDocument() {
+    return m_painter.isActive();
+}
 
-bool PageDeviceTarget::finish() { return !m_painter.isActive() || m_painter.end(); }
+bool PageDeviceTarget::finish() {
+    return !m_painter.isActive() || m_painter.end();
+}
 
 PrinterTarget::PrinterTarget(const QString& printerName, const QPageLayout& page, PrintService& service)
     : m_printerName(printerName), m_page(page), m_service(service),
@@ -97,23 +106,32 @@ bool PrinterTarget::startDocument(const QString& documentName) {
     return m_pages->startDocument(documentName);
 }
 
-int PrinterTarget::fontHeight() const { return m_pages->fontHeight(); }
+int PrinterTarget::fontHeight() const {
+    return m_pages->fontHeight();
+}
 
-int PrinterTarget::printableHeight() const { return m_pages->printableHeight(); }
+int PrinterTarget::printableHeight() const {
+    return m_pages->printableHeight();
+}
 
-int PrinterTarget::textWidth(const QString& text) const { return m_pages->textWidth(text); }
+int PrinterTarget::textWidth(const QString& text) const {
+    return m_pages->textWidth(text);
+}
 
-void PrinterTarget::drawText(int x, int y, const QString& text) { m_pages->drawText(x, y, text); }
+void PrinterTarget::drawText(int x, int y, const QString& text) {
+    m_pages->drawText(x, y, text);
+}
 
-bool PrinterTarget::newPage() { return m_pages->newPage(); }
+bool PrinterTarget::newPage() {
+    return m_pages->newPage();
+}
 
 bool PrinterTarget::endDocument() {
     if (!m_pages->finish() || !m_file.flush()) {
         m_failure = QStringLiteral("Could not write the print file %1.").arg(m_file.fileName());
         return false;
     }
-    const QString refusal = m_service.submit(m_printerName, m_file.fileName(), m_documentName,
-                                             m_page.pageSize().key());
+    const QString refusal = m_service.submit(m_printerName, m_file.fileName(), m_documentName, m_page.pageSize().key());
     if (!refusal.isEmpty()) {
         m_failure = refusedText(m_printerName, refusal);
         return false;

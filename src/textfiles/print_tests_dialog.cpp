@@ -1,9 +1,9 @@
 #include "print_tests_dialog.h"
 
 #include "directory_list.h"
+#include "settings/settings.h"
 #include "shell/dialog_buttons.h"
 #include "shell/gui_ids.h"
-#include "settings/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,11 +34,14 @@ struct BoxGroup {
 // answer sheets, code sources.
 constexpr BoxGroup kGroups[3] = {
     {"Test list includes:",
-     {&settings::ProgramSettings::ListTestSheets, &settings::ProgramSettings::ListAnswerSheets, &settings::ProgramSettings::ListCodeSources}},
+     {&settings::ProgramSettings::ListTestSheets, &settings::ProgramSettings::ListAnswerSheets,
+      &settings::ProgramSettings::ListCodeSources}},
     {"Print selected",
-     {&settings::ProgramSettings::PrintTestSheets, &settings::ProgramSettings::PrintAnswerSheets, &settings::ProgramSettings::PrintCodeSources}},
+     {&settings::ProgramSettings::PrintTestSheets, &settings::ProgramSettings::PrintAnswerSheets,
+      &settings::ProgramSettings::PrintCodeSources}},
     {"Delete selected",
-     {&settings::ProgramSettings::DeleteTestSheets, &settings::ProgramSettings::DeleteAnswerSheets, &settings::ProgramSettings::DeleteCodeSources}},
+     {&settings::ProgramSettings::DeleteTestSheets, &settings::ProgramSettings::DeleteAnswerSheets,
+      &settings::ProgramSettings::DeleteCodeSources}},
 };
 constexpr const char* kBoxTexts[3] = {"Test sheets", "Answer sheets", "Code sources"};
 
@@ -70,7 +73,8 @@ QListWidget* makeList(QWidget* parent, int id, int widthInCharacters) {
 
 } // namespace
 
-PrintTestsDialog::PrintTestsDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("PrintTests"), help::HcPrintDelete) {
+PrintTestsDialog::PrintTestsDialog(QWidget* owner)
+    : help::HelpDialog(owner, QStringLiteral("PrintTests"), help::HcPrintDelete) {
     setWindowTitle(QStringLiteral("Multiple file print/delete"));
 
     m_testNames = makeList(this, 225, 16);

@@ -5,8 +5,8 @@
 // delete. Walking the list makes the directory shown the program's current directory, where
 // the run then works.
 
-#include "print_delete_run.h"
 #include "help/help_dialog.h"
+#include "print_delete_run.h"
 
 #include <QStringList>
 
@@ -49,7 +49,7 @@ private:
     void showDirectory();
 
     QCheckBox* m_boxes[9] = {};
-    QRadioButton* m_outputs[3] = {}; // printer, a PDF a set, one class PDF
+    QRadioButton* m_outputs[3] = {};      // printer, a PDF a set, one class PDF
     QListWidget* m_testNames = nullptr;   // 225
     QListWidget* m_directories = nullptr; // 226
     QLabel* m_pathText = nullptr;         // 213

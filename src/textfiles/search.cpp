@@ -1,11 +1,11 @@
 #include "search.h"
 
+#include "shell/message_box.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <array>
-
-#include "shell/message_box.h"
 
 namespace taviq::textfiles {
 
@@ -108,9 +108,9 @@ void RunSearch(QPlainTextEdit& edit, const SearchSettings& settings, QWidget* me
         if (settings.ReplaceMode) {
             bool replace = true;
             if (settings.AskEach) {
-                const int answer =
-                    shell::ShowMessageBox(messageOwner, QStringLiteral("Replace this occurrence?"),
-                                          QStringLiteral("Search/Replace"), shell::MbYesNoCancel | shell::MbIconQuestion);
+                const int answer = shell::ShowMessageBox(messageOwner, QStringLiteral("Replace this occurrence?"),
+                                                         QStringLiteral("Search/Replace"),
+                                                         shell::MbYesNoCancel | shell::MbIconQuestion);
                 if (answer == shell::IdCancel) {
                     break;
                 }

@@ -46,8 +46,8 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
         m_newTextEdit = makeTextEdit(frame, 102, settings.NewText);
         form->addRow(QStringLiteral("Replace with:"), m_newTextEdit);
     }
-    m_matchCaseBox = makeCheckBox(frame, 101, replace ? QStringLiteral("Case sensitive") : QStringLiteral("Case Sensitive"),
-                                  settings.MatchCase);
+    m_matchCaseBox = makeCheckBox(
+        frame, 101, replace ? QStringLiteral("Case sensitive") : QStringLiteral("Case Sensitive"), settings.MatchCase);
     form->addRow(m_matchCaseBox);
     if (replace) {
         m_replaceEveryBox = makeCheckBox(frame, 103, QStringLiteral("All occurrences"), settings.ReplaceEvery);
@@ -58,7 +58,8 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
 
     QPushButton* ok = shell::makeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
-    QPushButton* cancel = shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+    QPushButton* cancel =
+        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     connect(ok, &QPushButton::clicked, this, &SearchDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &SearchDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -84,6 +85,8 @@ void SearchDialog::accept() {
     done(shell::IdOk);
 }
 
-void SearchDialog::reject() { done(shell::IdCancel); }
+void SearchDialog::reject() {
+    done(shell::IdCancel);
+}
 
 } // namespace taviq::textfiles

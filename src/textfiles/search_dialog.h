@@ -2,9 +2,9 @@
 // The Search (32530) and Replace (32531) dialogs. They show a window's SearchSettings and
 // write the controls back only on OK.
 
-#include <QDialog>
-
 #include "search.h"
+
+#include <QDialog>
 
 class QCheckBox;
 class QLineEdit;
@@ -26,11 +26,11 @@ public:
 private:
     SearchDialogKind m_kind;
     SearchSettings& m_settings;
-    QLineEdit* m_findEdit = nullptr;         // 100
-    QCheckBox* m_matchCaseBox = nullptr;     // 101
-    QLineEdit* m_newTextEdit = nullptr;      // 102
-    QCheckBox* m_replaceEveryBox = nullptr;  // 103
-    QCheckBox* m_askEachBox = nullptr;       // 104
+    QLineEdit* m_findEdit = nullptr;        // 100
+    QCheckBox* m_matchCaseBox = nullptr;    // 101
+    QLineEdit* m_newTextEdit = nullptr;     // 102
+    QCheckBox* m_replaceEveryBox = nullptr; // 103
+    QCheckBox* m_askEachBox = nullptr;      // 104
 };
 
 } // namespace taviq::textfiles

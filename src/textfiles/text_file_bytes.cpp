@@ -9,7 +9,9 @@ constexpr char16_t kLfSign = u'\u240A';
 constexpr char16_t kParagraph = u'\u2029';
 constexpr char16_t kLineSeparator = u'\u2028';
 
-inline bool isLineBreak(char16_t u) { return u == u'\n' || u == kParagraph || u == kLineSeparator; }
+inline bool isLineBreak(char16_t u) {
+    return u == u'\n' || u == kParagraph || u == kLineSeparator;
+}
 
 LineEnd usualLineEnd(const QByteArray& bytes) {
     qsizetype crlf = 0;

@@ -1,12 +1,12 @@
 #include "text_printer.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <algorithm>
-
 #include "print_abort_dialog.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <algorithm>
 
 namespace taviq::textfiles {
 
@@ -156,12 +156,20 @@ void EndPrintJob() {
     }
 }
 
-void SetPrintTabSpacing(int units) { g_tabSpacing = units; }
-int PrintTabSpacing() { return g_tabSpacing; }
+void SetPrintTabSpacing(int units) {
+    g_tabSpacing = units;
+}
+int PrintTabSpacing() {
+    return g_tabSpacing;
+}
 
 namespace text_printer_testing {
-void setTargetFactory(std::function<std::unique_ptr<PrintTarget>()> factory) { g_targetFactory = std::move(factory); }
-PrintAbortDialog* abortDialog() { return g_job.abortDialog; }
+void setTargetFactory(std::function<std::unique_ptr<PrintTarget>()> factory) {
+    g_targetFactory = std::move(factory);
+}
+PrintAbortDialog* abortDialog() {
+    return g_job.abortDialog;
+}
 } // namespace text_printer_testing
 
 } // namespace taviq::textfiles

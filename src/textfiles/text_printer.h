@@ -7,11 +7,11 @@
 // printer. While a job runs, PrintAbortDialog lets the user stop it, and no window of the
 // program closes.
 
+#include "print_target.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
-
-#include "print_target.h"
 
 class QWidget;
 

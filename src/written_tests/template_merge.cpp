@@ -56,15 +56,15 @@ std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate&
     ChoicePositions positions;
 
     sheets = {};
-    if (std::string error = mergeTemplate(sheets.TestSheet, testTemplate, [&](std::string& sheet) {
-            return WriteTestSheetBlocks(sheet, format, files, positions, random);
-        });
+    if (std::string error = mergeTemplate(
+            sheets.TestSheet, testTemplate,
+            [&](std::string& sheet) { return WriteTestSheetBlocks(sheet, format, files, positions, random); });
         !error.empty()) {
         return error;
     }
-    if (std::string error = mergeTemplate(sheets.AnswerSheet, answerTemplate, [&](std::string& sheet) {
-            return WriteAnswerSheetBlocks(sheet, format, files, positions, random);
-        });
+    if (std::string error = mergeTemplate(
+            sheets.AnswerSheet, answerTemplate,
+            [&](std::string& sheet) { return WriteAnswerSheetBlocks(sheet, format, files, positions, random); });
         !error.empty()) {
         return error;
     }

@@ -1,8 +1,8 @@
 // The About box: its texts, its layout in dialog units of its font, and the picture painted
 // at its own size inside its frame.
 #include "app/about_dialog.h"
-#include "shell/gui_ids.h"
 #include "shell/dialog_units.h"
+#include "shell/gui_ids.h"
 #include "shell/resources.h"
 #include "shell/taviq_style.h"
 

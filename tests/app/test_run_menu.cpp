@@ -1,16 +1,16 @@
 // The Run menu through the main window's command table: "Shell to program" with its six
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.
-#include "support/long_paths.h"
-#include "support/settings_file.h"
-#include "shell/gui_ids.h"
 #include "app/command_wiring.h"
 #include "app/custom_run_dialog.h"
 #include "app/main_window.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/taviq_style.h"
 #include "support/file_bytes.h"
+#include "support/long_paths.h"
 #include "support/modal_answers.h"
+#include "support/settings_file.h"
 
 #include <QAction>
 #include <QApplication>

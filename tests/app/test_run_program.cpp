@@ -3,8 +3,8 @@
 // whose "program" records how it was started), the old shell's error numbers, and the
 // splitting of desktop entries' Exec lines.
 #include "app/desktop_association.h"
-#include "shell/message_box.h"
 #include "app/run_program.h"
+#include "shell/message_box.h"
 #include "support/file_bytes.h"
 
 #include <QDir>

@@ -48,7 +48,9 @@ QByteArray outputOnTerminal(const QString& program, const QStringList& arguments
 }
 
 // The expected text with the file's name in place of %1.
-QString withName(const QString& text, const QString& name) { return QString(text).replace("%1", name); }
+QString withName(const QString& text, const QString& name) {
+    return QString(text).replace("%1", name);
+}
 
 } // namespace
 
@@ -74,10 +76,10 @@ private slots:
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
-        QTest::addRow("clean topics file") << "check-topics" << QByteArray("[CALL]\r\nG4ABC") << 0
-                                           << "No errors detected\n";
-        QTest::addRow("clean phrase file") << "check-phrases" << QByteArray("[1:1 CQ]\r\nCQ DE >CALL") << 0
-                                           << "No errors detected\n";
+        QTest::addRow("clean topics file")
+            << "check-topics" << QByteArray("[CALL]\r\nG4ABC") << 0 << "No errors detected\n";
+        QTest::addRow("clean phrase file")
+            << "check-phrases" << QByteArray("[1:1 CQ]\r\nCQ DE >CALL") << 0 << "No errors detected\n";
         QTest::addRow("topics error") << "check-topics" << QByteArray("[CALL]\r\nG4ABC\r\n[rig>xyz]\r\nIC") << 1
                                       << "%1:3: error 9: Invalid cross reference.\n  [RIG>XYZ]\n";
         QTest::addRow("phrase error, bare LF lines")
@@ -85,11 +87,11 @@ private slots:
             << "%1:4: error 13: Bad character in topic reference.\n  UR RST IS #RST.\n";
         QTest::addRow("empty topics file: line 0 and the initial error line")
             << "check-topics" << QByteArray() << 1 << "%1:0: error 10: No section headers found.\n  Error line\n";
-        QTest::addRow("comments only: the number of lines")
-            << "check-topics" << QByteArray(";A\r\n;B\r\n;C  \r\n") << 1
-            << "%1:3: error 10: No section headers found.\n  ;C\n";
+        QTest::addRow("comments only: the number of lines") << "check-topics" << QByteArray(";A\r\n;B\r\n;C  \r\n") << 1
+                                                            << "%1:3: error 10: No section headers found.\n  ;C\n";
         QTest::addRow("long line: its first 39 characters")
-            << "check-phrases" << "[1:1 CQ]\r\n" + QByteArray(100, 'x') << 1
+            << "check-phrases"
+            << "[1:1 CQ]\r\n" + QByteArray(100, 'x') << 1
             << "%1:2: error 1: Maximum line length is 80 characters.\n  " + QString(39, 'X') + "\n";
     }
     void checkedFile_isReported() {
@@ -109,9 +111,12 @@ private slots:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
-        QTest::addRow("practice topics") << "check-topics" << "check/qso.top" << 0 << "No errors detected\n";
-        QTest::addRow("practice phrases") << "check-phrases" << "check/qso.phr" << 0 << "No errors detected\n";
-        QTest::addRow("faulty phrases") << "check-phrases" << "check/bad_reference.phr" << 1
+        QTest::addRow("practice topics") << "check-topics"
+                                         << "check/qso.top" << 0 << "No errors detected\n";
+        QTest::addRow("practice phrases") << "check-phrases"
+                                          << "check/qso.phr" << 0 << "No errors detected\n";
+        QTest::addRow("faulty phrases") << "check-phrases"
+                                        << "check/bad_reference.phr" << 1
                                         << "%1:5: error 13: Bad character in topic reference.\n  UR RST IS #RST.\n";
     }
     void fixtureScripts_areReported() {
@@ -150,8 +155,10 @@ private slots:
     void withoutFile_checksTheFileOfTheSetting_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("key");
-        QTest::addRow("topics") << "check-topics" << "Topics";
-        QTest::addRow("phrases") << "check-phrases" << "Phrases";
+        QTest::addRow("topics") << "check-topics"
+                                << "Topics";
+        QTest::addRow("phrases") << "check-phrases"
+                                 << "Phrases";
     }
     void withoutFile_checksTheFileOfTheSetting() {
         QFETCH(QString, command);
@@ -175,9 +182,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("out");
-        QTest::addRow("topics") << "check-topics" << "taviq.top" << QByteArray("[AB]\r\nX\r\n[AB]")
+        QTest::addRow("topics") << "check-topics"
+                                << "taviq.top" << QByteArray("[AB]\r\nX\r\n[AB]")
                                 << "%1:3: error 13: Duplicate section header.\n  [AB]\n";
-        QTest::addRow("phrases") << "check-phrases" << "Taviq.Phr" << QByteArray("[1:1 A]\r\n[2:1 B]")
+        QTest::addRow("phrases") << "check-phrases"
+                                 << "Taviq.Phr" << QByteArray("[1:1 A]\r\n[2:1 B]")
                                  << "%1:2: error 11: No phrases in previous section.\n  [2:1 B]\n";
     }
     void withoutSettings_checksTheDefaultScriptsAnyCase() {

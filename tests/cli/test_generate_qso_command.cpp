@@ -79,18 +79,18 @@ private slots:
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
         QTest::addRow("--version") << QStringList{"--version"} << 0 << QByteArray("Taviq 0.00\n") << QByteArray();
-        QTest::addRow("--help lists generate-qso") << QStringList{"--help"} << 0 << QByteArray("generate-qso")
-                                                   << QByteArray();
-        QTest::addRow("generate-qso --help") << QStringList{"generate-qso", "--help"} << 0
-                                             << QByteArray("--on-missing ACTION") << QByteArray();
+        QTest::addRow("--help lists generate-qso")
+            << QStringList{"--help"} << 0 << QByteArray("generate-qso") << QByteArray();
+        QTest::addRow("generate-qso --help")
+            << QStringList{"generate-qso", "--help"} << 0 << QByteArray("--on-missing ACTION") << QByteArray();
         QTest::addRow("unknown command") << QStringList{"generate-qsos"} << 2 << QByteArray()
                                          << QByteArray("unknown command 'generate-qsos'");
         QTest::addRow("unknown option") << QStringList{"--verbose"} << 2 << QByteArray()
                                         << QByteArray("unknown option '--verbose'");
-        QTest::addRow("--settings without its file") << QStringList{"--settings"} << 2 << QByteArray()
-                                                     << QByteArray("taviq generate-qso --settings FILE");
-        QTest::addRow("--settings before a command") << QStringList{"--settings", "a.ini", "generate-qso"} << 2
-                                                     << QByteArray() << QByteArray("after its name");
+        QTest::addRow("--settings without its file")
+            << QStringList{"--settings"} << 2 << QByteArray() << QByteArray("taviq generate-qso --settings FILE");
+        QTest::addRow("--settings before a command")
+            << QStringList{"--settings", "a.ini", "generate-qso"} << 2 << QByteArray() << QByteArray("after its name");
     }
 
     void topLevel() {
@@ -202,8 +202,16 @@ private slots:
     }
 
     void fixedSeed_repeatsTheRun() {
-        const QStringList arguments{"generate-qso", "--count", "30", "--seed", "4294967295", "--require", "",
-                                    "--phrases", fixturePath("qso/weather.phr"), "--topics",
+        const QStringList arguments{"generate-qso",
+                                    "--count",
+                                    "30",
+                                    "--seed",
+                                    "4294967295",
+                                    "--require",
+                                    "",
+                                    "--phrases",
+                                    fixturePath("qso/weather.phr"),
+                                    "--topics",
                                     fixturePath("qso/weather.top")};
         QCOMPARE(taviq(arguments + QStringList{"--output", "a.qso"}).exitCode, 0);
         QCOMPARE(taviq(arguments + QStringList{"--output", "b.qso"}).exitCode, 0);
@@ -215,7 +223,7 @@ private slots:
         const mode_t mask = ::umask(0);
         ::umask(mask);
         QCOMPARE(taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
-        struct stat st{};
+        struct stat st {};
         QCOMPARE(::stat(file("TAVIQ.QSO").toLocal8Bit().constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
@@ -239,9 +247,8 @@ private slots:
                 got = in.readAll();
             }
         });
-        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", "", "--count", "2", "--output",
-                                                       "out.fifo"} +
-                                           fixedScripts());
+        const ProcessResult result = taviq(
+            QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "out.fifo"} + fixedScripts());
         reader.join();
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(got, QByteArray(kFixedQso + "\r\n\r\n").repeated(2));
@@ -263,9 +270,8 @@ private slots:
     }
 
     void outputDevStdout_writesThePipe() {
-        const ProcessResult result =
-            taviq(QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "/dev/stdout"} +
-                  fixedScripts());
+        const ProcessResult result = taviq(
+            QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "/dev/stdout"} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray(kFixedQso + "\r\n\r\n").repeated(2));
         QVERIFY(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -311,12 +317,12 @@ private slots:
         const QString qsoFile = file("disk/TAVIQ.QSO");
         writeBytes(qsoFile, "old QSOs\r\n");
         disk.fill("filler");
-        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", "", "--count", "2147483647",
-                                                       "--output", qsoFile} +
-                                           fixedScripts());
+        const ProcessResult result =
+            taviq(QStringList{"generate-qso", "--require", "", "--count", "2147483647", "--output", qsoFile} +
+                  fixedScripts());
         QCOMPARE(result.exitCode, 2);
-        QCOMPARE(result.err, "taviq: Could not write the QSO file " + QFile::encodeName(qsoFile) +
-                                 ": No space left on device\n");
+        QCOMPARE(result.err,
+                 "taviq: Could not write the QSO file " + QFile::encodeName(qsoFile) + ": No space left on device\n");
         QCOMPARE(readBytes(qsoFile), QByteArray("old QSOs\r\n"));
         QCOMPARE(QDir(file("disk")).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "TAVIQ.QSO"}));
     }

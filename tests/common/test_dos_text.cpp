@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "common/dos_text.h"
+
+#include <QTest>
 
 using taviq::common::DosText;
 
@@ -18,8 +18,12 @@ private slots:
         QTest::addRow("bare CR") << QByteArray("AB\rCD") << QStringList{"AB", "CD"};
         QTest::addRow("LF CR is two ends") << QByteArray("AB\n\rCD") << QStringList{"AB", "", "CD"};
         QTest::addRow("no final line end") << QByteArray("AB\r\nCD") << QStringList{"AB", "CD"};
-        QTest::addRow("Ctrl+Z ends the text") << QByteArray("AB\r\n\x1A" "CD\r\n") << QStringList{"AB"};
-        QTest::addRow("Ctrl+Z inside a line") << QByteArray("AB\x1A" "CD") << QStringList{"AB"};
+        QTest::addRow("Ctrl+Z ends the text") << QByteArray("AB\r\n\x1A"
+                                                            "CD\r\n")
+                                              << QStringList{"AB"};
+        QTest::addRow("Ctrl+Z inside a line") << QByteArray("AB\x1A"
+                                                            "CD")
+                                              << QStringList{"AB"};
         QTest::addRow("empty lines") << QByteArray("\r\n\r\nX") << QStringList{"", "", "X"};
     }
     void readLines() {

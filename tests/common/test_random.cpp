@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "common/random.h"
+
+#include <QTest>
 
 using taviq::common::Random;
 

@@ -1,6 +1,6 @@
-#include <QTest>
-
 #include "common/string_table.h"
+
+#include <QTest>
 
 using taviq::common::LoadString;
 
@@ -36,7 +36,8 @@ private slots:
     // Ids just outside each block, and the Run items and popups, which have no hint.
     void unknownIds_giveNone_data() {
         QTest::addColumn<int>("id");
-        for (int id : {-1, 0, 128, 132, 2001 + 128, 2002 + 128, 24999, 25015, 25999, 26014, 27012, 28012, 0xF000 + 128}) {
+        for (int id :
+             {-1, 0, 128, 132, 2001 + 128, 2002 + 128, 24999, 25015, 25999, 26014, 27012, 28012, 0xF000 + 128}) {
             QTest::addRow("%d", id) << id;
         }
     }

@@ -2,8 +2,8 @@
 // The main window as the tests of the generation dialogs and commands use it: the generation
 // commands wired, on a settings file in a fresh temporary folder of the test's own.
 
-#include "dialogs/generation_commands.h"
 #include "app/main_window.h"
+#include "dialogs/generation_commands.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Character Checking > Check for... and Action...: the character list's rows, its selection
 // and count, the round trip of a set of required characters, the action's radio buttons,
 // and when the commands mark the settings as changed.
-#include "generation_window.h"
-#include "support/modal_answers.h"
-#include "shell/gui_ids.h"
 #include "dialogs/character_list_box.h"
 #include "dialogs/check_characters_dialog.h"
 #include "dialogs/missing_characters_dialog.h"
+#include "generation_window.h"
+#include "shell/gui_ids.h"
+#include "support/modal_answers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,19 +1,19 @@
 // QSO > Generate: GO! runs the QSOs with each missing-character action while the dialog
 // stays up, its count and number painted as the run goes; the characters-missing prompt's
 // Abort, Retry, Ignore and Escape; where QSONum is left; the QSO file replaced only by GO!.
-#include "generation_window.h"
-#include "support/modal_answers.h"
-#include "shell/bitmap_button.h"
-#include "shell/gui_ids.h"
 #include "dialogs/missing_prompt.h"
-#include "qso/qso_run_ui.h"
+#include "generation_window.h"
 #include "help/help.h"
 #include "help/help_dialog.h"
 #include "help/help_window.h"
+#include "help/test_help_lookup.h"
+#include "qso/qso_run_ui.h"
+#include "shell/bitmap_button.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 #include "support/test_paths.h"
-#include "help/test_help_lookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -337,7 +337,8 @@ void TestQsoGenerateDialog::prompt_answersDecideWhatIsWritten_data() {
     const int ignore = taviq::qso::MissingPrompt::Ignore;
     QTest::addRow("Ignore writes each QSO")
         << QList<int>{ignore, ignore, ignore} << 3 << QStringList{"1", "2", "3"} << kQso + kQso + kQso << 3;
-    QTest::addRow("Abort at once keeps the QSO file") << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray("<missing>") << 1;
+    QTest::addRow("Abort at once keeps the QSO file")
+        << QList<int>{abort} << 1 << QStringList{"1"} << QByteArray("<missing>") << 1;
     QTest::addRow("Retry makes the same QSO number again")
         << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << QStringList{"1", "1", "1", "2", "3"}
         << kQso + kQso + kQso << 3;

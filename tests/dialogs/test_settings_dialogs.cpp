@@ -1,11 +1,11 @@
 // The scroll bars of the generation and speed dialogs (steps and bounds), the coupled speeds,
 // the test format, and what OK, Cancel, Escape and the close box leave in the settings.
-#include "generation_window.h"
-#include "support/modal_answers.h"
-#include "shell/gui_ids.h"
 #include "dialogs/generation_dialog.h"
 #include "dialogs/speed_dialog.h"
 #include "dialogs/test_format_dialog.h"
+#include "generation_window.h"
+#include "shell/gui_ids.h"
+#include "support/modal_answers.h"
 
 #include <QCheckBox>
 #include <QDir>

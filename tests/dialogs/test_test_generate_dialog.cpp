@@ -2,11 +2,11 @@
 // window that the main window keeps, Cancel there (the set being merged is finished, the
 // later ones get their code sources only), the main window usable meanwhile, the clean-up
 // after Cancel in the dialog, and a first phase or a merge that fails.
-#include "generation_window.h"
-#include "support/modal_answers.h"
-#include "shell/gui_ids.h"
 #include "dialogs/progress_dialog.h"
+#include "generation_window.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
+#include "support/modal_answers.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -16,8 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 namespace settings = taviq::settings;
@@ -278,7 +278,7 @@ void TestTestGenerateDialog::abortInPrompt_leavesNoFileOfTheAbortedTestAndNoErro
     settings().MissingReplaceQso = 0;
     settings().MissingShowMessage = 1;
     settings().CheckCharacters = CharSet::of("?"); // the script never sends a question mark
-    QList<int> answers{102, 3};                   // Ignore, Abort
+    QList<int> answers{102, 3};                    // Ignore, Abort
     QTimer prompts;
     prompts.setInterval(1);
     connect(&prompts, &QTimer::timeout, this, [&answers] {

@@ -2,6 +2,12 @@
 // nested help dialog answers F1 while it is open and gives it back when it closes; a message
 // over a dialog answers with the dialog's topic; F1 elsewhere is left alone. Escape ends a
 // help dialog with Cancel's id. F1 in an editor's text shows the editor's topic.
+#include "help/help.h"
+#include "help/help_dialog.h"
+#include "help/help_key.h"
+#include "help/help_window.h"
+#include "test_help_lookup.h"
+
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,12 +18,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include "help/help.h"
-#include "help/help_dialog.h"
-#include "help/help_key.h"
-#include "help/help_window.h"
-#include "test_help_lookup.h"
 
 using namespace taviq::help;
 using taviq::test::HelpLookup;
@@ -46,7 +46,9 @@ public:
     QPushButton* help;
 };
 
-QUrl shownTopic() { return help_testing::window() ? help_testing::window()->currentTopic() : QUrl(); }
+QUrl shownTopic() {
+    return help_testing::window() ? help_testing::window()->currentTopic() : QUrl();
+}
 
 // The help window comes to the front when it shows a topic; the user goes back to the dialog
 // before pressing the next key.

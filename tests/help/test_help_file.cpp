@@ -1,14 +1,14 @@
 // The help file built beside the program: a topic for every help context, the named pages,
 // the keyword "keys", and links between pages that all arrive somewhere.
+#include "help/help_contexts.h"
+#include "test_help_lookup.h"
+
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-
-#include "help/help_contexts.h"
-#include "test_help_lookup.h"
 
 using taviq::test::HelpLookup;
 
@@ -53,7 +53,8 @@ private slots:
         QTest::addColumn<QUrl>("url");
         QTest::addColumn<QString>("page");
         QTest::addRow("index") << m_lookup.identifier(QStringLiteral("index")) << QStringLiteral("index.html");
-        QTest::addRow("using help") << m_lookup.identifier(QStringLiteral("using-help")) << QStringLiteral("using_help.html");
+        QTest::addRow("using help") << m_lookup.identifier(QStringLiteral("using-help"))
+                                    << QStringLiteral("using_help.html");
         QTest::addRow("keyword keys") << m_lookup.keyword(QStringLiteral("keys")) << QStringLiteral("keyboard.html");
     }
     void namedPages_andTheKeyboardKeyword_exist() {
@@ -87,7 +88,8 @@ private slots:
                 const QByteArray target = page(file);
                 QVERIFY2(!target.isEmpty(), qPrintable(entry));
                 if (link.url.hasFragment()) {
-                    QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(link.url.fragment()).toUtf8()), qPrintable(entry));
+                    QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(link.url.fragment()).toUtf8()),
+                             qPrintable(entry));
                 }
             }
         }
@@ -108,7 +110,8 @@ private slots:
                 const QByteArray target = page(file);
                 QVERIFY2(!target.isEmpty(), qPrintable(where));
                 if (to.hasFragment()) {
-                    QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(to.fragment()).toUtf8()), qPrintable(where));
+                    QVERIFY2(target.contains(QStringLiteral("name=\"%1\"").arg(to.fragment()).toUtf8()),
+                             qPrintable(where));
                 }
             }
         }

@@ -1,15 +1,16 @@
 #include "test_help_lookup.h"
 
-#include <QHelpLink>
-
 #include "support/test_paths.h"
+
+#include <QHelpLink>
 
 namespace taviq::test {
 
 HelpLookup::HelpLookup() {
     m_engine = std::make_unique<QHelpEngineCore>(m_dir.filePath(QStringLiteral("lookup.qhc")));
     m_engine->setReadOnly(false);
-    m_open = m_dir.isValid() && m_engine->setupData() && m_engine->registerDocumentation(binPath(QStringLiteral("Taviq.qch")));
+    m_open = m_dir.isValid() && m_engine->setupData() &&
+             m_engine->registerDocumentation(binPath(QStringLiteral("Taviq.qch")));
 }
 
 QUrl HelpLookup::identifier(const QString& id) const {

@@ -2,15 +2,15 @@
 // shows its topic instead of running, a command without one says so and help mode stays;
 // a click in the window shows the main window's topic; Escape leaves. F1 alone shows the
 // index. The Help menu's commands, and the help window closing with the main window.
-#include "support/settings_file.h"
-#include "shell/gui_ids.h"
 #include "app/command_wiring.h"
+#include "app/main_window.h"
+#include "app/status_window.h"
 #include "help/help.h"
 #include "help/help_mode.h"
 #include "help/help_window.h"
-#include "app/main_window.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
-#include "app/status_window.h"
+#include "support/settings_file.h"
 #include "test_help_lookup.h"
 
 #include <QAction>

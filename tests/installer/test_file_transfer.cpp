@@ -360,9 +360,9 @@ private slots:
         s.write("outside", "not ours", 1'000'000'000);
         QVERIFY(QFile::link(s.path("outside"), s.path("Taviq/TAVIQ.TOP")));
         const timespec times[2] = {{1'800'000'000, 0}, {1'800'000'000, 0}};
-        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(s.path("Taviq/TAVIQ.TOP")).constData(), times,
-                             AT_SYMLINK_NOFOLLOW),
-                 0);
+        QCOMPARE(
+            ::utimensat(AT_FDCWD, QFile::encodeName(s.path("Taviq/TAVIQ.TOP")).constData(), times, AT_SYMLINK_NOFOLLOW),
+            0);
         ScriptedPrompts prompts;
         FileTransfer transfer(prompts);
         QVERIFY(transfer.run(s.dist(), s.path("Taviq"), entries({"TAVIQ.TOP"})));

@@ -255,7 +255,10 @@ private slots:
     void removeItemsIn_removesTheItemsOfThatFolderOnly() {
         Desktop desktop;
         QVERIFY(QDir(desktop.path("")).mkpath("Other"));
-        desktop.write("Other/taviq", "\x7f" "ELF", true);
+        desktop.write("Other/taviq",
+                      "\x7f"
+                      "ELF",
+                      true);
         XdgMenuService service(desktop.dataHome(), desktop.configHome());
         carryOutAll(service, ProgmanCommands(desktop.destination()));
         QVERIFY(service.carryOut("[AddItem(" + desktop.path("Other/taviq") + ",TAVIQ OTHER)]"));

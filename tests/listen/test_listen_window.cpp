@@ -3,8 +3,8 @@
 #include "listen/listen_window.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
-#include "shell/gui_ids.h"
 #include "shell/command_window.h"
+#include "shell/gui_ids.h"
 #include "support/temp_folder.h"
 #include "textfiles/file_dialog.h"
 

@@ -7,7 +7,6 @@
 #include <QTest>
 
 using namespace taviq;
-using test::dosLines;
 using common::CharSet;
 using common::DosText;
 using common::Random;
@@ -15,6 +14,7 @@ using script::PhraseList;
 using script::PhraseSection;
 using script::Topic;
 using script::TopicList;
+using test::dosLines;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "common/output_file.h"
 #include "qso/qso_run.h"
-#include "support/special_files.h"
 #include "support/bytes_of.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QRegularExpression>
@@ -17,7 +17,9 @@ using namespace taviq::test;
 
 namespace {
 
-std::string fixture(const char* name) { return taviq::test::fixturePath(name).toStdString(); }
+std::string fixture(const char* name) {
+    return taviq::test::fixturePath(name).toStdString();
+}
 
 // Records what the run shows and answers the prompt from a queue (closed when it runs out).
 struct FakeUi final : MessageOwner, MissingPrompt, NumberDisplay, QsoCounter {
@@ -98,8 +100,8 @@ private slots:
         QTest::addColumn<QByteArray>("required");
         QTest::addColumn<QByteArray>("expected");
         const QByteArray qso = bytesOf(kFixedQso);
-        QTest::addRow("warn, J and K missing") << int(Warn) << QByteArray("KJ")
-                                               << qso + "\r\n@Not in this QSO: J K \r\n\r\n\r\n";
+        QTest::addRow("warn, J and K missing")
+            << int(Warn) << QByteArray("KJ") << qso + "\r\n@Not in this QSO: J K \r\n\r\n\r\n";
         QTest::addRow("warn, nothing missing") << int(Warn) << QByteArray("G4") << qso + "\r\n\r\n";
         QTest::addRow("no action writes without warning") << int(NoAction) << QByteArray("KQ") << qso + "\r\n\r\n";
         QTest::addRow("no flag set acts as no action") << 0 << QByteArray("KQ") << qso + "\r\n\r\n";
@@ -126,8 +128,8 @@ private slots:
         QVERIFY(result.failed);
         QCOMPARE(result.written, 0);
         QCOMPARE(ui.moves, QList<int>({1}));
-        QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]",
-                                          "1[9]", "1[:]", "1[;]"}));
+        QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]",
+                                          "1[:]", "1[;]"}));
         QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
         QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
         QVERIFY(!result.canCommit()); // no QSO: the QSO file is kept
@@ -163,8 +165,8 @@ private slots:
         QTest::addColumn<bool>("aborted");
         const int abort = MissingPrompt::Abort, retry = MissingPrompt::Retry, ignore = MissingPrompt::Ignore;
         QTest::addRow("ignore writes each QSO") << QList<int>{ignore, ignore, ignore} << 3 << 3 << false;
-        QTest::addRow("retry makes the same QSO again") << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << 3
-                                                        << false;
+        QTest::addRow("retry makes the same QSO again")
+            << QList<int>{retry, retry, ignore, ignore, ignore} << 5 << 3 << false;
         QTest::addRow("abort ends the run, earlier QSOs stay") << QList<int>{ignore, abort} << 2 << 1 << true;
         QTest::addRow("closed prompt skips the QSO") << QList<int>{0, ignore, 0} << 3 << 1 << false;
     }
@@ -264,8 +266,8 @@ private slots:
     void temporaryFileThatCannotBeMade_isReported() {
         FakeUi ui;
         common::Random random(1);
-        const QsoRunResult result = RunQsoGeneration(settingsFor("fixed", Replace, ""), 1, 1, "/nonexistent/QSO.TMP",
-                                                     ui.ui(), ui, random);
+        const QsoRunResult result =
+            RunQsoGeneration(settingsFor("fixed", Replace, ""), 1, 1, "/nonexistent/QSO.TMP", ui.ui(), ui, random);
         QVERIFY(!result.canCommit());
         QCOMPARE(ui.errors.size(), 1);
         QVERIFY(ui.errors.first().contains("/nonexistent/QSO.TMP"));
@@ -348,8 +350,8 @@ private slots:
         fs::permissions(qsoFile, fs::perms::owner_read);
         writeBytes(tempFile(), "new QSOs");
         QCOMPARE(CommitQsoFile(tempFile(), qsoFile), "Could not replace the QSO file " + qsoFile.string() +
-                                                          ": the file is read-only. The new QSOs are kept in " +
-                                                          tempFile().string() + ".");
+                                                         ": the file is read-only. The new QSOs are kept in " +
+                                                         tempFile().string() + ".");
         QCOMPARE(readBytes(qsoFile), QByteArray("old QSOs"));
         QCOMPARE(readBytes(tempFile()), QByteArray("new QSOs"));
         QCOMPARE(hiddenFiles(m_dir.path().toStdString()), std::vector<std::string>());

@@ -45,8 +45,8 @@ private slots:
         QTest::addColumn<int>("columnOut");
 
         QTest::addRow("short text adds to the column") << QByteArray("CQ CQ") << 10 << QByteArray("CQ CQ") << 15;
-        QTest::addRow("exactly 80 columns, no break") << QByteArray("0123456789") << 70 << QByteArray("0123456789")
-                                                       << 80;
+        QTest::addRow("exactly 80 columns, no break")
+            << QByteArray("0123456789") << 70 << QByteArray("0123456789") << 80;
         // Twelve letters and a blank: blanks at 13, 26, ..., 78, 91; the last one at or before 80 is at 78.
         const std::string words = repeated("ABCDEFGHIJKL ", 7) + "ABCDEFGHI";
         QTest::addRow("100 characters broken at the last blank before 81")
@@ -56,8 +56,8 @@ private slots:
             << bytesOf(solid) << 0 << bytesOf(std::string(79, 'X') + "\r\n" + std::string(21, 'X')) << 102 - 80;
         QTest::addRow("continuing a line: break at a blank within the room left")
             << QByteArray(" DE G4ABC K") << 75 << QByteArray(" DE\r\n G4ABC K") << 13 - 4;
-        QTest::addRow("no blank within the room left") << QByteArray("ABCDEFGHIJ") << 75
-                                                       << QByteArray("ABCD\r\nEFGHIJ") << 12 - 5;
+        QTest::addRow("no blank within the room left")
+            << QByteArray("ABCDEFGHIJ") << 75 << QByteArray("ABCD\r\nEFGHIJ") << 12 - 5;
         QTest::addRow("@ starts a line of its own and ends it")
             << QByteArray("UR RST 599 @18,10 HR") << 30 << QByteArray("UR RST 599 \r\n@18,10 HR\r\n") << 0;
         QTest::addRow("@ at the start") << QByteArray("@20,15") << 40 << QByteArray("\r\n@20,15\r\n") << 0;
@@ -134,8 +134,8 @@ private slots:
         QTest::addColumn<QByteArray>("missing");
         QTest::addColumn<QByteArray>("expected");
         QTest::addRow("K and Q") << QByteArray("QK") << QByteArray("\r\n@Not in this QSO: K Q \r\n");
-        QTest::addRow("code order, prosigns first") << QByteArray("?+A*0")
-                                                    << QByteArray("\r\n@Not in this QSO: * + 0 ? A \r\n");
+        QTest::addRow("code order, prosigns first")
+            << QByteArray("?+A*0") << QByteArray("\r\n@Not in this QSO: * + 0 ? A \r\n");
         QTest::addRow("only ! to _ are listed") << QByteArray("a K~") << QByteArray("\r\n@Not in this QSO: K \r\n");
     }
 

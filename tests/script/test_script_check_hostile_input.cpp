@@ -1,9 +1,9 @@
 // Both checkers on files that no script author writes on purpose: huge lines, NUL bytes,
 // bytes 128-255, very long sections, files that disappear.
 
-#include <QTest>
-
 #include "test_script_check_support.h"
+
+#include <QTest>
 
 using namespace taviq;
 using taviq::test::dos;
@@ -55,8 +55,12 @@ private slots:
             << "topics" << dos({"[AB\xE9]", "X", "[AB\xC9]", "Y"}) << 0 << 4;
         QTest::addRow("topics: names equal up to a-z casing")
             << "topics" << dos({"[ab\xE9]", "X", "[AB\xE9]", "Y"}) << 13 << 3;
-        QTest::addRow("topics: cross reference starting with byte 201")
-            << "topics" << dos({"[CALL]", "X", "[AB>\xC9" "CALL]", "Y"}) << 4 << 3;
+        QTest::addRow("topics: cross reference starting with byte 201") << "topics"
+                                                                        << dos({"[CALL]", "X",
+                                                                                "[AB>\xC9"
+                                                                                "CALL]",
+                                                                                "Y"})
+                                                                        << 4 << 3;
         QTest::addRow("phrases: title starting with byte 201") << "phrases" << dos({"[1:1 \xC9T]", "X"}) << 8 << 1;
         QTest::addRow("phrases: bytes 128-255 inside a title") << "phrases" << dos({"[1:1 T\xC9\xFF]", "X"}) << 0 << 2;
         QTest::addRow("phrases: byte 128+'9' as a pattern") << "phrases" << dos({"[1:1 A]", "CQ >\xB9\xC1"}) << 13 << 2;

@@ -73,7 +73,9 @@ private slots:
         QTest::addRow("byte 233 inside a reference") << dos({"[1:1 CQ]", ">CAF\xC9"}) << 13 << 2;
         QTest::addRow("bytes 128-255 outside references") << dos({"[1:1 CQ]", "\xC9\xFF\x80 >NAME"}) << 0 << 2;
         QTest::addRow("bare LF ends a line") << QByteArray("[1:1 CQ]\n[2:1 RST]\nX") << 11 << 2;
-        QTest::addRow("Ctrl+Z ends the file") << QByteArray("[1:1 CQ]\r\nX\r\n\x1A" "CQ >.") << 0 << 2;
+        QTest::addRow("Ctrl+Z ends the file") << QByteArray("[1:1 CQ]\r\nX\r\n\x1A"
+                                                            "CQ >.")
+                                              << 0 << 2;
     }
     void checkPhraseFile_reportsFirstError() {
         QFETCH(QByteArray, text);
@@ -114,7 +116,8 @@ private slots:
         QTest::addColumn<QByteArray>("errorLine");
         QTest::addRow("empty file keeps the initial text")
             << QByteArray() << QByteArray("Error line").leftJustified(51, ' ');
-        QTest::addRow("clean file shows its last line") << dos({"[1:1 CQ]", "cq de >call"}) << QByteArray("CQ DE >CALL");
+        QTest::addRow("clean file shows its last line")
+            << dos({"[1:1 CQ]", "cq de >call"}) << QByteArray("CQ DE >CALL");
         QTest::addRow("long line shows its first 39 characters upper-cased")
             << dos({"[1:1 CQ]", "abc" + QByteArray(100, 'q')}) << "ABC" + QByteArray(36, 'Q');
         QTest::addRow("NUL ends the shown text") << dos({"[1:1 CQ]", QByteArray("CQ\0>.", 5)}) << QByteArray("CQ");

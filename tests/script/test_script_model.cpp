@@ -6,13 +6,13 @@
 #include <QTest>
 
 using namespace taviq;
-using test::dosLines;
 using common::DosText;
 using common::Random;
 using script::LoadPhraseSections;
 using script::LoadTopics;
 using script::PhraseList;
 using script::TopicList;
+using test::dosLines;
 
 namespace {
 
@@ -617,10 +617,13 @@ private slots:
             ends += QByteArray(length, 'x') + lineEnds[length % 4];
         }
         QTest::addRow("line ends at every place") << ends + "last";
-        QTest::addRow("near misses") << QByteArray("\x8d\x8a\x0c\x0e\x0b\x09\x8d\x0a\x8dz\x0d\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x0d");
-        QTest::addRow("high bytes before an end") << QByteArray("\xff\xff\xff\xff\xff\xff\xff\r\xff\xff\xff\xff\xff\xff\xff\xff\n");
+        QTest::addRow("near misses") << QByteArray(
+            "\x8d\x8a\x0c\x0e\x0b\x09\x8d\x0a\x8dz\x0d\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x8a\x0d");
+        QTest::addRow("high bytes before an end")
+            << QByteArray("\xff\xff\xff\xff\xff\xff\xff\r\xff\xff\xff\xff\xff\xff\xff\xff\n");
         QTest::addRow("Ctrl+Z inside a step") << QByteArray("abc\r\ndefghij\x1aklm\r\nnop");
-        QTest::addRow("long lines cut to the line length") << QByteArray(300, 'a') + "\n" + QByteArray(81, 'b') + "\r\r";
+        QTest::addRow("long lines cut to the line length")
+            << QByteArray(300, 'a') + "\n" + QByteArray(81, 'b') + "\r\r";
     }
     void scriptReader_readsTheLinesDosTextReads() {
         QFETCH(QByteArray, bytes);

@@ -1,8 +1,8 @@
-#include "support/settings_file.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "support/file_bytes.h"
 #include "support/long_paths.h"
+#include "support/settings_file.h"
 #include "support/test_paths.h"
 
 #include <QTemporaryDir>
@@ -282,8 +282,8 @@ private slots:
         QTest::addRow("below the ranges")
             << QByteArray("Tone=10\r\nRiseTime=0\r\nSampleRate=100\r\n") << 300 << 1 << 8000 << 80;
         QTest::addRow("above the ranges")
-            << QByteArray("Tone=99999\r\nRiseTime=50\r\nSampleRate=96000\r\nVolume=300\r\n") << 1500 << 20
-            << 48000 << 100;
+            << QByteArray("Tone=99999\r\nRiseTime=50\r\nSampleRate=96000\r\nVolume=300\r\n") << 1500 << 20 << 48000
+            << 100;
         QTest::addRow("not numbers") << QByteArray("Tone=high\r\nVolume=\r\n") << 300 << 5 << 44100 << 0;
     }
     void soundSettings_handEdited() {

@@ -5,11 +5,11 @@
 #include "shell/taviq_style.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QImage>
-#include <QDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QPushButton>
 #include <QStyleOption>
 #include <QTest>
@@ -106,11 +106,11 @@ private slots:
         option.initFrom(group);
         option.text = group->title();
         option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
-        QVERIFY2(frameTop > title.bottom() - 2, qPrintable(QStringLiteral("frame %1, title %2 to %3")
-                                                                .arg(frameTop)
-                                                                .arg(title.top())
-                                                                .arg(title.bottom())));
+        const QRect title =
+            group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+        QVERIFY2(
+            frameTop > title.bottom() - 2,
+            qPrintable(QStringLiteral("frame %1, title %2 to %3").arg(frameTop).arg(title.top()).arg(title.bottom())));
     }
 
     void standardButtons_carryTheirGlyphs_data() {

@@ -161,7 +161,8 @@ private slots:
     void textAndCaption_showWhole_data() {
         QTest::addColumn<QString>("text");
         QTest::addRow("short text") << QStringLiteral("\"xqj\" not found.");
-        QTest::addRow("sixty characters") << QStringLiteral("\"%1\" not found.").arg(QStringLiteral("CQ CQ DE W1AW W1AW K ").repeated(3));
+        QTest::addRow("sixty characters")
+            << QStringLiteral("\"%1\" not found.").arg(QStringLiteral("CQ CQ DE W1AW W1AW K ").repeated(3));
     }
 
     void textAndCaption_showWhole() {

@@ -10,8 +10,14 @@ QString fromEnvironment(const char* variable, const QString& name) {
 }
 } // namespace
 
-QString fixturePath(const QString& name) { return fromEnvironment("TAVIQ_TEST_DATA", name); }
-QString distPath(const QString& name) { return fromEnvironment("TAVIQ_DIST", name); }
-QString binPath(const QString& name) { return fromEnvironment("TAVIQ_BIN", name); }
+QString fixturePath(const QString& name) {
+    return fromEnvironment("TAVIQ_TEST_DATA", name);
+}
+QString distPath(const QString& name) {
+    return fromEnvironment("TAVIQ_DIST", name);
+}
+QString binPath(const QString& name) {
+    return fromEnvironment("TAVIQ_BIN", name);
+}
 
 } // namespace taviq::test

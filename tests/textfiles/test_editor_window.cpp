@@ -35,8 +35,12 @@ using namespace taviq::test;
 
 namespace {
 
-QString textOf(FileEditorWindow* window) { return window->editArea()->toPlainText(); }
-bool isModified(FileEditorWindow* window) { return window->editArea()->document()->isModified(); }
+QString textOf(FileEditorWindow* window) {
+    return window->editArea()->toPlainText();
+}
+bool isModified(FileEditorWindow* window) {
+    return window->editArea()->document()->isModified();
+}
 
 void typeInto(FileEditorWindow* window, const QString& text) {
     window->editArea()->moveCursor(QTextCursor::End);
@@ -126,7 +130,8 @@ private:
         return track(OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", taviq::help::HcQsoEditor));
     }
     FileEditorWindow* openScript(const QString& file, int lineNumber = 0) {
-        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file.", file, lineNumber, "*.TOP", taviq::help::HcTopicsEditor));
+        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file.", file, lineNumber, "*.TOP",
+                                          taviq::help::HcTopicsEditor));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -175,7 +180,8 @@ void TestEditorWindow::window_hasItsGeometryAndMenus() {
         menus.append(menu->text() + ": " + items.join(", "));
     }
     QCOMPARE(menus, QStringList({
-                        "&File: 24329=&New, 24330=&Open..., 24333=&Save, 24334=Save &As..., -, 999=&Print, 997=Print pre&view..., 996=Export as PD&F..., -, 995=&Listen..., -, 102=E&xit",
+                        "&File: 24329=&New, 24330=&Open..., 24333=&Save, 24334=Save &As..., -, 999=&Print, 997=Print "
+                        "pre&view..., 996=Export as PD&F..., -, 995=&Listen..., -, 102=E&xit",
                         "&Edit: 24325=&Undo\tAlt+BkSp, -, 24320=&Cut\tShift+Del, 24321=C&opy\tCtrl+Ins, "
                         "24322=&Paste\tShift+Ins, 24323=&Delete\tDel",
                         "&Search: 24326=&Find..., 24327=&Replace..., 24328=&Next",
@@ -186,11 +192,17 @@ void TestEditorWindow::caption_cutsTitleAndName_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::addRow("title and name") << "View/Edit QSO" << "TAVIQ.QSO" << "View/Edit QSO - TAVIQ.QSO";
-    QTest::addRow("untitled") << "View/Edit QSO" << "" << "View/Edit QSO - (Untitled)";
+    QTest::addRow("title and name") << "View/Edit QSO"
+                                    << "TAVIQ.QSO"
+                                    << "View/Edit QSO - TAVIQ.QSO";
+    QTest::addRow("untitled") << "View/Edit QSO"
+                              << ""
+                              << "View/Edit QSO - (Untitled)";
     QTest::addRow("title of 41 is cut to 40") << QString(41, u'T') << "a" << QString(40, u'T') + " - a";
     QTest::addRow("name of 38 is cut to 37") << "T" << QString(38, u'n') << "T - " + QString(37, u'n');
-    QTest::addRow("no title shows the name alone") << "" << "x.qso" << "x.qso";
+    QTest::addRow("no title shows the name alone") << ""
+                                                   << "x.qso"
+                                                   << "x.qso";
 }
 
 void TestEditorWindow::caption_cutsTitleAndName() {
@@ -381,7 +393,7 @@ void TestEditorWindow::open_loadsChosenFileInScriptWindowTrimmed() {
     writeBytes(path("b.top"), "[B]\r\nY\r\n\r\n");
     FileEditorWindow* w = openScript(path("a.top"));
     file_dialog_testing::setNextFileName(QString()); // Cancel
-    mb::queueAnswer(IdNo);                            // the trimmed text has changed
+    mb::queueAnswer(IdNo);                           // the trimmed text has changed
     w->runCommand(EdOpen);
     QCOMPARE(textOf(w), QStringLiteral("[A]\nX"));
     QCOMPARE(file_dialog_testing::asked()[0].caption, QStringLiteral("Open File"));
@@ -422,8 +434,7 @@ void TestEditorWindow::specialFile_isRefusedUnread() {
     mb::queueAnswer(IdOk);
     FileEditorWindow* w = openText(file);
     QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown()[0].text,
-             QStringLiteral("Could not read file \"%1\".\n\nit is not a regular file").arg(file));
+    QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not read file \"%1\".\n\nit is not a regular file").arg(file));
     QCOMPARE(textOf(w), QString());
 }
 

@@ -1,6 +1,8 @@
 // The file name dialog driven through its controls: typing names, folders and patterns,
 // walking the folder list, and what it leaves as the current directory.
 #include "support/long_paths.h"
+#include "textfiles/file_dialog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
-
-#include "textfiles/file_dialog.h"
 
 using namespace taviq::textfiles;
 
@@ -95,7 +95,8 @@ void TestFileDialog::cleanup() {
 }
 
 std::unique_ptr<FileNameDialog> TestFileDialog::open(FileDialogForm form, const QString& start) {
-    auto dialog = std::make_unique<FileNameDialog>(nullptr, form, QStringLiteral("QST files"), taviq::help::HcViewCode, start);
+    auto dialog =
+        std::make_unique<FileNameDialog>(nullptr, form, QStringLiteral("QST files"), taviq::help::HcViewCode, start);
     dialog->show();
     return dialog;
 }
@@ -121,16 +122,26 @@ void TestFileDialog::openForm_listsMatchingFilesAndFolders() {
 void TestFileDialog::typedName_isChosenAsFullPath_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("chosen");
-    QTest::addRow("bare name gets the default extension") << "test1" << "test1.qst";
-    QTest::addRow("name in capitals gets it in capitals") << "TEST1" << "TEST1.QST";
-    QTest::addRow("mixed case name keeps its case") << "Test1" << "Test1.qst";
-    QTest::addRow("typed extension stays as typed") << "test1.Txt" << "test1.Txt";
-    QTest::addRow("listed file typed in other case") << "a.qst" << "A.QST";
-    QTest::addRow("listed file typed bare in lower case") << "a" << "A.QST";
-    QTest::addRow("listed file typed bare in capitals") << "B" << "b.qst";
-    QTest::addRow("listed file in a subfolder") << "sub/c" << "sub/C.QST";
-    QTest::addRow("name in a subfolder") << "sub/x" << "sub/x.qst";
-    QTest::addRow("dot dot is resolved") << "sub/../y" << "y.qst";
+    QTest::addRow("bare name gets the default extension") << "test1"
+                                                          << "test1.qst";
+    QTest::addRow("name in capitals gets it in capitals") << "TEST1"
+                                                          << "TEST1.QST";
+    QTest::addRow("mixed case name keeps its case") << "Test1"
+                                                    << "Test1.qst";
+    QTest::addRow("typed extension stays as typed") << "test1.Txt"
+                                                    << "test1.Txt";
+    QTest::addRow("listed file typed in other case") << "a.qst"
+                                                     << "A.QST";
+    QTest::addRow("listed file typed bare in lower case") << "a"
+                                                          << "A.QST";
+    QTest::addRow("listed file typed bare in capitals") << "B"
+                                                        << "b.qst";
+    QTest::addRow("listed file in a subfolder") << "sub/c"
+                                                << "sub/C.QST";
+    QTest::addRow("name in a subfolder") << "sub/x"
+                                         << "sub/x.qst";
+    QTest::addRow("dot dot is resolved") << "sub/../y"
+                                         << "y.qst";
 }
 
 void TestFileDialog::typedName_isChosenAsFullPath() {
@@ -327,9 +338,11 @@ void TestFileDialog::cancelAndEscape_endWithTwo() {
 void TestFileDialog::queuedAnswers_standInForTheDialog() {
     file_dialog_testing::setNextFileName("/tmp/chosen.qso");
     file_dialog_testing::setNextFileName(QString());
-    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Open, "Select QSO file", taviq::help::HcChooseQsoFile, "*.QSO"),
+    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Open, "Select QSO file", taviq::help::HcChooseQsoFile,
+                                         "*.QSO"),
              std::optional<QString>("/tmp/chosen.qso"));
-    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Save, "Save File", taviq::help::HcEditorSave, "x"), std::nullopt);
+    QCOMPARE(FileNameDialog::getFileName(nullptr, FileDialogForm::Save, "Save File", taviq::help::HcEditorSave, "x"),
+             std::nullopt);
     QCOMPARE(file_dialog_testing::asked().size(), 2);
     QCOMPARE(file_dialog_testing::asked()[0].caption, QStringLiteral("Select QSO file"));
     QCOMPARE(file_dialog_testing::asked()[0].helpContext, 100);

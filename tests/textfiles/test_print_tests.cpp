@@ -2,15 +2,15 @@
 // list, walking the directory list, and the run after OK: the order of the print jobs (on
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
 // units, deleting after printing, files passed over, and Cancel doing nothing.
+#include "app/main_window.h"
 #include "queue_print_service.h"
 #include "recording_print_target.h"
-#include "support/pdf_reading.h"
-#include "textfiles/page_setup.h"
-#include "app/main_window.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/pdf_reading.h"
 #include "support/process_run.h"
 #include "textfiles/file_dialog.h"
+#include "textfiles/page_setup.h"
 #include "textfiles/pdf_writer.h"
 #include "textfiles/print_abort_dialog.h"
 #include "textfiles/print_delete_run.h"
@@ -27,9 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -324,7 +324,8 @@ private slots:
         QCOMPARE(queue.jobs().size(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(queue.jobs()[i].title, documents[i]);
-            QCOMPARE(pdfPagesWithoutBlankLines(queue.jobs()[i].file), QList<QStringList>{{documents[i] + " FIRST LINE"}});
+            QCOMPARE(pdfPagesWithoutBlankLines(queue.jobs()[i].file),
+                     QList<QStringList>{{documents[i] + " FIRST LINE"}});
             QCOMPARE(pdfInfo(queue.jobs()[i].file, "Title"), documents[i]);
         }
     }
@@ -451,7 +452,8 @@ private slots:
         runCommand(
             [&](QWidget* dialog) {
                 setBoxes(dialog, {true, true, true, true, true, true, false, false, true});
-                QTest::mouseClick(radioOf(dialog, 228), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 228)->height() / 2));
+                QTest::mouseClick(radioOf(dialog, 228), Qt::LeftButton, {},
+                                  QPoint(4, radioOf(dialog, 228)->height() / 2));
                 clickItem(listOf(dialog, 225), "SETA");
                 clickItem(listOf(dialog, 225), "SETB");
             },
@@ -493,7 +495,8 @@ private slots:
         runCommand(
             [&](QWidget* dialog) {
                 setBoxes(dialog, {true, true, true, true, true, true, false, false, false});
-                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 229)->height() / 2));
+                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {},
+                                  QPoint(4, radioOf(dialog, 229)->height() / 2));
                 for (int row = 0; row < listOf(dialog, 225)->count(); ++row) {
                     listOf(dialog, 225)->item(row)->setSelected(true);
                 }
@@ -525,7 +528,8 @@ private slots:
         pdf_writer_testing::setSpaceLeft(-1);
         QCOMPARE(mb::shown().size(), 2);
         QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not write the PDF file \"%1/SETA.pdf\": No space left on "
-                                                     "device").arg(folder));
+                                                     "device")
+                                          .arg(folder));
         QCOMPARE(readBytes(folder + "/SETA.pdf"), QByteArray("earlier"));
         for (const char* kept : {"SETA.TST", "SETA.ANS", "SETB.TST", "SETB.ANS"}) {
             QVERIFY2(QFile::exists(path(kept)), kept);
@@ -540,7 +544,8 @@ private slots:
         runCommand(
             [&](QWidget* dialog) {
                 setBoxes(dialog, {true, true, true, true, false, false, true, true, false});
-                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {}, QPoint(4, radioOf(dialog, 229)->height() / 2));
+                QTest::mouseClick(radioOf(dialog, 229), Qt::LeftButton, {},
+                                  QPoint(4, radioOf(dialog, 229)->height() / 2));
                 clickItem(listOf(dialog, 225), "SETA");
             },
             "button_1");

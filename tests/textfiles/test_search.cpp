@@ -1,16 +1,16 @@
 // Find, replace and Next in an editor window, through its Search dialogs and menu commands.
+#include "shell/message_box.h"
+#include "textfiles/editor_window.h"
+#include "textfiles/help_edit.h"
+#include "textfiles/search.h"
+#include "textfiles/search_dialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include "shell/message_box.h"
-#include "textfiles/editor_window.h"
-#include "textfiles/help_edit.h"
-#include "textfiles/search.h"
-#include "textfiles/search_dialog.h"
 
 using namespace taviq::textfiles;
 namespace mb = taviq::shell::message_box_testing;
@@ -41,7 +41,9 @@ SearchSettings replaceSettings(const QString& text, const QString& newText, bool
     return s;
 }
 
-QString notFound(const QString& shown) { return QStringLiteral("\"%1\" not found.").arg(shown); }
+QString notFound(const QString& shown) {
+    return QStringLiteral("\"%1\" not found.").arg(shown);
+}
 
 // Fills the dialog that is about to open, then presses its OK.
 void answerSearchDialog(const QString& find, const QString& newText, bool every) {
@@ -106,9 +108,8 @@ void TestSearch::runSearch_findsSelectsAndReplaces_data() {
         << QStringList{notFound("erl")};
     QTest::addRow("accented capitals match small letters")
         << "ZÜRICH" << 0 << findSettings("ürich") << Answers{} << "ZÜRICH" << 1 << 6 << QStringList{};
-    QTest::addRow("a match never spans a line end")
-        << "UR RST\n599" << 0 << findSettings("RST599") << Answers{IdOk} << "UR RST\n599" << 0 << 0
-        << QStringList{notFound("RST599")};
+    QTest::addRow("a match never spans a line end") << "UR RST\n599" << 0 << findSettings("RST599") << Answers{IdOk}
+                                                    << "UR RST\n599" << 0 << 0 << QStringList{notFound("RST599")};
     QTest::addRow("later lines are searched from their start")
         << "599 UR\n599" << 1 << findSettings("599") << Answers{} << "599 UR\n599" << 7 << 10 << QStringList{};
     QTest::addRow("match in the last line without a line end")
@@ -118,14 +119,12 @@ void TestSearch::runSearch_findsSelectsAndReplaces_data() {
         << QStringList{notFound(QString(60, u'x'))};
     QTest::addRow("replace treats the next match only")
         << "aaa" << 0 << replaceSettings("a", "b", false, false) << Answers{} << "baa" << 1 << 1 << QStringList{};
-    QTest::addRow("replace without a match says so")
-        << "aaa" << 0 << replaceSettings("x", "b", false, false) << Answers{IdOk} << "aaa" << 0 << 0
-        << QStringList{notFound("x")};
+    QTest::addRow("replace without a match says so") << "aaa" << 0 << replaceSettings("x", "b", false, false)
+                                                     << Answers{IdOk} << "aaa" << 0 << 0 << QStringList{notFound("x")};
     QTest::addRow("all occurrences: new text holding the old one is not found again")
         << "aaa" << 0 << replaceSettings("a", "aa", true, false) << Answers{} << "aaaaaa" << 6 << 6 << QStringList{};
-    QTest::addRow("all occurrences start at the caret")
-        << "a a\na a" << 2 << replaceSettings("A", "b", true, false) << Answers{} << "a b\nb b" << 7 << 7
-        << QStringList{};
+    QTest::addRow("all occurrences start at the caret") << "a a\na a" << 2 << replaceSettings("A", "b", true, false)
+                                                        << Answers{} << "a b\nb b" << 7 << 7 << QStringList{};
     QTest::addRow("all occurrences without a match end silently")
         << "aaa" << 0 << replaceSettings("x", "b", true, false) << Answers{} << "aaa" << 0 << 0 << QStringList{};
     const QString prompt = QStringLiteral("Replace this occurrence?");

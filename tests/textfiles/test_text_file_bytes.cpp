@@ -1,7 +1,7 @@
 // A file loaded into an editor and saved unchanged is the same file, whatever its bytes.
-#include <QTest>
-
 #include "textfiles/text_file_bytes.h"
+
+#include <QTest>
 
 using namespace taviq::textfiles;
 
@@ -52,8 +52,8 @@ void TestTextFileBytes::decode_showsTheFilesLinesAsLines_data() {
         << QByteArray("a\nb\r\nc\r\n") << QStringLiteral("a\u240Ab\nc\n") << int(LineEnd::CrLf);
     QTest::addRow("CR LF in a LF file keeps its CR as a sign")
         << QByteArray("a\r\nb\nc\n") << QStringLiteral("a\u240D\nb\nc\n") << int(LineEnd::Lf);
-    QTest::addRow("no line end at all counts as CR LF") << QByteArray("abc") << QStringLiteral("abc")
-                                                         << int(LineEnd::CrLf);
+    QTest::addRow("no line end at all counts as CR LF")
+        << QByteArray("abc") << QStringLiteral("abc") << int(LineEnd::CrLf);
     QTest::addRow("byte 233 is e acute") << QByteArray("caf\xe9") << QStringLiteral("caf\u00e9") << int(LineEnd::CrLf);
 }
 

@@ -1,6 +1,6 @@
 // The main window's View/Edit and Check commands, run through its command table.
-#include "shell/gui_ids.h"
 #include "app/main_window.h"
+#include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
@@ -108,11 +108,14 @@ void TestTextFileCommands::viewEdit_opensEditorOnCurrentFile_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<int>("helpContext");
-    QTest::addRow("QSO") << 102 << "TAVIQ.QSO" << false << "View/Edit QSO" << "*.QSO" << 10;
-    QTest::addRow("topics") << 103 << "TAVIQ.TOP" << true << "View/Edit current topics file." << "*.TOP" << 20;
-    QTest::addRow("phrases") << 104 << "TAVIQ.PHR" << true << "View/Edit current phrase file" << "*.PHR" << 15;
-    QTest::addRow("test sheet template") << 201 << "template.tpl" << false << "View/Edit Test Sheet Template" << "*.TPL"
-                                         << 80;
+    QTest::addRow("QSO") << 102 << "TAVIQ.QSO" << false << "View/Edit QSO"
+                         << "*.QSO" << 10;
+    QTest::addRow("topics") << 103 << "TAVIQ.TOP" << true << "View/Edit current topics file."
+                            << "*.TOP" << 20;
+    QTest::addRow("phrases") << 104 << "TAVIQ.PHR" << true << "View/Edit current phrase file"
+                             << "*.PHR" << 15;
+    QTest::addRow("test sheet template") << 201 << "template.tpl" << false << "View/Edit Test Sheet Template"
+                                         << "*.TPL" << 80;
     QTest::addRow("answer sheet template") << 202 << "template.tpa" << false << "View/Edit Answer Sheet Template"
                                            << "*.TPA" << 85;
 }
@@ -154,9 +157,15 @@ void TestTextFileCommands::viewEdit_testFilesAreChosenFirst_data() {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("helpContext");
-    QTest::addRow("code") << 109 << "QST files" << "*.QST" << "View/Edit code for test" << 45;
-    QTest::addRow("test sheet") << 107 << "Test sheets" << "*.TST" << "View/Edit written test sheet" << 50;
-    QTest::addRow("answer sheet") << 108 << "Test Answer sheets" << "*.ANS" << "View/Edit Test Answer sheet" << 55;
+    QTest::addRow("code") << 109 << "QST files"
+                          << "*.QST"
+                          << "View/Edit code for test" << 45;
+    QTest::addRow("test sheet") << 107 << "Test sheets"
+                                << "*.TST"
+                                << "View/Edit written test sheet" << 50;
+    QTest::addRow("answer sheet") << 108 << "Test Answer sheets"
+                                  << "*.ANS"
+                                  << "View/Edit Test Answer sheet" << 55;
 }
 
 void TestTextFileCommands::viewEdit_testFilesAreChosenFirst() {
@@ -238,11 +247,16 @@ void TestTextFileCommands::check_errorDialogEditorOpensFaultyLine_data() {
     QTest::addColumn<QString>("errorText");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("helpContext");
-    QTest::addRow("topics") << 105 << QByteArray("[CALL]\r\nW1AW\r\n[a]\r\nX\r\n") << "Error in Topics File" << "11"
-                            << "[A]" << "Section header needs at least 2 characters."
+    QTest::addRow("topics") << 105 << QByteArray("[CALL]\r\nW1AW\r\n[a]\r\nX\r\n") << "Error in Topics File"
+                            << "11"
+                            << "[A]"
+                            << "Section header needs at least 2 characters."
                             << "View/Edit current topics file." << 20;
     QTest::addRow("phrases") << 106 << QByteArray("[1:1 CQ]\r\nCQ CQ\r\n[5:1weather]\r\nWX\r\n")
-                             << "Error in Phrase File" << "7" << "[5:1WEATHER]" << "Space missing before header title."
+                             << "Error in Phrase File"
+                             << "7"
+                             << "[5:1WEATHER]"
+                             << "Space missing before header title."
                              << "View/Edit current phrase file" << 15;
 }
 

@@ -1,15 +1,15 @@
 // Printing: the page layout rendered on images with known metrics, the abort dialog, the
 // failures, and real print jobs handed to a print service, read back with pdftotext: what
 // reaches the queue, what a cancelled job sends (nothing), and a queue that refuses the job.
+#include "queue_print_service.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "support/file_bytes.h"
-#include "queue_print_service.h"
 #include "support/pdf_reading.h"
 #include "support/process_run.h"
-#include "textfiles/page_setup.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/help_edit.h"
+#include "textfiles/page_setup.h"
 #include "textfiles/print_abort_dialog.h"
 #include "textfiles/text_printer.h"
 
@@ -124,7 +124,6 @@ int firstInkedColumn(const QImage& page) {
     return -1;
 }
 
-
 } // namespace
 
 class TestTextPrinter : public QObject {
@@ -153,9 +152,8 @@ private slots:
 
 private:
     void useImages(int fontHeight, int printableHeight, bool startOk = true) {
-        text_printer_testing::setTargetFactory([=, this] {
-            return std::make_unique<ImageTarget>(m_record, fontHeight, printableHeight, startOk);
-        });
+        text_printer_testing::setTargetFactory(
+            [=, this] { return std::make_unique<ImageTarget>(m_record, fontHeight, printableHeight, startOk); });
     }
     void printLines(int count, const QString& prefix = QStringLiteral("LINE ")) {
         for (int i = 1; i <= count; ++i) {
@@ -351,7 +349,8 @@ void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
     const QString file = m_dir->filePath("TEMPLATA.TST");
     writeBytes(file, "NAME:\r\n\r\n1. ____\tK\r\n");
     SetPrintTabSpacing(1); // creating the window sets it back to 900
-    FileEditorWindow* window = OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", taviq::help::HcViewTestSheet);
+    FileEditorWindow* window =
+        OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", taviq::help::HcViewTestSheet);
     QTest::keyClicks(window->editArea(), "UNSAVED ");
     window->runCommand(EdPrint);
     QCOMPARE(m_record.documentName, file);

@@ -104,11 +104,16 @@ private slots:
         QTest::addColumn<QStringList>("onDisk");
         QTest::addColumn<QString>("wanted");
         QTest::addColumn<QString>("found");
-        QTest::addRow("missing: the name as the run gives it") << QStringList{} << "A.TMP" << "A.TMP";
-        QTest::addRow("lower case on disk") << QStringList{"a.tmp"} << "A.TMP" << "a.tmp";
-        QTest::addRow("mixed case on disk") << QStringList{"Templata.Qst"} << "TEMPLATA.QST" << "Templata.Qst";
-        QTest::addRow("exact spelling wins") << QStringList{"a.tmp", "A.TMP"} << "A.TMP" << "A.TMP";
-        QTest::addRow("other names do not match") << QStringList{"A.TM", "AA.TMP"} << "A.TMP" << "A.TMP";
+        QTest::addRow("missing: the name as the run gives it") << QStringList{} << "A.TMP"
+                                                               << "A.TMP";
+        QTest::addRow("lower case on disk") << QStringList{"a.tmp"} << "A.TMP"
+                                            << "a.tmp";
+        QTest::addRow("mixed case on disk") << QStringList{"Templata.Qst"} << "TEMPLATA.QST"
+                                            << "Templata.Qst";
+        QTest::addRow("exact spelling wins") << QStringList{"a.tmp", "A.TMP"} << "A.TMP"
+                                             << "A.TMP";
+        QTest::addRow("other names do not match") << QStringList{"A.TM", "AA.TMP"} << "A.TMP"
+                                                  << "A.TMP";
     }
     void testDirectory_findsDerivedNamesWhateverTheirCase() {
         QFETCH(QStringList, onDisk);

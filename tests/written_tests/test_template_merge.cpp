@@ -35,9 +35,9 @@ struct MergeFolder : taviq::test::TempFolder {
     std::string merge(const settings::ProgramSettings& settings, common::Random& random) const {
         TestSetSheets sheets;
         const TestDirectory directory(path);
-        if (std::string error = MergeTestSet(SheetTemplate::read(file("SHEET.TPL")),
-                                             SheetTemplate::read(file("SHEET.TPA")), 'A', settings, directory, random,
-                                             sheets);
+        if (std::string error =
+                MergeTestSet(SheetTemplate::read(file("SHEET.TPL")), SheetTemplate::read(file("SHEET.TPA")), 'A',
+                             settings, directory, random, sheets);
             !error.empty()) {
             return error;
         }
@@ -136,13 +136,20 @@ private slots:
     void mergeTestSet_failures_keepTheOldSetWhole_data() {
         QTest::addColumn<QString>("remove");  // a file taken away before the merge
         QTest::addColumn<QString>("blocker"); // a folder in place of a file of the set
-        QTest::addRow("test sheet template missing") << "SHEET.TPL" << "";
-        QTest::addRow("answer sheet template missing") << "SHEET.TPA" << "";
-        QTest::addRow("question list missing") << "A.TML" << "";
-        QTest::addRow("code text missing for the QSO on the answer sheet") << "A.TMP" << "";
-        QTest::addRow("test sheet cannot be written") << "" << "SHEETA.TST";
-        QTest::addRow("answer sheet cannot be written") << "" << "SHEETA.ANS";
-        QTest::addRow("code source cannot be replaced") << "" << "SHEETA.QST";
+        QTest::addRow("test sheet template missing") << "SHEET.TPL"
+                                                     << "";
+        QTest::addRow("answer sheet template missing") << "SHEET.TPA"
+                                                       << "";
+        QTest::addRow("question list missing") << "A.TML"
+                                               << "";
+        QTest::addRow("code text missing for the QSO on the answer sheet") << "A.TMP"
+                                                                           << "";
+        QTest::addRow("test sheet cannot be written") << ""
+                                                      << "SHEETA.TST";
+        QTest::addRow("answer sheet cannot be written") << ""
+                                                        << "SHEETA.ANS";
+        QTest::addRow("code source cannot be replaced") << ""
+                                                        << "SHEETA.QST";
     }
     void mergeTestSet_failures_keepTheOldSetWhole() {
         QFETCH(QString, remove);

@@ -450,8 +450,8 @@ private slots:
         QVERIFY(!runInto(run, run.path, 3, 2));
         const SetFiles now = readSets(run.path, 3);
         QVERIFY(now.at("TEMPLATA.QST") != oldSets.at("TEMPLATA.QST"));
-        for (const char* name : {"TEMPLATB.QST", "TEMPLATB.TST", "TEMPLATB.ANS", "TEMPLATC.QST", "TEMPLATC.TST",
-                                 "TEMPLATC.ANS"}) {
+        for (const char* name :
+             {"TEMPLATB.QST", "TEMPLATB.TST", "TEMPLATB.ANS", "TEMPLATC.QST", "TEMPLATC.TST", "TEMPLATC.ANS"}) {
             QCOMPARE(now.at(name), oldSets.at(name));
         }
         QCOMPARE(run.messages.shown,
