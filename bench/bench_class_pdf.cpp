@@ -4,7 +4,6 @@
 #include "settings/settings.h"
 #include "textfiles/print_delete_run.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -71,14 +70,3 @@ void BM_PdfPerSet(benchmark::State& state) {
 BENCHMARK(BM_PdfPerSet)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "textfiles/print_target.h"
 #include "textfiles/text_printer.h"
 
-#include <QApplication>
 #include <QStringList>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -69,14 +68,3 @@ void BM_PrintJobTenMegabytes(benchmark::State& state) {
 BENCHMARK(BM_PrintJobTenMegabytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
