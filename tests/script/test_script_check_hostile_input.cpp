@@ -18,10 +18,6 @@ QByteArray manyLines(const QByteArray& header, const QByteArray& line, int count
     return text;
 }
 
-test::Checker checkerNamed(const QString& name) {
-    return name == "topics" ? test::Checker(script::CheckTopicsFile) : test::Checker(script::CheckPhraseFile);
-}
-
 } // namespace
 
 class TestScriptCheckHostileInput : public QObject {
@@ -79,7 +75,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(int, error);
         QFETCH(int, line);
-        const script::ScriptCheck check = test::checkBytes(checkerNamed(checker), text);
+        const script::ScriptCheck check = test::checkBytes(test::checkerNamed(checker), text);
         QCOMPARE(check.Result.ErrorCode, error);
         QCOMPARE(check.LineNumber, line);
         QVERIFY(check.Result.ErrorLine.size() <= script::kErrorFieldLength);
@@ -101,12 +97,12 @@ private slots:
         QTemporaryDir dir;
         const std::filesystem::path file = dir.filePath("MY.SCR").toStdString();
         test::writeBytes(file, checker == "topics" ? dos({"[AB]", "X"}) : dos({"[1:1 A]", "X"}));
-        QCOMPARE(checkerNamed(checker)(file).Result.ErrorCode, 0);
+        QCOMPARE(test::checkerNamed(checker)(file).Result.ErrorCode, 0);
         std::filesystem::remove(file);
         if (replacedByFolder) {
             std::filesystem::create_directory(file);
         }
-        const script::ScriptCheck check = checkerNamed(checker)(file);
+        const script::ScriptCheck check = test::checkerNamed(checker)(file);
         QCOMPARE(check.Result.ErrorCode, -1);
         QCOMPARE(check.LineNumber, 0);
     }

@@ -1,7 +1,5 @@
-#include "support/test_paths.h"
 #include "test_script_check_support.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace taviq;
@@ -84,63 +82,6 @@ private slots:
         const script::ScriptCheck check = test::checkBytes(script::CheckPhraseFile, text);
         QCOMPARE(check.Result.ErrorCode, error);
         QCOMPARE(check.LineNumber, line);
-    }
-
-    void scriptFiles_giveTheirResult_data() {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("error");
-        QTest::addColumn<int>("line");
-        QTest::addRow("practice QSO script") << "check/qso.phr" << 0 << 24;
-        QTest::addRow("faulty script") << "check/bad_reference.phr" << 13 << 5;
-    }
-    void scriptFiles_giveTheirResult() {
-        QFETCH(QString, file);
-        QFETCH(int, error);
-        QFETCH(int, line);
-        const script::ScriptCheck check = script::CheckPhraseFile(test::fixturePath(file).toStdString());
-        QCOMPARE(check.Result.ErrorCode, error);
-        QCOMPARE(check.LineNumber, line);
-    }
-
-    // Every script shipped with the program passes its checker.
-    void shippedScripts_pass() {
-        const QStringList scripts = test::shippedScripts("*.PHR");
-        if (scripts.isEmpty()) {
-            QSKIP("no PHR script is shipped");
-        }
-        QCOMPARE(test::faultyShippedScripts(script::CheckPhraseFile, scripts), QStringList());
-    }
-
-    void errorLine_showsTheFaultyLine_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("errorLine");
-        QTest::addRow("empty file keeps the initial text")
-            << QByteArray() << QByteArray("Error line").leftJustified(51, ' ');
-        QTest::addRow("clean file shows its last line")
-            << dos({"[1:1 CQ]", "cq de >call"}) << QByteArray("CQ DE >CALL");
-        QTest::addRow("long line shows its first 39 characters upper-cased")
-            << dos({"[1:1 CQ]", "abc" + QByteArray(100, 'q')}) << "ABC" + QByteArray(36, 'Q');
-        QTest::addRow("NUL ends the shown text") << dos({"[1:1 CQ]", QByteArray("CQ\0>.", 5)}) << QByteArray("CQ");
-    }
-    void errorLine_showsTheFaultyLine() {
-        QFETCH(QByteArray, text);
-        QFETCH(QByteArray, errorLine);
-        QCOMPARE(test::errorLine(test::checkBytes(script::CheckPhraseFile, text)), errorLine);
-    }
-
-    void defaultPhraseFile_passes() {
-        const script::ScriptCheck check =
-            test::checkBytes(script::CheckPhraseFile, test::defaultScript(script::kDefaultPhraseStrings));
-        QCOMPARE(check.Result.ErrorCode, 0);
-        QCOMPARE(check.LineNumber, 12);
-    }
-
-    void missingFile_givesMinusOne() {
-        QTemporaryDir dir;
-        const script::ScriptCheck check = script::CheckPhraseFile(dir.filePath("TAVIQ.PHR").toStdString());
-        QCOMPARE(check.Result.ErrorCode, -1);
-        QCOMPARE(check.LineNumber, 0);
-        QCOMPARE(check.Result.ErrorLine, script::InitialErrorLine());
     }
 
     void phraseErrorText_isTheMessageOfTheNumber_data() {

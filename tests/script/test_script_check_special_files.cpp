@@ -37,8 +37,7 @@ private slots:
             test::writeBytes(file, "[AB]\r\nX\r\n");
             fs::resize_file(file, kind == "sparse" ? std::uintmax_t{20} << 30 : (std::uintmax_t{256} << 20) + 1);
         }
-        const script::ScriptCheck check =
-            checker == "topics" ? script::CheckTopicsFile(file) : script::CheckPhraseFile(file);
+        const script::ScriptCheck check = test::checkerNamed(checker)(file);
         QCOMPARE(check.Result.ErrorCode, -1);
         QCOMPARE(check.LineNumber, 0);
         QCOMPARE(check.Result.ErrorLine, script::InitialErrorLine());

@@ -30,6 +30,11 @@ inline QByteArray dos(std::initializer_list<QByteArray> lines) {
 
 using Checker = script::ScriptCheck (*)(const std::filesystem::path&);
 
+// The checker a test table names in its "checker" column: "topics" or "phrases".
+inline Checker checkerNamed(const QString& name) {
+    return name == "topics" ? Checker(script::CheckTopicsFile) : Checker(script::CheckPhraseFile);
+}
+
 inline script::ScriptCheck checkBytes(Checker checker, const QByteArray& bytes, const char* name = "CHECK.TXT") {
     QTemporaryDir dir;
     const std::filesystem::path file = dir.filePath(name).toStdString();

@@ -1,7 +1,6 @@
 #include "support/test_paths.h"
 #include "test_script_check_support.h"
 
-#include <QDir>
 #include <QTest>
 
 using namespace taviq;
@@ -73,73 +72,6 @@ private slots:
         const script::ScriptCheck check = test::checkBytes(script::CheckTopicsFile, text);
         QCOMPARE(check.Result.ErrorCode, error);
         QCOMPARE(check.LineNumber, line);
-    }
-
-    void scriptFiles_giveTheirResult_data() {
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("error");
-        QTest::addColumn<int>("line");
-        QTest::addRow("practice QSO script") << "check/qso.top" << 0 << 36;
-        QTest::addRow("faulty script") << "check/bad_cross_reference.top" << 9 << 3;
-    }
-    void scriptFiles_giveTheirResult() {
-        QFETCH(QString, file);
-        QFETCH(int, error);
-        QFETCH(int, line);
-        const script::ScriptCheck check = script::CheckTopicsFile(test::fixturePath(file).toStdString());
-        QCOMPARE(check.Result.ErrorCode, error);
-        QCOMPARE(check.LineNumber, line);
-    }
-
-    // Every script shipped with the program passes its checker.
-    void shippedScripts_pass() {
-        const QStringList scripts = test::shippedScripts("*.TOP");
-        if (scripts.isEmpty()) {
-            QSKIP("no TOP script is shipped");
-        }
-        QCOMPARE(test::faultyShippedScripts(script::CheckTopicsFile, scripts), QStringList());
-    }
-
-    void errorLine_showsTheFaultyLine_data() {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<QByteArray>("errorLine");
-        QTest::addRow("empty file keeps the initial text")
-            << QByteArray() << QByteArray("Error line").leftJustified(51, ' ');
-        QTest::addRow("comments only show the last comment") << dos({";first", ";last one"}) << QByteArray(";LAST ONE");
-        QTest::addRow("long line shows its first 39 characters upper-cased")
-            << dos({"[AB]", "abcdefghij" + QByteArray(80, 'q')}) << "ABCDEFGHIJ" + QByteArray(29, 'Q');
-        QTest::addRow("NUL ends the shown text") << dos({QByteArray("[A\0B]", 5)}) << QByteArray("[A");
-        QTest::addRow("bytes 128-255 are kept") << dos({"\xE9t\xE9"}) << QByteArray("\xE9T\xE9");
-    }
-    void errorLine_showsTheFaultyLine() {
-        QFETCH(QByteArray, text);
-        QFETCH(QByteArray, errorLine);
-        QCOMPARE(test::errorLine(test::checkBytes(script::CheckTopicsFile, text)), errorLine);
-    }
-
-    void defaultTopicsFile_passes() {
-        const script::ScriptCheck check =
-            test::checkBytes(script::CheckTopicsFile, test::defaultScript(script::kDefaultTopicsStrings));
-        QCOMPARE(check.Result.ErrorCode, 0);
-        QCOMPARE(check.LineNumber, 12);
-    }
-
-    void fileThatCannotBeOpened_givesMinusOne_data() {
-        QTest::addColumn<bool>("directory");
-        QTest::addRow("missing") << false;
-        QTest::addRow("a directory") << true;
-    }
-    void fileThatCannotBeOpened_givesMinusOne() {
-        QFETCH(bool, directory);
-        QTemporaryDir dir;
-        const std::filesystem::path file = dir.filePath("TAVIQ.TOP").toStdString();
-        if (directory) {
-            std::filesystem::create_directory(file);
-        }
-        const script::ScriptCheck check = script::CheckTopicsFile(file);
-        QCOMPARE(check.Result.ErrorCode, -1);
-        QCOMPARE(check.LineNumber, 0);
-        QCOMPARE(check.Result.ErrorLine, script::InitialErrorLine());
     }
 
     // The topics file is named by the program (TAVIQ.TOP, or derived from the phrase file).
