@@ -35,15 +35,12 @@ private slots:
     void commands_askWithTheirFileDialog();
     void cancelledFileDialog_changesNothing_data();
     void cancelledFileDialog_changesNothing();
-    void scripts_existingPhraseFile_namesThePair_data();
-    void scripts_existingPhraseFile_namesThePair();
-    void scripts_missing_createdOnOk_keepingAnExistingTopicsFile_data();
-    void scripts_missing_createdOnOk_keepingAnExistingTopicsFile();
-    void scripts_missing_declined_changesNothing();
-    void templates_missing_createdOnOk_keepingAnExistingAnswerTemplate_data();
-    void templates_missing_createdOnOk_keepingAnExistingAnswerTemplate();
-    void templates_existing_missingAnswerTemplateIsCreatedWithoutAsking();
-    void templates_missing_declined_changesNothing();
+    void existingFile_namesThePair_data();
+    void existingFile_namesThePair();
+    void missingFiles_createdOnOk_keepingAnExistingPartner_data();
+    void missingFiles_createdOnOk_keepingAnExistingPartner();
+    void missingFiles_declined_changesNothing_data();
+    void missingFiles_declined_changesNothing();
     void qsoFile_chosenFileNeedNotExist();
     void longPaths_areChosenWhole_data();
     void longPaths_areChosenWhole();
@@ -54,6 +51,13 @@ private:
     QString path(const QString& name) const { return m_fixture->path(name); }
     MainWindow& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
+    // The pair a file choice command names: scripts or test and answer sheet templates.
+    QString chosenSetting(int command) {
+        return QString::fromStdString(command == CmScripts ? settings().Phrases : settings().TestSheetTemplate);
+    }
+    QString partnerSetting(int command) {
+        return QString::fromStdString(command == CmScripts ? settings().Topics : settings().AnswerSheetTemplate);
+    }
     QStringList files() const { return QDir(m_fixture->folder()).entryList(QDir::Files, QDir::Name); }
 
     std::unique_ptr<GenerationWindow> m_fixture;
@@ -112,109 +116,121 @@ void TestFileChoiceCommands::cancelledFileDialog_changesNothing() {
     QVERIFY(files().isEmpty());
 }
 
-void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair_data() {
-    QTest::addColumn<bool>("topicsThere");
-    QTest::addRow("topics file there") << true;
-    QTest::addRow("topics file missing") << false;
+// Scripts... and Templates... each name a pair of files: the chosen one and its partner of
+// the same name (.PHR and .TOP, .TPL and .TPA). A null partner text means no such file.
+void TestFileChoiceCommands::existingFile_namesThePair_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("partnerBefore");
+    QTest::addColumn<QByteArray>("partnerAfter");
+    const QByteArray phrases = "[1:1 A]\r\n X\r\n";
+    const QByteArray topics = "[T]\r\nT\r\n";
+    const QByteArray sheet = "MY TEST\r\n>\r\n";
+    const QByteArray answers = "MY ANSWERS\r\n>\r\n";
+    QTest::addRow("Scripts, topics file there") << int(CmScripts) << "MY.PHR"
+                                                << "MY.TOP" << phrases << topics << topics;
+    QTest::addRow("Scripts, topics file missing stays missing") << int(CmScripts) << "MY.PHR"
+                                                                << "MY.TOP" << phrases << QByteArray() << QByteArray();
+    QTest::addRow("Templates, answer sheet template there") << int(CmTemplates) << "SHEET.TPL"
+                                                            << "SHEET.TPA" << sheet << answers << answers;
+    QTest::addRow("Templates, missing answer sheet template is created without asking")
+        << int(CmTemplates) << "SHEET.TPL"
+        << "SHEET.TPA" << sheet << QByteArray() << bytesOf(taviq::written_tests::DefaultAnswerTemplateText());
 }
 
-void TestFileChoiceCommands::scripts_existingPhraseFile_namesThePair() {
-    QFETCH(bool, topicsThere);
-    writeBytes(path("MY.PHR"), "[1:1 A]\r\n X\r\n");
-    if (topicsThere) {
-        writeBytes(path("MY.TOP"), "[T]\r\nT\r\n");
+void TestFileChoiceCommands::existingFile_namesThePair() {
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, partner);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, partnerBefore);
+    QFETCH(QByteArray, partnerAfter);
+    writeBytes(path(name), bytes);
+    if (!partnerBefore.isNull()) {
+        writeBytes(path(partner), partnerBefore);
     }
-    fd::setNextFileName(path("MY.PHR"));
-    window().dispatchCommand(CmScripts);
+    fd::setNextFileName(path(name));
+    window().dispatchCommand(command);
     QVERIFY(mb::shown().isEmpty());
-    QCOMPARE(QString::fromStdString(settings().Phrases), path("MY.PHR"));
-    QCOMPARE(QString::fromStdString(settings().Topics), path("MY.TOP"));
+    QCOMPARE(chosenSetting(command), path(name));
+    QCOMPARE(partnerSetting(command), path(partner));
     QVERIFY(window().settingsStore().isChanged());
-    QCOMPARE(QFile::exists(path("MY.TOP")), topicsThere);
-    QCOMPARE(readBytes(path("MY.PHR")), QByteArray("[1:1 A]\r\n X\r\n"));
-}
-
-void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile_data() {
-    QTest::addColumn<bool>("topicsThere");
-    QTest::addRow("neither there") << false;
-    QTest::addRow("topics file there") << true;
-}
-
-void TestFileChoiceCommands::scripts_missing_createdOnOk_keepingAnExistingTopicsFile() {
-    QFETCH(bool, topicsThere);
-    if (topicsThere) {
-        writeBytes(path("NEW.TOP"), "[MINE]\r\nKEPT\r\n");
+    QCOMPARE(readBytes(path(name)), bytes);
+    QCOMPARE(QFile::exists(path(partner)), !partnerAfter.isNull());
+    if (!partnerAfter.isNull()) {
+        QCOMPARE(readBytes(path(partner)), partnerAfter);
     }
-    fd::setNextFileName(path("NEW.PHR"));
-    mb::queueAnswer(IdOk);
-    window().dispatchCommand(CmScripts);
-    QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown().first().text, QStringLiteral("Script files do not exist, create them ?"));
-    QCOMPARE(mb::shown().first().caption, path("NEW.PHR"));
-    QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
-    QCOMPARE(readBytes(path("NEW.PHR")),
-             bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings)));
-    QCOMPARE(readBytes(path("NEW.TOP")),
-             topicsThere ? QByteArray("[MINE]\r\nKEPT\r\n")
-                         : bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultTopicsStrings)));
-    QCOMPARE(QString::fromStdString(settings().Phrases), path("NEW.PHR"));
-    QCOMPARE(QString::fromStdString(settings().Topics), path("NEW.TOP"));
-    QVERIFY(window().settingsStore().isChanged());
 }
 
-void TestFileChoiceCommands::scripts_missing_declined_changesNothing() {
-    const settings::ProgramSettings before = settings();
-    fd::setNextFileName(path("NEW.PHR"));
-    mb::queueAnswer(IdCancel);
-    window().dispatchCommand(CmScripts);
-    QCOMPARE(mb::shown().size(), 1);
-    QVERIFY(files().isEmpty());
-    QVERIFY(settings() == before);
-    QVERIFY(!window().settingsStore().isChanged());
+void TestFileChoiceCommands::missingFiles_createdOnOk_keepingAnExistingPartner_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("partner");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QByteArray>("partnerBefore");
+    QTest::addColumn<QByteArray>("created");
+    QTest::addColumn<QByteArray>("partnerAfter");
+    const QString scripts = "Script files do not exist, create them ?";
+    const QString templates = "These template files do not exist, create them ?";
+    const QByteArray phrases = bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultPhraseStrings));
+    const QByteArray topics = bytesOf(taviq::script::DefaultScriptText(taviq::script::kDefaultTopicsStrings));
+    const QByteArray sheet = bytesOf(taviq::written_tests::DefaultTestTemplateText());
+    const QByteArray answers = bytesOf(taviq::written_tests::DefaultAnswerTemplateText());
+    const QByteArray mine = "[MINE]\r\nKEPT\r\n";
+    const QByteArray myAnswers = "MY ANSWERS\r\n>\r\n";
+    QTest::addRow("Scripts, neither there") << int(CmScripts) << "NEW.PHR"
+                                            << "NEW.TOP" << scripts << QByteArray() << phrases << topics;
+    QTest::addRow("Scripts, topics file there") << int(CmScripts) << "NEW.PHR"
+                                                << "NEW.TOP" << scripts << mine << phrases << mine;
+    QTest::addRow("Templates, neither there") << int(CmTemplates) << "MYTEST.TPL"
+                                              << "MYTEST.TPA" << templates << QByteArray() << sheet << answers;
+    QTest::addRow("Templates, answer sheet template there")
+        << int(CmTemplates) << "MYTEST.TPL"
+        << "MYTEST.TPA" << templates << myAnswers << sheet << myAnswers;
 }
 
-void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate_data() {
-    QTest::addColumn<bool>("answersThere");
-    QTest::addRow("neither there") << false;
-    QTest::addRow("answer sheet template there") << true;
-}
-
-void TestFileChoiceCommands::templates_missing_createdOnOk_keepingAnExistingAnswerTemplate() {
-    QFETCH(bool, answersThere);
-    if (answersThere) {
-        writeBytes(path("MYTEST.TPA"), "MY ANSWERS\r\n>\r\n");
+void TestFileChoiceCommands::missingFiles_createdOnOk_keepingAnExistingPartner() {
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, partner);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, partnerBefore);
+    QFETCH(QByteArray, created);
+    QFETCH(QByteArray, partnerAfter);
+    if (!partnerBefore.isNull()) {
+        writeBytes(path(partner), partnerBefore);
     }
-    fd::setNextFileName(path("MYTEST.TPL"));
+    fd::setNextFileName(path(name));
     mb::queueAnswer(IdOk);
-    window().dispatchCommand(CmTemplates);
+    window().dispatchCommand(command);
     QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown().first().text, QStringLiteral("These template files do not exist, create them ?"));
-    QCOMPARE(mb::shown().first().caption, path("MYTEST.TPL"));
+    QCOMPARE(mb::shown().first().text, question);
+    QCOMPARE(mb::shown().first().caption, path(name));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOkCancel | MbIconQuestion));
-    QCOMPARE(readBytes(path("MYTEST.TPL")), bytesOf(taviq::written_tests::DefaultTestTemplateText()));
-    QCOMPARE(readBytes(path("MYTEST.TPA")), answersThere ? QByteArray("MY ANSWERS\r\n>\r\n")
-                                                         : bytesOf(taviq::written_tests::DefaultAnswerTemplateText()));
-    QCOMPARE(QString::fromStdString(settings().TestSheetTemplate), path("MYTEST.TPL"));
-    QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("MYTEST.TPA"));
+    QCOMPARE(readBytes(path(name)), created);
+    QCOMPARE(readBytes(path(partner)), partnerAfter);
+    QCOMPARE(chosenSetting(command), path(name));
+    QCOMPARE(partnerSetting(command), path(partner));
     QVERIFY(window().settingsStore().isChanged());
 }
 
-void TestFileChoiceCommands::templates_existing_missingAnswerTemplateIsCreatedWithoutAsking() {
-    writeBytes(path("SHEET.TPL"), "MY TEST\r\n>\r\n");
-    fd::setNextFileName(path("SHEET.TPL"));
-    window().dispatchCommand(CmTemplates);
-    QVERIFY(mb::shown().isEmpty());
-    QCOMPARE(readBytes(path("SHEET.TPL")), QByteArray("MY TEST\r\n>\r\n"));
-    QCOMPARE(readBytes(path("SHEET.TPA")), bytesOf(taviq::written_tests::DefaultAnswerTemplateText()));
-    QCOMPARE(QString::fromStdString(settings().AnswerSheetTemplate), path("SHEET.TPA"));
-    QVERIFY(window().settingsStore().isChanged());
+void TestFileChoiceCommands::missingFiles_declined_changesNothing_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("Scripts") << int(CmScripts) << "NEW.PHR";
+    QTest::addRow("Templates") << int(CmTemplates) << "MYTEST.TPL";
 }
 
-void TestFileChoiceCommands::templates_missing_declined_changesNothing() {
+void TestFileChoiceCommands::missingFiles_declined_changesNothing() {
+    QFETCH(int, command);
+    QFETCH(QString, name);
     const settings::ProgramSettings before = settings();
-    fd::setNextFileName(path("MYTEST.TPL"));
+    fd::setNextFileName(path(name));
     mb::queueAnswer(IdCancel);
-    window().dispatchCommand(CmTemplates);
+    window().dispatchCommand(command);
+    QCOMPARE(mb::shown().size(), 1);
     QVERIFY(files().isEmpty());
     QVERIFY(settings() == before);
     QVERIFY(!window().settingsStore().isChanged());
