@@ -1,9 +1,9 @@
+#include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sndfile.h>
 
@@ -32,20 +32,13 @@ class TestAudioCommand : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-
-    ProcessResult taviq(QStringList arguments) {
-        return runProcess(binPath("taviq"), QStringList{"audio"} + arguments, m_dir.path());
-    }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
+    CommandFolder m_folder{QStringList{"audio"}};
 
 private slots:
     void init() {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile::remove(m_dir.filePath(name));
-        }
+        m_folder.clear();
         // Speeds 20/20 and the default sound, unless a test writes its own.
-        writeBytes(file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n");
+        writeBytes(m_folder.file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n");
     }
 
     // Frames of "PARIS PARIS": 93 dots and a second of silence.
@@ -64,32 +57,33 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(QStringList, options);
         QFETCH(qint64, frames);
-        writeBytes(file("in.txt"), text);
+        writeBytes(m_folder.file("in.txt"), text);
         const ProcessResult result =
-            taviq(QStringList{"in.txt", "--output", "out.wav", "--settings", "TAVIQ.INI"} + options);
+            m_folder.run(QStringList{"in.txt", "--output", "out.wav", "--settings", "TAVIQ.INI"} + options);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(soundFile(file("out.wav")).frames, frames);
+        QCOMPARE(soundFile(m_folder.file("out.wav")).frames, frames);
     }
 
     void soundSettings_areRead() {
-        writeBytes(file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\nSampleRate=16000\r\n");
-        writeBytes(file("in.txt"), "E");
-        QCOMPARE(taviq({"in.txt", "--output", "out.flac", "--settings", "TAVIQ.INI"}).exitCode, 0);
-        QCOMPARE(soundFile(file("out.flac")).rate, 16000);
+        writeBytes(m_folder.file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\nSampleRate=16000\r\n");
+        writeBytes(m_folder.file("in.txt"), "E");
+        QCOMPARE(m_folder.run({"in.txt", "--output", "out.flac", "--settings", "TAVIQ.INI"}).exitCode, 0);
+        QCOMPARE(soundFile(m_folder.file("out.flac")).rate, 16000);
         // Opus is written at a rate it takes.
-        QCOMPARE(taviq({"in.txt", "--output", "out.opus", "--settings", "TAVIQ.INI", "--rate", "44100"}).exitCode, 0);
-        QCOMPARE(soundFile(file("out.opus")).rate, 48000);
+        QCOMPARE(
+            m_folder.run({"in.txt", "--output", "out.opus", "--settings", "TAVIQ.INI", "--rate", "44100"}).exitCode, 0);
+        QCOMPARE(soundFile(m_folder.file("out.opus")).rate, 48000);
     }
 
     void unsendableCharacters_andBadSpeedLines_areReported() {
-        writeBytes(file("in.txt"), "CQ # DE G4ABC #\r\n@99,10\r\n<AR> !\r\n");
-        const ProcessResult result = taviq({"in.txt", "--output", "out.mp3", "--settings", "TAVIQ.INI"});
+        writeBytes(m_folder.file("in.txt"), "CQ # DE G4ABC #\r\n@99,10\r\n<AR> !\r\n");
+        const ProcessResult result = m_folder.run({"in.txt", "--output", "out.mp3", "--settings", "TAVIQ.INI"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QString::fromUtf8(result.err),
                  "taviq: in.txt:2: speeds go from 5 to 60 words per minute (@99,10); line skipped\n"
                  "taviq: not sent: \"#\" (2 times), \"<\" (1 time), \">\" (1 time), \"!\" (1 time)\n");
-        QVERIFY(soundFile(file("out.mp3")).frames > 0);
+        QVERIFY(soundFile(m_folder.file("out.mp3")).frames > 0);
     }
 
     void exitStatus_data() {
@@ -116,8 +110,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(int, exitCode);
         QFETCH(QString, error);
-        writeBytes(file("in.txt"), "CQ CQ DE G4ABC K");
-        const ProcessResult result = taviq(arguments);
+        writeBytes(m_folder.file("in.txt"), "CQ CQ DE G4ABC K");
+        const ProcessResult result = m_folder.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(error.isEmpty() ? result.err.isEmpty() : QString::fromUtf8(result.err).startsWith(error),
                  result.err.constData());
@@ -125,17 +119,16 @@ private slots:
     }
 
     void aFailedWrite_leavesTheEarlierFile() {
-        writeBytes(file("in.txt"), "E");
-        QDir(m_dir.path()).mkdir("out.wav.d");
-        writeBytes(file("old.wav"), "earlier");
+        writeBytes(m_folder.file("in.txt"), "E");
+        QDir(m_folder.path()).mkdir("out.wav.d");
+        writeBytes(m_folder.file("old.wav"), "earlier");
         // A folder where the file should go cannot be replaced.
-        QCOMPARE(taviq({"in.txt", "--output", "out.wav.d"}).exitCode, 2);
-        QDir(m_dir.path()).mkdir("dir.wav");
-        QCOMPARE(taviq({"in.txt", "--output", "dir.wav"}).exitCode, 1);
-        QVERIFY(QFileInfo(file("dir.wav")).isDir());
-        QCOMPARE(readBytes(file("old.wav")), QByteArray("earlier"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"in.txt", "old.wav", "TAVIQ.INI"}));
+        QCOMPARE(m_folder.run({"in.txt", "--output", "out.wav.d"}).exitCode, 2);
+        QDir(m_folder.path()).mkdir("dir.wav");
+        QCOMPARE(m_folder.run({"in.txt", "--output", "dir.wav"}).exitCode, 1);
+        QVERIFY(QFileInfo(m_folder.file("dir.wav")).isDir());
+        QCOMPARE(readBytes(m_folder.file("old.wav")), QByteArray("earlier"));
+        QCOMPARE(m_folder.files(), (QStringList{"in.txt", "old.wav", "TAVIQ.INI"}));
     }
 };
 

@@ -1,10 +1,10 @@
+#include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <pty.h>
 #include <sys/wait.h>
@@ -58,17 +58,10 @@ class TestCheckCommand : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-
-    ProcessResult taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
+    CommandFolder m_folder;
 
 private slots:
-    void init() {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile::remove(m_dir.filePath(name));
-        }
-    }
+    void init() { m_folder.clear(); }
 
     // stdout holds %1 where the checked file's name goes.
     void checkedFile_isReported_data() {
@@ -99,10 +92,10 @@ private slots:
         QFETCH(QByteArray, script);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
-        writeBytes(file("MY.SCR"), script);
-        const ProcessResult result = taviq({command, file("MY.SCR")});
+        writeBytes(m_folder.file("MY.SCR"), script);
+        const ProcessResult result = m_folder.run({command, m_folder.file("MY.SCR")});
         QCOMPARE(result.err, QByteArray());
-        QCOMPARE(QString::fromLatin1(result.out), withName(out, file("MY.SCR")));
+        QCOMPARE(QString::fromLatin1(result.out), withName(out, m_folder.file("MY.SCR")));
         QCOMPARE(result.exitCode, exitCode);
     }
 
@@ -124,7 +117,7 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(int, exitCode);
         QFETCH(QString, out);
-        const ProcessResult result = taviq({command, fixturePath(fixture)});
+        const ProcessResult result = m_folder.run({command, fixturePath(fixture)});
         QCOMPARE(QString::fromLatin1(result.out), withName(out, fixturePath(fixture)));
         QCOMPARE(result.exitCode, exitCode);
     }
@@ -141,11 +134,11 @@ private slots:
         QFETCH(QString, command);
         QFETCH(bool, folder);
         QFETCH(QString, err);
-        const QString name = file(folder ? "FOLDER.TOP" : "NONE.TOP");
+        const QString name = m_folder.file(folder ? "FOLDER.TOP" : "NONE.TOP");
         if (folder) {
             QDir().mkpath(name);
         }
-        const ProcessResult result = taviq({command, name});
+        const ProcessResult result = m_folder.run({command, name});
         QCOMPARE(QString::fromLatin1(result.err), withName(err, name));
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.exitCode, 2);
@@ -163,15 +156,17 @@ private slots:
     void withoutFile_checksTheFileOfTheSetting() {
         QFETCH(QString, command);
         QFETCH(QString, key);
-        writeBytes(file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
-        writeBytes(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GOOD.SCR")).toLatin1());
-        ProcessResult result = taviq({command, "--settings", file("SET.INI")});
+        writeBytes(m_folder.file("GOOD.SCR"), command == "check-topics" ? "[CALL]\r\nX" : "[1:1 CQ]\r\nX");
+        writeBytes(m_folder.file("SET.INI"),
+                   QString("[Taviq]\r\n%1=%2\r\n").arg(key, m_folder.file("GOOD.SCR")).toLatin1());
+        ProcessResult result = m_folder.run({command, "--settings", m_folder.file("SET.INI")});
         QCOMPARE(result.out, QByteArray("No errors detected\n"));
         QCOMPARE(result.exitCode, 0);
 
-        writeBytes(file("SET.INI"), QString("[Taviq]\r\n%1=%2\r\n").arg(key, file("GONE.SCR")).toLatin1());
-        result = taviq({command, "--settings=" + file("SET.INI")});
-        QVERIFY2(result.err.endsWith(file("GONE.SCR").toLatin1() + "\n"), result.err);
+        writeBytes(m_folder.file("SET.INI"),
+                   QString("[Taviq]\r\n%1=%2\r\n").arg(key, m_folder.file("GONE.SCR")).toLatin1());
+        result = m_folder.run({command, "--settings=" + m_folder.file("SET.INI")});
+        QVERIFY2(result.err.endsWith(m_folder.file("GONE.SCR").toLatin1() + "\n"), result.err);
         QCOMPARE(result.exitCode, 2);
     }
 
@@ -194,8 +189,8 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, script);
         QFETCH(QString, out);
-        writeBytes(file(name), script);
-        const ProcessResult result = taviq({command});
+        writeBytes(m_folder.file(name), script);
+        const ProcessResult result = m_folder.run({command});
         QCOMPARE(QString::fromLatin1(result.out), withName(out, name));
         QCOMPARE(result.exitCode, 1);
     }
@@ -209,7 +204,7 @@ private slots:
     }
     void usageErrors_exitWith2() {
         QFETCH(QStringList, arguments);
-        const ProcessResult result = taviq(arguments);
+        const ProcessResult result = m_folder.run(arguments);
         QVERIFY(!result.err.isEmpty());
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.exitCode, 2);
@@ -222,28 +217,28 @@ private slots:
     }
     void help_describesTheCommand() {
         QFETCH(QString, command);
-        const ProcessResult result = taviq({command, "--help"});
+        const ProcessResult result = m_folder.run({command, "--help"});
         QVERIFY(result.out.startsWith(("Usage: taviq " + command + " [options] [FILE]").toLatin1()));
         QVERIFY(result.out.contains("--settings"));
         QCOMPARE(result.exitCode, 0);
-        QVERIFY(taviq({"--help"}).out.contains(command.toLatin1()));
+        QVERIFY(m_folder.run({"--help"}).out.contains(command.toLatin1()));
     }
 
     // A script cannot retitle or clear the terminal that shows its faulty line: on a terminal
     // its control characters are shown; through a pipe they stay byte for byte.
     void faultyLine_controlCharactersAreShownOnATerminalOnly() {
-        writeBytes(file("esc.top"), QByteArray(";A\r\n;\x1b]0;PWNED\x07\x1b[2J\x7f\xc2\x9b\r\n"));
+        writeBytes(m_folder.file("esc.top"), QByteArray(";A\r\n;\x1b]0;PWNED\x07\x1b[2J\x7f\xc2\x9b\r\n"));
         const QByteArray raw = ";\x1b]0;PWNED\x07\x1b[2J\x7f\xc2\x9b";
-        const ProcessResult piped = taviq({"check-topics", "esc.top"});
+        const ProcessResult piped = m_folder.run({"check-topics", "esc.top"});
         QCOMPARE(piped.exitCode, 1);
         QCOMPARE(piped.out, "esc.top:2: error 10: No section headers found.\n  " + raw + "\n");
-        const QByteArray shown = outputOnTerminal(binPath("taviq"), {"check-topics", "esc.top"}, m_dir.path());
+        const QByteArray shown = outputOnTerminal(binPath("taviq"), {"check-topics", "esc.top"}, m_folder.path());
         QCOMPARE(shown, QByteArray("esc.top:2: error 10: No section headers found.\n  ;^[]0;PWNED^G^[[2J^?\\x9b\n"));
     }
 
     void openFailure_fileNameIsShownOnATerminal() {
-        const QByteArray shown =
-            outputOnTerminal(binPath("taviq"), {"check-topics", QString::fromLatin1("gone\x1b[2J.top")}, m_dir.path());
+        const QByteArray shown = outputOnTerminal(
+            binPath("taviq"), {"check-topics", QString::fromLatin1("gone\x1b[2J.top")}, m_folder.path());
         QVERIFY2(shown.contains("gone^[[2J.top\n"), shown.constData());
         QVERIFY(!shown.contains('\x1b'));
     }

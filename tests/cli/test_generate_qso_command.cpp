@@ -1,3 +1,4 @@
+#include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/special_files.h"
@@ -5,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,23 +24,14 @@ class TestGenerateQsoCommand : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-
-    ProcessResult taviq(const QStringList& arguments, const QByteArray& input = {}) {
-        return runProcess(binPath("taviq"), arguments, m_dir.path(), input);
-    }
+    CommandFolder m_folder;
 
     QStringList fixedScripts() const {
         return {"--phrases", fixturePath("qso/fixed.phr"), "--topics", fixturePath("qso/fixed.top"), "--class", "1"};
     }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
-    void init() {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile::remove(m_dir.filePath(name));
-        }
-    }
+    void init() { m_folder.clear(); }
 
     void usageErrors_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -66,11 +57,11 @@ private slots:
     void usageErrors() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        const ProcessResult result = taviq(QStringList{"generate-qso"} + fixedScripts() + arguments);
+        writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso"} + fixedScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
     void topLevel_data() {
@@ -98,7 +89,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        const ProcessResult result = taviq(arguments);
+        const ProcessResult result = m_folder.run(arguments);
         QCOMPARE(result.exitCode, exitCode);
         QVERIFY2(result.out.contains(out), result.out.constData());
         QVERIFY2(result.err.contains(err), result.err.constData());
@@ -114,65 +105,66 @@ private slots:
     void missingScript_isAUsageErrorAndKeepsTheQsoFile() {
         QFETCH(QString, option);
         QFETCH(QByteArray, message);
-        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
+        writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
         const ProcessResult result =
-            taviq(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
+            m_folder.run(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message), result.err.constData());
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
     // A run that wrote no QSO keeps the QSO file and says so; the exit status stays 1.
     void generationThatFails_exitsWith1AndKeepsTheQsoFile() {
-        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        const ProcessResult result = taviq(QStringList{"generate-qso", "--count", "5", "--require", "Z", "--on-missing",
-                                                       "replace", "--speed", "20,15"} +
-                                           fixedScripts());
+        writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso", "--count", "5", "--require", "Z",
+                                                              "--on-missing", "replace", "--speed", "20,15"} +
+                                                  fixedScripts());
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"
                                         "taviq: No QSO was generated; the QSO file TAVIQ.QSO was kept.\n"));
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(m_folder.files(), QStringList{"TAVIQ.QSO"});
     }
 
     void settingsFile_givesTheDefaults_andIsNeverChanged() {
         // The scripts are named relative to the working folder, so that the settings file is the
         // same wherever the tree is checked out.
         for (const QString name : {"fixed.phr", "fixed.top"}) {
-            QVERIFY(QFile::copy(fixturePath("qso/" + name), file(name)));
+            QVERIFY(QFile::copy(fixturePath("qso/" + name), m_folder.file(name)));
         }
         const QByteArray ini = "; mine\r\n[Taviq]\r\nCheckFlags=0\r\nCheckCharacters=KZ\r\nQSONum=2\r\nQSOClass=2\r\n"
                                "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\nQSOFilename=out.qso\r\n"
                                "Phrases=fixed.phr\r\nTopics=fixed.top\r\n";
-        writeBytes(file("my.ini"), ini);
+        writeBytes(m_folder.file("my.ini"), ini);
         // CheckFlags=0 is a new file: the default action, replace, fails on the missing K and Z.
-        ProcessResult result = taviq({"generate-qso", "--settings", file("my.ini"), "--on-missing", "warn"});
+        ProcessResult result =
+            m_folder.run({"generate-qso", "--settings", m_folder.file("my.ini"), "--on-missing", "warn"});
         QCOMPARE(result.exitCode, 0);
         const QByteArray qso = kFixedQso + " NAME JOHN\r\n@Not in this QSO: K Z \r\n\r\n\r\n";
-        QCOMPARE(readBytes(file("out.qso")), "@18,10\r\n" + qso + qso);
-        QCOMPARE(readBytes(file("my.ini")), ini);
+        QCOMPARE(readBytes(m_folder.file("out.qso")), "@18,10\r\n" + qso + qso);
+        QCOMPARE(readBytes(m_folder.file("my.ini")), ini);
 
-        result = taviq({"generate-qso", "--settings=" + file("my.ini"), "--no-speed", "--require", "", "--class", "1",
-                        "--count", "1", "--output", "other.qso"});
+        result = m_folder.run({"generate-qso", "--settings=" + m_folder.file("my.ini"), "--no-speed", "--require", "",
+                               "--class", "1", "--count", "1", "--output", "other.qso"});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readBytes(file("other.qso")), kFixedQso + "\r\n\r\n");
-        QCOMPARE(readBytes(file("my.ini")), ini);
+        QCOMPARE(readBytes(m_folder.file("other.qso")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(m_folder.file("my.ini")), ini);
     }
 
     void defaultSettingsFile_isNotCreated() {
         const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
         QVERIFY(!config.isEmpty());
-        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso", "--require", ""} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
         QVERIFY(!QDir(config + "/taviq").exists());
     }
 
     void requiredSmallLetters_meanCapitals() {
         const ProcessResult result =
-            taviq(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} + fixedScripts());
+            m_folder.run(QStringList{"generate-qso", "--require", "cq", "--on-missing", "replace"} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), kFixedQso + "\r\n\r\n");
     }
 
     void ask_takesTheAnswersFromTheTerminal_data() {
@@ -190,14 +182,14 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(int, written);
         QFETCH(int, prompts);
-        const ProcessResult result =
-            taviq(QStringList{"generate-qso", "--count", "3", "--require", "Z", "--on-missing", "ask"} + fixedScripts(),
-                  input);
+        const ProcessResult result = m_folder.run(
+            QStringList{"generate-qso", "--count", "3", "--require", "Z", "--on-missing", "ask"} + fixedScripts(),
+            input);
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.err.count("Characters missing from QSO number "), prompts);
         QVERIFY(result.err.contains("Characters missing from QSO number 1:  Z\n"));
         // No QSO written: no QSO file made.
-        QCOMPARE(readBytes(file("TAVIQ.QSO")),
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")),
                  written ? QByteArray(kFixedQso + "\r\n\r\n").repeated(written) : QByteArray("<missing>"));
     }
 
@@ -213,32 +205,33 @@ private slots:
                                     fixturePath("qso/weather.phr"),
                                     "--topics",
                                     fixturePath("qso/weather.top")};
-        QCOMPARE(taviq(arguments + QStringList{"--output", "a.qso"}).exitCode, 0);
-        QCOMPARE(taviq(arguments + QStringList{"--output", "b.qso"}).exitCode, 0);
-        QCOMPARE(readBytes(file("a.qso")), readBytes(file("b.qso")));
-        QVERIFY(readBytes(file("a.qso")).contains("SUNNY") && readBytes(file("a.qso")).contains("RAIN"));
+        QCOMPARE(m_folder.run(arguments + QStringList{"--output", "a.qso"}).exitCode, 0);
+        QCOMPARE(m_folder.run(arguments + QStringList{"--output", "b.qso"}).exitCode, 0);
+        QCOMPARE(readBytes(m_folder.file("a.qso")), readBytes(m_folder.file("b.qso")));
+        QVERIFY(readBytes(m_folder.file("a.qso")).contains("SUNNY") &&
+                readBytes(m_folder.file("a.qso")).contains("RAIN"));
     }
 
     void newQsoFile_getsTheUsualPermissions() {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        QCOMPARE(taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
+        QCOMPARE(m_folder.run(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
         struct stat st {};
-        QCOMPARE(::stat(file("TAVIQ.QSO").toLocal8Bit().constData(), &st), 0);
+        QCOMPARE(::stat(m_folder.file("TAVIQ.QSO").toLocal8Bit().constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, 0666 & ~mask);
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
+        QCOMPARE(m_folder.files(), QStringList{"TAVIQ.QSO"});
     }
 
     void qsoFileThatCannotBeWritten_isReported() {
         const ProcessResult result =
-            taviq(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} + fixedScripts());
+            m_folder.run(QStringList{"generate-qso", "--output", "no/such/folder/TAVIQ.QSO"} + fixedScripts());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("no/such/folder/TAVIQ.QSO"), result.err.constData());
     }
 
     // Outputs that are not plain files are written through and stay what they are.
     void outputFifo_isWrittenThrough() {
-        const QString fifo = file("out.fifo");
+        const QString fifo = m_folder.file("out.fifo");
         QVERIFY(makeFifo(QFile::encodeName(fifo).toStdString()));
         QByteArray got;
         std::thread reader([&] {
@@ -247,7 +240,7 @@ private slots:
                 got = in.readAll();
             }
         });
-        const ProcessResult result = taviq(
+        const ProcessResult result = m_folder.run(
             QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "out.fifo"} + fixedScripts());
         reader.join();
         QCOMPARE(result.exitCode, 0);
@@ -257,74 +250,78 @@ private slots:
     }
 
     void outputDeviceNode_isWrittenThroughAndStaysADevice() {
-        const std::string device = QFile::encodeName(file("null")).toStdString();
+        const std::string device = QFile::encodeName(m_folder.file("null")).toStdString();
         if (!makeNullDevice(device)) {
             QSKIP("device nodes cannot be made here");
         }
-        QCOMPARE(taviq(QStringList{"generate-qso", "--require", "", "--output", "null"} + fixedScripts()).exitCode, 0);
+        QCOMPARE(
+            m_folder.run(QStringList{"generate-qso", "--require", "", "--output", "null"} + fixedScripts()).exitCode,
+            0);
         struct stat st {};
         QCOMPARE(::lstat(device.c_str(), &st), 0);
         QVERIFY(S_ISCHR(st.st_mode));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"null"});
-        QFile::remove(file("null"));
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"null"});
+        QFile::remove(m_folder.file("null"));
     }
 
     void outputDevStdout_writesThePipe() {
-        const ProcessResult result = taviq(
+        const ProcessResult result = m_folder.run(
             QStringList{"generate-qso", "--require", "", "--count", "2", "--output", "/dev/stdout"} + fixedScripts());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray(kFixedQso + "\r\n\r\n").repeated(2));
-        QVERIFY(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(m_folder.files().isEmpty());
     }
 
     // A link chosen as the QSO file: its target is replaced, the link stays.
     void outputLink_replacesItsTarget() {
-        QDir().mkdir(file("real"));
-        writeBytes(file("real/my.qso"), "old QSOs\r\n");
-        QVERIFY(QFile::link("real/my.qso", file("TAVIQ.QSO")));
-        QCOMPARE(taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
-        QVERIFY(QFileInfo(file("TAVIQ.QSO")).isSymLink());
-        QCOMPARE(readBytes(file("real/my.qso")), QByteArray(kFixedQso + "\r\n\r\n"));
-        QCOMPARE(QDir(file("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"my.qso"});
+        QDir().mkdir(m_folder.file("real"));
+        writeBytes(m_folder.file("real/my.qso"), "old QSOs\r\n");
+        QVERIFY(QFile::link("real/my.qso", m_folder.file("TAVIQ.QSO")));
+        QCOMPARE(m_folder.run(QStringList{"generate-qso", "--require", ""} + fixedScripts()).exitCode, 0);
+        QVERIFY(QFileInfo(m_folder.file("TAVIQ.QSO")).isSymLink());
+        QCOMPARE(readBytes(m_folder.file("real/my.qso")), QByteArray(kFixedQso + "\r\n\r\n"));
+        QCOMPARE(QDir(m_folder.file("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"my.qso"});
     }
 
     // A read-only QSO file is never replaced: the run is refused before it starts.
     void readOnlyQsoFile_isKept() {
-        writeBytes(file("TAVIQ.QSO"), "old QSOs\r\n");
-        QFile::setPermissions(file("TAVIQ.QSO"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        const ProcessResult result = taviq(QStringList{"generate-qso", "--require", ""} + fixedScripts());
+        writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
+        QFile::setPermissions(m_folder.file("TAVIQ.QSO"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso", "--require", ""} + fixedScripts());
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err, QByteArray("taviq: Could not replace the QSO file TAVIQ.QSO: the file is read-only\n"));
-        QCOMPARE(readBytes(file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"TAVIQ.QSO"});
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+        QCOMPARE(m_folder.files(), QStringList{"TAVIQ.QSO"});
     }
 
     // A name of 250 bytes leaves no room for a longer temporary name: the save still works.
     void longQsoFileName_works() {
         const QString name = QString(246, 'q') + ".QSO";
-        QCOMPARE(taviq(QStringList{"generate-qso", "--require", "", "--output", name} + fixedScripts()).exitCode, 0);
-        QCOMPARE(readBytes(file(name)), QByteArray(kFixedQso + "\r\n\r\n"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(m_folder.run(QStringList{"generate-qso", "--require", "", "--output", name} + fixedScripts()).exitCode,
+                 0);
+        QCOMPARE(readBytes(m_folder.file(name)), QByteArray(kFixedQso + "\r\n\r\n"));
+        QCOMPARE(m_folder.files(), QStringList{name});
     }
 
     // On a full disk the run stops at the first write that fails, even for 2,147,483,647
     // QSOs, names the QSO file, and keeps the old one.
     void fullDisk_stopsAtOnceAndKeepsTheQsoFile() {
-        SmallDisk disk(QFile::encodeName(file("disk")).toStdString(), 64 * 1024);
+        SmallDisk disk(QFile::encodeName(m_folder.file("disk")).toStdString(), 64 * 1024);
         if (!disk.mounted()) {
             QSKIP("no tmpfs can be mounted here");
         }
-        const QString qsoFile = file("disk/TAVIQ.QSO");
+        const QString qsoFile = m_folder.file("disk/TAVIQ.QSO");
         writeBytes(qsoFile, "old QSOs\r\n");
         disk.fill("filler");
         const ProcessResult result =
-            taviq(QStringList{"generate-qso", "--require", "", "--count", "2147483647", "--output", qsoFile} +
-                  fixedScripts());
+            m_folder.run(QStringList{"generate-qso", "--require", "", "--count", "2147483647", "--output", qsoFile} +
+                         fixedScripts());
         QCOMPARE(result.exitCode, 2);
         QCOMPARE(result.err,
                  "taviq: Could not write the QSO file " + QFile::encodeName(qsoFile) + ": No space left on device\n");
         QCOMPARE(readBytes(qsoFile), QByteArray("old QSOs\r\n"));
-        QCOMPARE(QDir(file("disk")).entryList(QDir::Files | QDir::Hidden), (QStringList{"filler", "TAVIQ.QSO"}));
+        QCOMPARE(QDir(m_folder.file("disk")).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"filler", "TAVIQ.QSO"}));
     }
 };
 

@@ -1,10 +1,10 @@
+#include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace taviq::test;
@@ -28,11 +28,7 @@ class TestGenerateTestsCommand : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-
-    ProcessResult taviq(const QStringList& arguments, const QByteArray& input = {}) {
-        return runProcess(binPath("taviq"), QStringList{"generate-tests"} + arguments, m_dir.path(), input);
-    }
+    CommandFolder m_folder{QStringList{"generate-tests"}};
 
     // The run's scripts, no required characters, and the shipped example templates.
     QStringList runScripts() const {
@@ -42,10 +38,9 @@ private:
                 "--template", "TEMPLATE.TPL",
                 "--seed",     "42"};
     }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
     // The files a run made: everything but the templates and the settings file.
     QStringList made() const {
-        QStringList names = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList names = QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
         names.removeAll("TEMPLATE.TPL");
         names.removeAll("TEMPLATE.TPA");
         names.removeAll("TAVIQ.INI");
@@ -54,11 +49,9 @@ private:
 
 private slots:
     void init() {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile::remove(m_dir.filePath(name));
-        }
-        writeBytes(file("TEMPLATE.TPL"), readBytes(distPath("TEMPLATE.TPL")));
-        writeBytes(file("TEMPLATE.TPA"), readBytes(distPath("TEMPLATE.TPA")));
+        m_folder.clear();
+        writeBytes(m_folder.file("TEMPLATE.TPL"), readBytes(distPath("TEMPLATE.TPL")));
+        writeBytes(m_folder.file("TEMPLATE.TPA"), readBytes(distPath("TEMPLATE.TPA")));
     }
 
     void usageErrors_writeNothing_data() {
@@ -78,15 +71,15 @@ private slots:
     void usageErrors_writeNothing() {
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
-        const ProcessResult result = taviq(runScripts() + arguments);
+        const ProcessResult result = m_folder.run(runScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QCOMPARE(made(), QStringList());
     }
 
     void missingAnswerTemplate_isAUsageError() {
-        QFile::remove(file("TEMPLATE.TPA"));
-        const ProcessResult result = taviq(runScripts());
+        QFile::remove(m_folder.file("TEMPLATE.TPA"));
+        const ProcessResult result = m_folder.run(runScripts());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains("TEMPLATE.TPA"), result.err.constData());
         QCOMPARE(made(), QStringList());
@@ -99,7 +92,7 @@ private slots:
     }
     void success_writesExactlyTheTestSets() {
         QFETCH(int, count);
-        const ProcessResult result = taviq(runScripts() + QStringList{"--count", QString::number(count)});
+        const ProcessResult result = m_folder.run(runScripts() + QStringList{"--count", QString::number(count)});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(made(), testSets("TEMPLAT", count));
@@ -109,26 +102,26 @@ private slots:
         // Fill in the Blanks (flag 2), three tests, speed codes 18,10 from the settings file.
         const QByteArray ini = "[Taviq]\r\nCheckFlags=1\r\nCheckCharacters=CQDEK\r\nTestNum=3\r\nTestFormatFlags=2\r\n"
                                "EmbedSpeedCodes=1\r\nCharacterSpeed=18\r\nCodeSpeed=10\r\n";
-        writeBytes(file("TAVIQ.INI"), ini);
+        writeBytes(m_folder.file("TAVIQ.INI"), ini);
         const ProcessResult result =
-            taviq({"--settings", file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"), "--topics",
-                   fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
+            m_folder.run({"--settings", m_folder.file("TAVIQ.INI"), "--phrases", fixturePath("written_tests/RUN.PHR"),
+                          "--topics", fixturePath("written_tests/RUN.TOP"), "--template", "TEMPLATE.TPL"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(made(), testSets("TEMPLAT", 3));
-        QCOMPARE(readBytes(file("TAVIQ.INI")), ini);
-        QVERIFY(readBytes(file("TEMPLATC.QST")).startsWith("@18,10\r\nCQ CQ DE "));
-        const QByteArray test = readBytes(file("TEMPLATA.TST"));
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.INI")), ini);
+        QVERIFY(readBytes(m_folder.file("TEMPLATC.QST")).startsWith("@18,10\r\nCQ CQ DE "));
+        const QByteArray test = readBytes(m_folder.file("TEMPLATA.TST"));
         QVERIFY2(test.contains("CQ CQ DE ") && test.contains("RST ___"), test.constData());
-        QVERIFY(readBytes(file("TEMPLATA.ANS")).contains("Zembrit speed details:\r\n"));
+        QVERIFY(readBytes(m_folder.file("TEMPLATA.ANS")).contains("Zembrit speed details:\r\n"));
     }
 
     void formats_combineAndOverrideTheSettings() {
-        const ProcessResult result =
-            taviq(runScripts() + QStringList{"--format", "qa", "--format", "fib", "--qso-on-answers", "--no-speed"});
+        const ProcessResult result = m_folder.run(
+            runScripts() + QStringList{"--format", "qa", "--format", "fib", "--qso-on-answers", "--no-speed"});
         QCOMPARE(result.exitCode, 0);
-        const QByteArray test = readBytes(file("TEMPLATA.TST"));
-        const QByteArray answers = readBytes(file("TEMPLATA.ANS"));
-        const QByteArray code = readBytes(file("TEMPLATA.QST"));
+        const QByteArray test = readBytes(m_folder.file("TEMPLATA.TST"));
+        const QByteArray answers = readBytes(m_folder.file("TEMPLATA.ANS"));
+        const QByteArray code = readBytes(m_folder.file("TEMPLATA.QST"));
         QVERIFY2(test.contains(" 1) CALL\t 1) ") && test.contains("CQ CQ DE ______"), test.constData());
         QVERIFY(!test.contains("\tA "));
         QVERIFY(answers.contains(" 3) NAME\t 3) "));
@@ -137,28 +130,29 @@ private slots:
     }
 
     void fixedSeed_makesTheSameSetsAgain() {
-        QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
+        QVERIFY(m_folder.run(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
         QMap<QString, QByteArray> first;
         for (const QString& name : made()) {
-            first[name] = readBytes(file(name));
+            first[name] = readBytes(m_folder.file(name));
         }
-        QVERIFY(taviq(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
+        QVERIFY(m_folder.run(runScripts() + QStringList{"--count", "2"}).exitCode == 0);
         for (const QString& name : made()) {
-            QCOMPARE(readBytes(file(name)), first.value(name));
+            QCOMPARE(readBytes(m_folder.file(name)), first.value(name));
         }
     }
 
     void qsoThatCannotBeGenerated_exitsWithOne() {
-        const ProcessResult result = taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
+        const ProcessResult result =
+            m_folder.run(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains("Could not generate a QSO "), result.err.constData());
-        QVERIFY(!QFile::exists(file("TEMPLATA.TST")));
+        QVERIFY(!QFile::exists(m_folder.file("TEMPLATA.TST")));
     }
 
     // The user gave test B up: no error for it and no file of it; set A is whole.
     void abortInThePrompt_keepsTheTestsBeforeItAndNothingOfTheAbortedOne() {
         const ProcessResult result =
-            taviq(runScripts() + QStringList{"--require", "%", "--on-missing", "ask", "--count", "3"}, "i\na\n");
+            m_folder.run(runScripts() + QStringList{"--require", "%", "--on-missing", "ask", "--count", "3"}, "i\na\n");
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(!result.err.contains("Could not generate test "), result.err.constData());
         QCOMPARE(made(), testSets("TEMPLAT", 1));

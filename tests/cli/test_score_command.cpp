@@ -1,10 +1,10 @@
+#include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace taviq::test;
@@ -20,24 +20,20 @@ class TestScoreCommand : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    CommandFolder m_folder;
 
-    ProcessResult taviq(const QStringList& arguments) { return runProcess(binPath("taviq"), arguments, m_dir.path()); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
     QString historyFile() const { return qEnvironmentVariable("XDG_DATA_HOME") + "/taviq/scores.csv"; }
 
 private slots:
     void init() {
-        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden)) {
-            QFile::remove(m_dir.filePath(name));
-        }
+        m_folder.clear();
         QFile::remove(historyFile());
-        writeBytes(file("T.QST"), kSource);
-        writeBytes(file("C.TXT"), kCopy);
+        writeBytes(m_folder.file("T.QST"), kSource);
+        writeBytes(m_folder.file("C.TXT"), kCopy);
     }
 
     void score_printsSummaryTableAndMarkedCopy() {
-        const ProcessResult result = taviq({"score", "T.QST", "C.TXT"});
+        const ProcessResult result = m_folder.run({"score", "T.QST", "C.TXT"});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QByteArray("Code source:  T.QST at 20/15 wpm\n"
@@ -70,7 +66,7 @@ private slots:
     }
 
     void formatCsv_printsOneLinePerCharacter() {
-        const ProcessResult result = taviq({"score", "--format", "csv", "T.QST", "C.TXT"});
+        const ProcessResult result = m_folder.run({"score", "--format", "csv", "T.QST", "C.TXT"});
         QCOMPARE(result.exitCode, 0);
         const QList<QByteArray> lines = result.out.split('\n');
         QCOMPARE(lines.value(0), QByteArray("Character,Sent,Right,Wrong,Missed,Error rate,Copied as"));
@@ -79,16 +75,16 @@ private slots:
     }
 
     void emptyCopy_scoresZero() {
-        writeBytes(file("C.TXT"), QByteArray());
-        const ProcessResult result = taviq({"score", "T.QST", "C.TXT"});
+        writeBytes(m_folder.file("C.TXT"), QByteArray());
+        const ProcessResult result = m_folder.run({"score", "T.QST", "C.TXT"});
         QCOMPARE(result.exitCode, 0);
         QVERIFY(result.out.contains("Accuracy:     0.0 %\n"));
         QVERIFY(result.out.contains("\n[-HELLO] [-WORLD] [-73]\n"));
     }
 
     void student_addsTheScoreToTheHistory() {
-        QCOMPARE(taviq({"score", "--student", "Ann Lee", "T.QST", "C.TXT"}).exitCode, 0);
-        QCOMPARE(taviq({"score", "--student", "Ann Lee", "T.QST", "T.QST"}).exitCode, 0);
+        QCOMPARE(m_folder.run({"score", "--student", "Ann Lee", "T.QST", "C.TXT"}).exitCode, 0);
+        QCOMPARE(m_folder.run({"score", "--student", "Ann Lee", "T.QST", "T.QST"}).exitCode, 0);
         const QList<QByteArray> lines = readBytes(historyFile()).split('\n');
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith("Date,Student,"));
@@ -123,8 +119,8 @@ private slots:
         QFETCH(QByteArray, copy);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        writeBytes(file("C.TXT"), copy);
-        const ProcessResult result = taviq(QStringList{"score"} + arguments);
+        writeBytes(m_folder.file("C.TXT"), copy);
+        const ProcessResult result = m_folder.run(QStringList{"score"} + arguments);
         QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.out, QByteArray());
         QVERIFY2(result.err.startsWith("taviq: ") && result.err.contains(message.toUtf8()), result.err.constData());
@@ -133,7 +129,7 @@ private slots:
     void historyThatCannotBeWritten_isReportedAfterTheScore() {
         // A folder where the history file should be: no file can be written there.
         QVERIFY(QDir().mkpath(historyFile()));
-        const ProcessResult result = taviq({"score", "--student", "Ann", "T.QST", "C.TXT"});
+        const ProcessResult result = m_folder.run({"score", "--student", "Ann", "T.QST", "C.TXT"});
         QVERIFY(QDir().rmdir(historyFile()));
         QCOMPARE(result.exitCode, 1);
         QVERIFY(result.out.contains("Accuracy:     83.3 %"));
