@@ -12,8 +12,8 @@
 
 namespace taviq::dialogs {
 
-CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& set)
-    : help::HelpDialog(owner, QStringLiteral("CheckCharacters"), help::HcCheckFor), m_set(set) {
+CheckCharactersDialog::CheckCharactersDialog(QWidget* owner)
+    : help::HelpDialog(owner, QStringLiteral("CheckCharacters"), help::HcCheckFor) {
     setWindowTitle(QStringLiteral("Character checking"));
     const shell::DialogUnits units(font());
 
@@ -34,7 +34,6 @@ CheckCharactersDialog::CheckCharactersDialog(QWidget* owner, common::CharSet& se
 
     LayOutSettingsDialog(this, frame);
 
-    m_list->put(set);
     showCount();
     connect(m_list, &CharacterListBox::itemSelectionChanged, this, &CheckCharactersDialog::showCount);
     m_list->setFocus();
@@ -44,8 +43,16 @@ void CheckCharactersDialog::showCount() {
     m_count->setText(QString::number(m_list->selectedCount()));
 }
 
+void CheckCharactersDialog::loadFrom(const common::CharSet& set) {
+    m_list->put(set);
+    showCount();
+}
+
+void CheckCharactersDialog::storeTo(common::CharSet& set) const {
+    set = m_list->get();
+}
+
 void CheckCharactersDialog::accept() {
-    m_set = m_list->get();
     done(shell::IdOk);
 }
 

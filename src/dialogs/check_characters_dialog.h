@@ -17,17 +17,19 @@ class CheckCharactersDialog final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(CheckCharactersDialog)
 
 public:
-    // set: the required characters, shown now and replaced only by OK.
-    CheckCharactersDialog(QWidget* owner, common::CharSet& set);
+    explicit CheckCharactersDialog(QWidget* owner);
+
+    // The slice: the required characters.
+    void loadFrom(const common::CharSet& set);
+    void storeTo(common::CharSet& set) const;
 
     CharacterListBox* list() const { return m_list; }
 
-    void accept() override;
+    void accept() override; // OK ends the dialog with 1
 
 private:
     void showCount();
 
-    common::CharSet& m_set;
     CharacterListBox* m_list = nullptr; // 309
     QLabel* m_count = nullptr;          // 312
 };

@@ -84,23 +84,35 @@ private:
 } // namespace
 
 std::vector<QRadioButton*> MakeRadioGroup(QWidget* parent, QBoxLayout* column, int firstId,
-                                          std::span<const char* const> texts, std::span<std::int16_t* const> flags) {
+                                          std::span<const char* const> texts) {
     auto* group = new QButtonGroup(parent);
     std::vector<QRadioButton*> radios;
-    bool checked = false;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto* radio = new QRadioButton(QString::fromLatin1(texts[i]), parent);
         const int id = firstId + int(i);
         radio->setObjectName(QStringLiteral("control_%1").arg(id));
         group->addButton(radio, id);
         column->addWidget(radio);
-        if (!checked && *flags[i] != 0) {
-            radio->setChecked(true);
-            checked = true;
-        }
         radios.push_back(radio);
     }
     return radios;
+}
+
+void CheckFirstSet(std::span<QRadioButton* const> radios, std::span<const std::int16_t> flags) {
+    // An exclusive group keeps one button checked: it lets go while the buttons are set.
+    QButtonGroup* group = radios.empty() ? nullptr : radios.front()->group();
+    if (group) {
+        group->setExclusive(false);
+    }
+    bool checked = false;
+    for (std::size_t i = 0; i < radios.size(); ++i) {
+        const bool first = !checked && flags[i] != 0;
+        radios[i]->setChecked(first);
+        checked = checked || first;
+    }
+    if (group) {
+        group->setExclusive(true);
+    }
 }
 
 QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {

@@ -33,10 +33,13 @@ void LayOutSettingsDialog(help::HelpDialog* dialog, QGroupBox* frame);
 QScrollBar* MakeValueScrollBar(QWidget* parent, int id);
 
 // One radio button per text, one of a group, added in order to `column` and named
-// "control_<firstId + i>". The first whose flag is set starts checked: a hand-edited settings
-// file may set several. flags holds one flag per text.
+// "control_<firstId + i>".
 std::vector<QRadioButton*> MakeRadioGroup(QWidget* parent, QBoxLayout* column, int firstId,
-                                          std::span<const char* const> texts, std::span<std::int16_t* const> flags);
+                                          std::span<const char* const> texts);
+
+// Checks the first radio button whose flag is set, none if none is: a hand-edited settings
+// file may set several. flags holds one flag per button.
+void CheckFirstSet(std::span<QRadioButton* const> radios, std::span<const std::int16_t> flags);
 
 // A horizontal scroll bar over a slider setting and the static beside it that shows its
 // position in decimal: a line step of 1, a page step of 10, never beyond the range.

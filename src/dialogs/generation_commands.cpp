@@ -24,13 +24,15 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
     common::Random random;
     settings::ProgramSettings& settings = store.settings();
     qso::QsoRunResult result;
-    GenerationDialog dialog(&window, kQsoGenerateForm, settings.QSONum, settings.QSOClass,
+    GenerationDialog dialog(&window, kQsoGenerateForm,
                             [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
                                 result = qso::RunQsoGeneration(settings, count, type, tempFile, ui, counter, random);
                             });
+    dialog.loadFrom(settings.QSONum, settings.QSOClass);
     if (dialog.exec() != shell::IdQsoGo) {
         return;
     }
+    dialog.storeTo(settings.QSONum, settings.QSOClass);
     store.setChanged();
     // A temporary file that could not be written completely (the run has said why), or one
     // that holds no QSO, never takes the place of the QSO file.
@@ -69,16 +71,17 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     // The merge of the sheets goes on with the generator of the first phase.
     common::Random random;
     written_tests::TestCodesResult codes;
-    GenerationDialog dialog(&window, kTestGenerateForm, settings.TestNum, settings.TestClass,
-                            [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
-                                codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui, counter,
-                                                                         random);
-                            });
+    GenerationDialog dialog(
+        &window, kTestGenerateForm, [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+            codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui, counter, random);
+        });
+    dialog.loadFrom(settings.TestNum, settings.TestClass);
     if (dialog.exec() != shell::IdTestGo) {
         const shell::WaitCursor wait;
         written_tests::DeleteTestWorkFiles(*directory, settings.TestNum.Position);
         return;
     }
+    dialog.storeTo(settings.TestNum, settings.TestClass);
     store.setChanged();
     if (!codes.Success) {
         return;

@@ -49,11 +49,9 @@ private:
     GenerationDialog& m_dialog;
 };
 
-GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
-                                   settings::SliderSetting& type, Run run)
+GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, Run run)
     : help::HelpDialog(owner, QString::fromLatin1(form.resourceName), form.helpContext), m_form(form),
-      m_run(std::move(run)), m_countSetting(count), m_typeSetting(type), m_messages(this),
-      m_display(std::make_unique<RunDisplay>(*this)) {
+      m_run(std::move(run)), m_messages(this), m_display(std::make_unique<RunDisplay>(*this)) {
     setWindowTitle(QString::fromLatin1(form.caption));
     const shell::DialogUnits units(font());
 
@@ -104,12 +102,20 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, s
     setTabOrder(help, m_count->bar());
     setTabOrder(m_count->bar(), m_type->bar());
 
-    m_count->loadFrom(count);
-    m_type->loadFrom(type);
     m_go->setFocus();
 }
 
 GenerationDialog::~GenerationDialog() = default;
+
+void GenerationDialog::loadFrom(const settings::SliderSetting& count, const settings::SliderSetting& type) {
+    m_count->loadFrom(count);
+    m_type->loadFrom(type);
+}
+
+void GenerationDialog::storeTo(settings::SliderSetting& count, settings::SliderSetting& type) const {
+    m_count->storeTo(count);
+    m_type->storeTo(type);
+}
 
 void GenerationDialog::done(int result) {
     if (!m_running) {
@@ -127,9 +133,6 @@ void GenerationDialog::go() {
         m_run(m_count->value(), m_type->value(), {m_messages, *m_display, *m_display}, *m_display);
     }
     m_running = false;
-    // The count stays where the run left it: the last QSO or test attempted.
-    m_count->storeTo(m_countSetting);
-    m_type->storeTo(m_typeSetting);
     done(m_form.goId);
 }
 

@@ -4,8 +4,7 @@
 // and Help. GO! runs the generation while the dialog stays on the screen: the dialog owns
 // the run's messages and characters-missing prompts, its count follows the QSO being made
 // and its number shows the failed attempts ("3[1]" ... "3[;]"), painted as they happen, since
-// the run handles no events. Then the controls go back into the slice and the dialog ends
-// with GO!'s id.
+// the run handles no events. Then the dialog ends with GO!'s id.
 
 #include "dialog_controls.h"
 #include "help/help_dialog.h"
@@ -52,10 +51,13 @@ public:
     // its display and the dialog as the owner of its prompts.
     using Run = std::function<void(int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter)>;
 
-    // count and type: the generation slice, loaded now and stored back only by GO!.
-    GenerationDialog(QWidget* owner, const GenerationForm& form, settings::SliderSetting& count,
-                     settings::SliderSetting& type, Run run);
+    GenerationDialog(QWidget* owner, const GenerationForm& form, Run run);
     ~GenerationDialog() override;
+
+    // The slice: the number and the type of the generation. The number stored after GO! is
+    // where the run left it, the last QSO or test attempted.
+    void loadFrom(const settings::SliderSetting& count, const settings::SliderSetting& type);
+    void storeTo(settings::SliderSetting& count, settings::SliderSetting& type) const;
 
     NumberedScrollBar& countControl() { return *m_count; }
     NumberedScrollBar& typeControl() { return *m_type; }
@@ -71,8 +73,6 @@ private:
 
     const GenerationForm m_form;
     Run m_run;
-    settings::SliderSetting& m_countSetting;
-    settings::SliderSetting& m_typeSetting;
     NumberedScrollBar* m_count;
     NumberedScrollBar* m_type;
     shell::BitmapButton* m_go;

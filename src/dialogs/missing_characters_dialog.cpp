@@ -11,10 +11,16 @@
 
 namespace taviq::dialogs {
 
-MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : help::HelpDialog(owner, QStringLiteral("MissingCharacters"), help::HcMissingAction),
-      m_flags{&settings.MissingShowMessage, &settings.MissingNoAction, &settings.MissingInsertWarning,
-              &settings.MissingReplaceQso} {
+namespace {
+
+constexpr std::array kFlags{&settings::ProgramSettings::MissingShowMessage, &settings::ProgramSettings::MissingNoAction,
+                            &settings::ProgramSettings::MissingInsertWarning,
+                            &settings::ProgramSettings::MissingReplaceQso};
+
+} // namespace
+
+MissingCharactersDialog::MissingCharactersDialog(QWidget* owner)
+    : help::HelpDialog(owner, QStringLiteral("MissingCharacters"), help::HcMissingAction) {
     setWindowTitle(QStringLiteral("Character checking"));
     static const char* const kTexts[4] = {"Display error message.", "Take no action.",
                                           "Insert warning in generated code.", "Discard QSO, produce a replacement."};
@@ -22,15 +28,26 @@ MissingCharactersDialog::MissingCharactersDialog(QWidget* owner, settings::Progr
     auto* frame = new QGroupBox(this);
     auto* column = new QVBoxLayout(frame);
     column->addWidget(new QLabel(QStringLiteral("If characters are missing from QSO..."), frame));
-    const std::vector<QRadioButton*> radios = MakeRadioGroup(frame, column, 305, kTexts, m_flags);
+    const std::vector<QRadioButton*> radios = MakeRadioGroup(frame, column, 305, kTexts);
     std::copy(radios.begin(), radios.end(), m_radios.begin());
     LayOutSettingsDialog(this, frame);
 }
 
-void MissingCharactersDialog::accept() {
-    for (std::size_t i = 0; i < m_radios.size(); ++i) {
-        *m_flags[i] = m_radios[i]->isChecked() ? 1 : 0;
+void MissingCharactersDialog::loadFrom(const settings::ProgramSettings& settings) {
+    std::array<std::int16_t, kFlags.size()> flags{};
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        flags[i] = settings.*kFlags[i];
     }
+    CheckFirstSet(m_radios, flags);
+}
+
+void MissingCharactersDialog::storeTo(settings::ProgramSettings& settings) const {
+    for (std::size_t i = 0; i < kFlags.size(); ++i) {
+        settings.*kFlags[i] = m_radios[i]->isChecked() ? 1 : 0;
+    }
+}
+
+void MissingCharactersDialog::accept() {
     done(shell::IdOk);
 }
 

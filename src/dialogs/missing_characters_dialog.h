@@ -7,7 +7,6 @@
 #include "settings/settings.h"
 
 #include <array>
-#include <cstdint>
 
 class QRadioButton;
 
@@ -18,14 +17,16 @@ class MissingCharactersDialog final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(MissingCharactersDialog)
 
 public:
-    // The slice: MissingShowMessage, MissingNoAction, MissingInsertWarning and
-    // MissingReplaceQso of settings, shown now and stored only by OK.
-    MissingCharactersDialog(QWidget* owner, settings::ProgramSettings& settings);
+    explicit MissingCharactersDialog(QWidget* owner);
 
-    void accept() override;
+    // The slice: MissingShowMessage, MissingNoAction, MissingInsertWarning and
+    // MissingReplaceQso of settings.
+    void loadFrom(const settings::ProgramSettings& settings);
+    void storeTo(settings::ProgramSettings& settings) const;
+
+    void accept() override; // OK ends the dialog with 1
 
 private:
-    std::array<std::int16_t*, 4> m_flags;
     std::array<QRadioButton*, 4> m_radios{};
 };
 

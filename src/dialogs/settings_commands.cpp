@@ -14,8 +14,10 @@ namespace taviq::dialogs {
 namespace {
 
 template <typename Dialog, typename Slice> void runSettingsDialog(shell::CommandWindow& window, Slice& slice) {
-    Dialog dialog(&window, slice);
+    Dialog dialog(&window);
+    dialog.loadFrom(slice);
     if (dialog.exec() == shell::IdOk) {
+        dialog.storeTo(slice);
         window.settingsStore().setChanged();
     }
 }

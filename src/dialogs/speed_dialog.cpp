@@ -12,8 +12,7 @@
 
 namespace taviq::dialogs {
 
-SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
-    : help::HelpDialog(owner, QStringLiteral("Speed"), help::HcSpeed), m_settings(settings) {
+SpeedDialog::SpeedDialog(QWidget* owner) : help::HelpDialog(owner, QStringLiteral("Speed"), help::HcSpeed) {
     setWindowTitle(QStringLiteral("Speed codes"));
     const shell::DialogUnits units(font());
 
@@ -36,10 +35,6 @@ SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
     grid->setColumnStretch(1, 1);
     LayOutSettingsDialog(this, frame);
 
-    m_code->loadFrom(settings.CodeSpeed);
-    m_character->loadFrom(settings.CharacterSpeed);
-    m_embed->setChecked(settings.EmbedSpeedCodes == 1);
-
     connect(m_code, &NumberedScrollBar::moved, this, [this](int code) {
         if (m_character->value() < code) {
             m_character->bar()->setValue(code);
@@ -52,10 +47,19 @@ SpeedDialog::SpeedDialog(QWidget* owner, settings::ProgramSettings& settings)
     });
 }
 
+void SpeedDialog::loadFrom(const settings::ProgramSettings& settings) {
+    m_code->loadFrom(settings.CodeSpeed);
+    m_character->loadFrom(settings.CharacterSpeed);
+    m_embed->setChecked(settings.EmbedSpeedCodes == 1);
+}
+
+void SpeedDialog::storeTo(settings::ProgramSettings& settings) const {
+    m_code->storeTo(settings.CodeSpeed);
+    m_character->storeTo(settings.CharacterSpeed);
+    settings.EmbedSpeedCodes = m_embed->isChecked() ? 1 : 0;
+}
+
 void SpeedDialog::accept() {
-    m_code->storeTo(m_settings.CodeSpeed);
-    m_character->storeTo(m_settings.CharacterSpeed);
-    m_settings.EmbedSpeedCodes = m_embed->isChecked() ? 1 : 0;
     done(shell::IdOk);
 }
 

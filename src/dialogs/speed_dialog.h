@@ -18,17 +18,18 @@ class SpeedDialog final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(SpeedDialog)
 
 public:
-    // The slice: CodeSpeed, CharacterSpeed and EmbedSpeedCodes of settings, shown now and
-    // stored only by OK.
-    SpeedDialog(QWidget* owner, settings::ProgramSettings& settings);
+    explicit SpeedDialog(QWidget* owner);
+
+    // The slice: CodeSpeed, CharacterSpeed and EmbedSpeedCodes of settings.
+    void loadFrom(const settings::ProgramSettings& settings);
+    void storeTo(settings::ProgramSettings& settings) const;
 
     NumberedScrollBar& codeSpeed() { return *m_code; }
     NumberedScrollBar& characterSpeed() { return *m_character; }
 
-    void accept() override;
+    void accept() override; // OK ends the dialog with 1
 
 private:
-    settings::ProgramSettings& m_settings;
     NumberedScrollBar* m_code;      // 1004, 1008
     NumberedScrollBar* m_character; // 1005, 1009
     QCheckBox* m_embed;             // 1001

@@ -7,9 +7,9 @@
 #include "settings/settings.h"
 
 #include <array>
-#include <cstdint>
 
-class QAbstractButton;
+class QCheckBox;
+class QRadioButton;
 
 namespace taviq::dialogs {
 
@@ -18,15 +18,18 @@ class TestFormatDialog final : public help::HelpDialog {
     Q_DISABLE_COPY_MOVE(TestFormatDialog)
 
 public:
-    // The slice: FormatQuestionAnswer, FormatMultipleChoice, FormatFillBlanks and
-    // QsoOnAnswerSheets of settings, shown now and stored only by OK.
-    TestFormatDialog(QWidget* owner, settings::ProgramSettings& settings);
+    explicit TestFormatDialog(QWidget* owner);
 
-    void accept() override;
+    // The slice: FormatQuestionAnswer, FormatMultipleChoice, FormatFillBlanks and
+    // QsoOnAnswerSheets of settings.
+    void loadFrom(const settings::ProgramSettings& settings);
+    void storeTo(settings::ProgramSettings& settings) const;
+
+    void accept() override; // OK ends the dialog with 1
 
 private:
-    std::array<std::int16_t*, 4> m_flags;
-    std::array<QAbstractButton*, 4> m_controls{};
+    std::array<QRadioButton*, 3> m_formats{};
+    QCheckBox* m_qsoOnAnswers = nullptr;
 };
 
 } // namespace taviq::dialogs

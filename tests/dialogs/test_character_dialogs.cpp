@@ -98,7 +98,8 @@ void TestCharacterDialogs::rows_areTheOfferedCharactersWithCodeAndProsignLabel()
     QFETCH(int, row);
     QFETCH(QString, text);
     CharSet set;
-    CheckCharactersDialog dialog(nullptr, set);
+    CheckCharactersDialog dialog(nullptr);
+    dialog.loadFrom(set);
     CharacterListBox* list = dialog.list();
     QCOMPARE(list->count(), kCheckableCount);
     QCOMPARE(list->item(row)->text(), text);
@@ -106,7 +107,8 @@ void TestCharacterDialogs::rows_areTheOfferedCharactersWithCodeAndProsignLabel()
 
 void TestCharacterDialogs::defaultSet_opensWith43RowsSelected() {
     CharSet set = settings::DefaultCheckCharacters();
-    CheckCharactersDialog dialog(nullptr, set);
+    CheckCharactersDialog dialog(nullptr);
+    dialog.loadFrom(set);
     QCOMPARE(selectedCount(&dialog), QStringLiteral("43"));
     QStringList unselected;
     for (int row = 0; row < dialog.list()->count(); ++row) {
@@ -119,7 +121,8 @@ void TestCharacterDialogs::defaultSet_opensWith43RowsSelected() {
 
 void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
     CharSet set = settings::DefaultCheckCharacters();
-    CheckCharactersDialog dialog(nullptr, set);
+    CheckCharactersDialog dialog(nullptr);
+    dialog.loadFrom(set);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     CharacterListBox* list = dialog.list();
@@ -133,6 +136,8 @@ void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
         QCOMPARE(selectedCount(&dialog), QString::fromLatin1(click.count));
     }
     QTest::mouseClick(dialog.findChild<QPushButton*>("button_1"), Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(IdOk));
+    dialog.storeTo(set);
     CharSet expected = settings::DefaultCheckCharacters();
     expected.insert('-');
     QCOMPARE(set.members(), expected.members());
@@ -140,7 +145,8 @@ void TestCharacterDialogs::clicks_toggleOneRowAndRecountAtEveryClick() {
 
 void TestCharacterDialogs::space_togglesTheCurrentRowOnly() {
     CharSet set = settings::DefaultCheckCharacters();
-    CheckCharactersDialog dialog(nullptr, set);
+    CheckCharactersDialog dialog(nullptr);
+    dialog.loadFrom(set);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     CharacterListBox* list = dialog.list();
@@ -221,7 +227,8 @@ void TestCharacterDialogs::action_showsTheFlagThatIsSet() {
     s.MissingNoAction = (flags >> 2) & 1;
     s.MissingInsertWarning = (flags >> 1) & 1;
     s.MissingReplaceQso = flags & 1;
-    MissingCharactersDialog dialog(nullptr, s);
+    MissingCharactersDialog dialog(nullptr);
+    dialog.loadFrom(s);
     for (int id = 305; id <= 308; ++id) {
         QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("control_%1").arg(id))->isChecked(), id == checked);
     }

@@ -217,7 +217,8 @@ void TestSettingsDialogs::speed_couplesTheTwoSpeedsBothWays() {
     settings::ProgramSettings s;
     s.CharacterSpeed.setPosition(std::int16_t(character));
     s.CodeSpeed.setPosition(std::int16_t(code));
-    SpeedDialog dialog(nullptr, s);
+    SpeedDialog dialog(nullptr);
+    dialog.loadFrom(s);
     QCOMPARE(number(&dialog, 1008), QString::number(code));
     QCOMPARE(number(&dialog, 1009), QString::number(character));
     press(bar(&dialog, moved), keys);
@@ -268,7 +269,8 @@ void TestSettingsDialogs::format_showsTheStoredFlags() {
     s.FormatQuestionAnswer = (flags >> 2) & 1;
     s.FormatFillBlanks = (flags >> 1) & 1;
     s.FormatMultipleChoice = flags & 1;
-    TestFormatDialog dialog(nullptr, s);
+    TestFormatDialog dialog(nullptr);
+    dialog.loadFrom(s);
     for (int id = 102; id <= 104; ++id) {
         QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("control_%1").arg(id))->isChecked(), id == checked);
     }
