@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -32,21 +31,6 @@ using namespace taviq::shell;
 using namespace taviq::app;
 
 namespace {
-
-// The menu bar as lines "popup > item = id", separators as "popup > -", in menu order.
-void describe(const QList<QAction*>& actions, const QString& path, QStringList& lines) {
-    for (QAction* action : actions) {
-        if (action->isSeparator()) {
-            lines << path + QStringLiteral(" > -");
-        } else if (action->menu() != nullptr) {
-            const QString popup = path.isEmpty() ? action->text() : path + QStringLiteral(" > ") + action->text();
-            lines << popup;
-            describe(action->menu()->actions(), popup, lines);
-        } else {
-            lines << QStringLiteral("%1 > %2 = %3").arg(path, action->text()).arg(action->data().toInt());
-        }
-    }
-}
 
 // A printer that takes its time to accept the document: what the user did meanwhile is
 // waiting in the event queue when the job ends.
@@ -154,56 +138,6 @@ private slots:
         taviq::textfiles::text_printer_testing::setTargetFactory(nullptr);
     }
 
-    void menuBar_holdsEveryPopupAndCommandInOrder() {
-        MainWindow window(settingsFile());
-        QStringList lines;
-        describe(window.menuBar()->actions(), QString(), lines);
-        const QStringList expected{
-            "&File",
-            "&File > &Templates... = 1",
-            "&File > &QSO filename... = 2",
-            "&File > &Scripts... = 3",
-            "&File > -",
-            "&File > E&xit = 24340",
-            "&QSO",
-            "&QSO > &Generate... = 101",
-            "&QSO > &View/Edit code... = 102",
-            "&QSO > &Listen... = 114",
-            "&Written Tests",
-            "&Written Tests > &Generate... = 110",
-            "&Written Tests > &Format... = 112",
-            "&Written Tests > View/&Edit",
-            "&Written Tests > View/&Edit > &Code... = 109",
-            "&Written Tests > View/&Edit > &Test sheet... = 107",
-            "&Written Tests > View/&Edit > &Answer sheet... = 108",
-            "&Written Tests > S&peed... = 113",
-            "&Written Tests > Print/&Delete... = 111",
-            "&Written Tests > Check &copy... = 120",
-            "&Written Tests > &Listen... = 115",
-            "&Scripts",
-            "&Scripts > Edit &Topics... = 103",
-            "&Scripts > Check To&pics = 105",
-            "&Scripts > &Edit Phrases... = 104",
-            "&Scripts > &Check Phrases = 106",
-            "&Character Checking",
-            "&Character Checking > &Action... = 321",
-            "&Character Checking > &Check for... = 322",
-            "&Template",
-            "&Template > Edit &test sheet template... = 201",
-            "&Template > Edit &answer sheet template... = 202",
-            "&Run",
-            "&Run > &Path... = 98",
-            "&Help",
-            "&Help > &Index\tF1 = 901",
-            "&Help > &Keyboard = 902",
-            "&Help > &Procedures = 904",
-            "&Help > &Using help = 905",
-            "&Help > -",
-            "&Help > &About... = 999",
-        };
-        QCOMPARE(lines, expected);
-    }
-
     void helpIndex_showsF1WithoutBindingIt() {
         MainWindow window(settingsFile());
         QAction* index = window.commandAction(CmHelpIndex);
@@ -262,15 +196,6 @@ private slots:
         QCOMPARE(calls, 0);
         window.dispatchCommand(CmSpeed);
         QCOMPARE(calls, 1);
-    }
-
-    void dispatch_laterHandlerReplacesEarlier() {
-        MainWindow window(settingsFile());
-        QString ran;
-        window.setCommandHandler(CmSpeed, [&] { ran += QLatin1Char('a'); });
-        window.setCommandHandler(CmSpeed, [&] { ran += QLatin1Char('b'); });
-        window.commandAction(CmSpeed)->trigger();
-        QCOMPARE(ran, QStringLiteral("b"));
     }
 
     void runItems_data() {

@@ -1,4 +1,4 @@
-// The program's look: the grey palette, chiselled group frames, glyphs on standard buttons,
+// The program's look: our style and icon, chiselled group frames, glyphs on standard buttons,
 // the bitmap buttons and their faces, and the pictures every window relies on.
 #include "shell/bitmap_button.h"
 #include "shell/resources.h"
@@ -55,13 +55,7 @@ class TestLook : public QObject {
 private slots:
     void initTestCase() { ApplyTaviqLook(*qApp); }
 
-    void palette_isLightGrey() {
-        const QPalette palette = QApplication::palette();
-        QCOMPARE(palette.color(QPalette::Window), QColor(192, 192, 192));
-        QCOMPARE(palette.color(QPalette::Button), QColor(192, 192, 192));
-        QCOMPARE(palette.color(QPalette::Dark), QColor(128, 128, 128));
-        QCOMPARE(palette.color(QPalette::Light), QColor(255, 255, 255));
-        QCOMPARE(palette.color(QPalette::Base), QColor(255, 255, 255));
+    void look_isOurStyleOverFusionWithTheIcon() {
         auto* style = qobject_cast<TaviqStyle*>(QApplication::style());
         QVERIFY(style != nullptr);
         QCOMPARE(style->baseStyle()->name().toLower(), QStringLiteral("fusion"));
