@@ -5,6 +5,7 @@
 #include "shell/gui_ids.h"
 #include "shell/resources.h"
 #include "shell/taviq_style.h"
+#include "support/modal_answers.h"
 
 #include <QApplication>
 #include <QImage>
@@ -125,7 +126,7 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(bool, endsWithOk);
         AboutDialog about(nullptr);
-        QTimer::singleShot(0, &about, [&] {
+        taviq::test::whenShown(QStringLiteral("About"), [&](QWidget*) {
             if (escape) {
                 QTest::keyClick(&about, Qt::Key_Escape);
             } else {

@@ -6,6 +6,7 @@
 #include "help/help_dialog.h"
 #include "help/help_key.h"
 #include "help/help_window.h"
+#include "support/modal_answers.h"
 #include "test_help_lookup.h"
 
 #include <QDialogButtonBox>
@@ -27,7 +28,8 @@ namespace {
 // A help dialog with the kinds of control a user may have the focus in.
 class SampleDialog final : public HelpDialog {
 public:
-    SampleDialog(QWidget* owner, HelpContext context) : HelpDialog(owner, QStringLiteral("Sample"), context) {
+    SampleDialog(QWidget* owner, HelpContext context, const QString& name = QStringLiteral("Sample"))
+        : HelpDialog(owner, name, context) {
         auto* layout = new QVBoxLayout(this);
         edit = new QLineEdit;
         list = new QListWidget;
@@ -137,11 +139,11 @@ private slots:
     void nestedDialog_answersF1_andGivesItBackWhenItCloses() {
         SampleDialog outer(nullptr, HcGenerateQso);
         QList<QUrl> topics;
-        QTimer::singleShot(0, &outer, [&] {
+        taviq::test::whenShown(QStringLiteral("Sample"), [&](QWidget*) {
             QTest::keyClick(outer.list, Qt::Key_F1);
             topics << shownTopic();
-            SampleDialog inner(&outer, HcMissingPrompt);
-            QTimer::singleShot(0, &inner, [&] {
+            SampleDialog inner(&outer, HcMissingPrompt, QStringLiteral("Inner"));
+            taviq::test::whenShown(QStringLiteral("Inner"), [&](QWidget*) {
                 QVERIFY(activate(&inner));
                 QTest::keyClick(inner.radio, Qt::Key_F1);
                 topics << shownTopic();
@@ -223,7 +225,7 @@ private slots:
     void escapeAndTheCloseButton_endTheDialogWithCancelsId() {
         QFETCH(bool, escape);
         SampleDialog dialog(nullptr, HcSpeed);
-        QTimer::singleShot(0, &dialog, [&] {
+        taviq::test::whenShown(QStringLiteral("Sample"), [&](QWidget*) {
             if (escape) {
                 QTest::keyClick(dialog.edit, Qt::Key_Escape);
             } else {

@@ -3,6 +3,7 @@
 #include "shell/app_error.h"
 #include "shell/message_box.h"
 #include "shell/taviq_style.h"
+#include "support/modal_answers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,8 +33,8 @@ struct Seen {
 
 // Once the box is up, notes what it shows and then presses `press` (a key or a button).
 void answerSoon(Seen* seen, std::function<void(QMessageBox*)> press) {
-    QTimer::singleShot(0, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    taviq::test::whenShown(QStringLiteral("MessageBox"), [=](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
         QVERIFY(box != nullptr);
         seen->text = box->text();
         seen->caption = box->windowTitle();
@@ -170,8 +171,8 @@ private slots:
         int lines = 0;
         int boxWidth = 0;
         int captionWidth = 0;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        taviq::test::whenShown(QStringLiteral("MessageBox"), [&](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
             QVERIFY(box != nullptr);
             auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             lines = label->height() / label->fontMetrics().lineSpacing();

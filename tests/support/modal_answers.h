@@ -6,6 +6,7 @@
 // endWith ends a dialog as a user would: with Escape, the close box or a button.
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +16,16 @@
 #include <functional>
 
 namespace taviq::test {
+
+// Closes a window; a dialog that refuses to close (a message box without Cancel) is ended
+// all the same, so that its modal loop returns.
+inline void endAnyway(QWidget* window) {
+    const QPointer<QWidget> guard(window);
+    window->close();
+    if (auto* dialog = qobject_cast<QDialog*>(guard.data()); dialog && dialog->isVisible()) {
+        dialog->done(QDialog::Rejected);
+    }
+}
 
 // Returns the watcher; a test deletes it when the dialog is, rightly, not to come.
 inline QPointer<QTimer> whenShown(const QString& objectName, std::function<void(QWidget*)> act) {
@@ -35,11 +46,11 @@ inline QPointer<QTimer> whenShown(const QString& objectName, std::function<void(
             act(modal);
             // A check that failed inside act returned before the dialog was ended.
             if (dialog && dialog->isVisible()) {
-                dialog->close();
+                endAnyway(dialog);
             }
         } else if (modal) {
             qWarning("expected the dialog %s, found %s", qPrintable(objectName), qPrintable(modal->objectName()));
-            modal->close();
+            endAnyway(modal);
         }
     });
     timer->start();

@@ -4,6 +4,7 @@
 #include "recording_print_target.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 #include "support/pdf_reading.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
@@ -173,8 +174,8 @@ private:
     }
     // Runs `work` on the preview once it is up.
     void inPreview(const std::function<void(QPrintPreviewDialog*)>& work) {
-        QTimer::singleShot(0, [work] {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        taviq::test::whenShown(QStringLiteral("PrintPreview"), [work](QWidget* shown) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(shown);
             QVERIFY(dialog);
             work(dialog);
         });

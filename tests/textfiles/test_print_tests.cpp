@@ -7,6 +7,7 @@
 #include "recording_print_target.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/modal_answers.h"
 #include "support/pdf_reading.h"
 #include "support/process_run.h"
 #include "textfiles/file_dialog.h"
@@ -113,10 +114,7 @@ private:
     // Runs command 111 with `work` done in its dialog, which then gets `button`.
     void runCommand(const std::function<void(QWidget*)>& work, const QString& button) {
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
-            QCOMPARE(dialog->objectName(), QStringLiteral("PrintTests"));
+        taviq::test::whenShown(QStringLiteral("PrintTests"), [&](QWidget* dialog) {
             seen = true;
             work(dialog);
             QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -585,9 +583,7 @@ private slots:
         writeSet("SETA", {"TST", "ANS", "QST"});
         const settings::ProgramSettings before = settings();
         bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            QVERIFY(dialog);
+        taviq::test::whenShown(QStringLiteral("PrintTests"), [&](QWidget* dialog) {
             seen = true;
             setBoxes(dialog, {true, true, true, true, true, true, true, true, true});
             clickItem(listOf(dialog, 225), "SETA");

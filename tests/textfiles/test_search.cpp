@@ -1,5 +1,6 @@
 // Find, replace and Next in an editor window, through its Search dialogs and menu commands.
 #include "shell/message_box.h"
+#include "support/modal_answers.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/help_edit.h"
 #include "textfiles/search.h"
@@ -45,11 +46,9 @@ QString notFound(const QString& shown) {
     return QStringLiteral("\"%1\" not found.").arg(shown);
 }
 
-// Fills the dialog that is about to open, then presses its OK.
-void answerSearchDialog(const QString& find, const QString& newText, bool every) {
-    QTimer::singleShot(0, [=] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        QVERIFY(dialog);
+// Fills the Find (32530) or Replace (32531) dialog that is about to open, then presses its OK.
+void answerSearchDialog(const QString& name, const QString& find, const QString& newText, bool every) {
+    taviq::test::whenShown(name, [=](QWidget* dialog) {
         dialog->findChild<QLineEdit*>("control_100")->setText(find);
         if (auto* replaceWith = dialog->findChild<QLineEdit*>("control_102")) {
             replaceWith->setText(newText);
@@ -226,7 +225,7 @@ void TestSearch::searchDialog_showsSettingsAndStoresThemOnlyOnOk() {
 void TestSearch::replaceCommand_thenNextReplacesAgain() {
     HelpEdit* edit = m_window->editArea();
     edit->setPlainText("RST 579 RST 579");
-    answerSearchDialog("579", "599", false);
+    answerSearchDialog("32531", "579", "599", false);
     m_window->runCommand(EdReplace);
     QCOMPARE(edit->toPlainText(), QStringLiteral("RST 599 RST 579"));
     QVERIFY(m_window->searchSettings().ReplaceMode);
@@ -235,7 +234,7 @@ void TestSearch::replaceCommand_thenNextReplacesAgain() {
 
     // After Find, Next only finds again.
     edit->moveCursor(QTextCursor::Start);
-    answerSearchDialog("rst", QString(), false);
+    answerSearchDialog("32530", "rst", QString(), false);
     m_window->runCommand(EdFind);
     QVERIFY(!m_window->searchSettings().ReplaceMode);
     QCOMPARE(edit->textCursor().selectionStart(), 0);
