@@ -20,6 +20,7 @@ int runModule(const char* module, const char* entry, const char* what, int argc,
     auto function = reinterpret_cast<Entry>(::dlsym(handle, entry));
     if (!function) {
         std::fprintf(stderr, "taviq: %s holds no %s\n", path.c_str(), what);
+        ::dlclose(handle);
         return 2;
     }
     return function(argc, argv);
