@@ -1,6 +1,7 @@
 #include "installer/install_window.h"
 
 #include "installer/install_dialogs.h"
+#include "installer/install_message_box.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace taviq::installer {
@@ -82,8 +82,9 @@ bool InstallWindow::setUp() {
     m_copyFrom->setText(folder);
     const std::optional<InstallControl> control = controlFile.isEmpty() ? std::nullopt : ReadControlFile(controlFile);
     if (!control) {
-        QMessageBox::critical(nullptr, QStringLiteral("Taviq Install"),
-                              QStringLiteral("Install Control File is missing or currupted"));
+        ShowInstallMessage(nullptr, QMessageBox::Critical, QStringLiteral("Taviq Install"),
+                           QStringLiteral("Install Control File is missing or currupted"), QMessageBox::Ok,
+                           QMessageBox::Ok);
         return false;
     }
     m_entries = control->entries;
@@ -129,8 +130,9 @@ void InstallWindow::install() {
 }
 
 bool InstallWindow::useExistingDirectory(const QString& directory) {
-    return QMessageBox::question(this, directory, QStringLiteral("Destination directory already exists, use it ?"),
-                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
+    return ShowInstallMessage(this, QMessageBox::Question, directory,
+                              QStringLiteral("Destination directory already exists, use it ?"),
+                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool InstallWindow::overwriteNewer(const QString& destinationPath) {

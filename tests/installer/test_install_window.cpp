@@ -1,4 +1,5 @@
 #include "installer/install_dialogs.h"
+#include "installer/install_message_box.h"
 #include "installer/install_window.h"
 #include "installer/xdg_menu_service.h"
 #include "scripted_server.h"
@@ -291,13 +292,20 @@ private slots:
         InstallWindow window(&server);
         QVERIFY(window.setUp());
         window.show();
+        install_message_testing::clear();
+        install_message_testing::queueAnswer(answer == u"OK" ? QMessageBox::Ok : QMessageBox::Cancel);
         DialogAnswers answers;
-        answers.add(DialogAnswers::press(answer));
         answers.add(DialogAnswers::press("OK"));
         pressInstall(window);
-        QCOMPARE(answers.shown().first(), "QMessageBox|" + dist.path("Taviq") +
-                                              "|Destination directory already exists, use it ?|[OK*]|[Cancel]");
-        QCOMPARE(answers.shown().size(), answer == u"OK" ? 2 : 1);
+        const QList<InstallMessageRecord> asked = install_message_testing::shown();
+        install_message_testing::clear();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].icon, QMessageBox::Question);
+        QCOMPARE(asked[0].caption, dist.path("Taviq"));
+        QCOMPARE(asked[0].text, QStringLiteral("Destination directory already exists, use it ?"));
+        QCOMPARE(asked[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(asked[0].defaultButton, QMessageBox::Ok);
+        QCOMPARE(answers.shown().size(), answer == u"OK" ? 1 : 0);
         QTRY_COMPARE(window.isVisible(), answer != u"OK");
         QCOMPARE(dist.installed(), installed);
     }
