@@ -1,5 +1,7 @@
 #include "qso_expander.h"
 
+#include "script/script_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -18,29 +20,6 @@ using Marks = std::bitset<kSectionTextLength>;
 // no sound script needs anywhere near this many replacements in one line.
 constexpr int kMaxReplacements = 4096;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isMarker(char c) {
-    return c == '>' || c == '#';
-}
-bool endsName(char c) {
-    return c == ' ' || isMarker(c);
-}
-
-// A plain loop: find_first_of on a string calls memchr once per character.
-template <typename Predicate> std::size_t findFirst(std::string_view text, std::size_t from, Predicate matches) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (matches(text[i])) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
 char placeholderFor(char x) {
     return static_cast<char>(static_cast<unsigned char>(x) + 128);
 }
@@ -51,7 +30,7 @@ char patternCharacter(char placeholder) {
 // A name that finds no topic: each digit and capital letter becomes its placeholder.
 void appendPattern(std::string& out, std::string_view name) {
     for (char c : name) {
-        out.push_back(isDigit(c) || isCapital(c) ? placeholderFor(c) : c);
+        out.push_back(script::IsDigit(c) || script::IsCapital(c) ? placeholderFor(c) : c);
     }
 }
 
@@ -132,7 +111,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
         const char x = patternCharacter(text[i]);
         std::optional<char> taken;
         if (steering) {
-            taken = lowestMissing(missing, isDigit(x) ? '0' : 'A', x);
+            taken = lowestMissing(missing, script::IsDigit(x) ? '0' : 'A', x);
         }
         char c = taken ? *taken : DrawPlaceholder(x, random);
         if (c == '0' && (i == 0 || text[i - 1] == ' ')) {
@@ -218,13 +197,13 @@ void expandReferences(PhraseSection& section, const Topics& topics, bool testMod
     for (int replacement = 0; replacement < kMaxReplacements; ++replacement) {
         // The text before the last marker replaced holds no marker, so the search for the
         // first one may start there.
-        p = findFirst(text, p, isMarker);
+        p = script::FindFirst(text, p, script::IsMarker);
         if (p >= text.size() || p + 1 == kSectionTextLength || p + 1 == text.size()) {
             break;
         }
         const bool answer = text[p] == '#';
         const std::string_view rest = std::string_view(text).substr(p + 1);
-        const std::size_t nameLength = findFirst(rest, 0, endsName);
+        const std::size_t nameLength = script::FindFirst(rest, 0, script::EndsReference);
         const std::string_view name = rest.substr(0, nameLength);
         const bool trailingBlank = nameLength + 1 < rest.size() && rest[nameLength] != '#';
         const std::string_view afterName = rest.substr(nameLength);
@@ -378,10 +357,10 @@ void generateParsedSection(PhraseSection& section, std::uint32_t parsed, const s
 } // namespace
 
 char DrawPlaceholder(char x, common::Random& random) {
-    if (isCapital(x)) {
+    if (script::IsCapital(x)) {
         return static_cast<char>('A' + random(static_cast<std::uint16_t>(x - 'A' + 1)));
     }
-    if (isDigit(x)) {
+    if (script::IsDigit(x)) {
         return static_cast<char>('0' + random(static_cast<std::uint16_t>(x - '0' + 1)));
     }
     return x;

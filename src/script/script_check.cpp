@@ -6,6 +6,7 @@
 #include "common/string_table.h"
 #include "script/name_order.h"
 #include "script/name_set.h"
+#include "script/script_chars.h"
 #include "script/script_model.h"
 
 #include <algorithm>
@@ -22,30 +23,6 @@ constexpr std::size_t kPhraseReadLength = 255;
 constexpr std::size_t kPhraseLineLength = 80;
 constexpr int kTopicMessageBase = 24999;
 constexpr int kPhraseMessageBase = 25999;
-
-bool isCapital(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isMarker(char c) {
-    return c == '>' || c == '#';
-}
-bool endsReference(char c) {
-    return c == ' ' || isMarker(c);
-}
-
-// The first character from `from` on that matches, or the size: a plain loop, as
-// find_first_of would search the few characters it is given once per character of the line.
-template <typename Predicate> std::size_t findFirst(std::string_view text, std::size_t from, Predicate matches) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (matches(text[i])) {
-            return i;
-        }
-    }
-    return text.size();
-}
 
 char at(std::string_view line, std::size_t position) {
     return position < line.size() ? line[position] : '\0';
@@ -73,7 +50,7 @@ std::optional<int> readSequenceNumber(std::string_view text) {
     }
     int value = 0;
     for (char c : text) {
-        if (!isDigit(c)) {
+        if (!IsDigit(c)) {
             return std::nullopt;
         }
         value = value * 10 + (c - '0');
@@ -153,22 +130,22 @@ ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(co
 // The topic references of a phrase line: each runs from a marker (> or #) up to the next
 // blank, marker or the end of the line. Returns the error number, or 0.
 std::int16_t checkTopicReferences(std::string_view line) {
-    std::size_t marker = findFirst(line, 0, isMarker);
+    std::size_t marker = FindFirst(line, 0, IsMarker);
     while (marker < line.size()) {
         const std::size_t start = marker + 1;
-        const std::size_t end = findFirst(line, start, endsReference);
+        const std::size_t end = FindFirst(line, start, EndsReference);
         if (at(line, start) == ',') {
             return 12;
         }
         for (std::size_t i = start; i < end; ++i) {
-            if (!isCapital(line[i]) && !isDigit(line[i]) && line[i] != ',') {
+            if (!IsCapital(line[i]) && !IsDigit(line[i]) && line[i] != ',') {
                 return 13;
             }
         }
         if (end == start) {
             return 14;
         }
-        marker = findFirst(line, end, isMarker);
+        marker = FindFirst(line, end, IsMarker);
     }
     return 0;
 }
@@ -224,7 +201,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             return checker.fail(3);
         }
         previousWasHeader = true;
-        if (!isCapital(at(line, 1))) {
+        if (!IsCapital(at(line, 1))) {
             return checker.fail(4);
         }
         if (line.back() != ']') {
@@ -237,7 +214,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             const std::size_t close = line.find(']', arrow + 1);
             name = line.substr(1, arrow - 1);
             const std::string_view reference = line.substr(arrow + 1, close - arrow - 1);
-            if (!isCapital(at(reference, 0))) {
+            if (!IsCapital(at(reference, 0))) {
                 return checker.fail(4);
             }
             if (reference.size() < 2) {
@@ -294,7 +271,7 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
             return checker.fail(3);
         }
         headerSeen = true;
-        const bool twoDigits = isDigit(at(line, 2));
+        const bool twoDigits = IsDigit(at(line, 2));
         const std::optional<int> sequence = readSequenceNumber(line.substr(1, twoDigits ? 2 : 1));
         if (!sequence || *sequence < 0 || *sequence > 99) {
             return checker.fail(4);
@@ -303,13 +280,13 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         if (at(line, k) != ':') {
             return checker.fail(5);
         }
-        if (!isDigit(at(line, k + 1))) {
+        if (!IsDigit(at(line, k + 1))) {
             return checker.fail(6);
         }
         if (at(line, k + 2) != ' ') {
             return checker.fail(7);
         }
-        if (!isCapital(at(line, k + 3))) {
+        if (!IsCapital(at(line, k + 3))) {
             return checker.fail(8);
         }
         const std::size_t close = line.find(']', k + 3);
