@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,20 +27,18 @@ bool isRoot() {
     return ::geteuid() == 0;
 }
 
-// The bytes a FIFO receives while fn writes into it.
+// The bytes a FIFO receives while fn writes into it. The reading end is open before fn runs,
+// so a writer finds a reader at once, and what fn writes waits in the pipe until it is read.
 QByteArray readFifoWhile(const fs::path& fifo, const std::function<void()>& fn) {
-    QByteArray got;
-    std::thread reader([&] {
-        const int fd = ::open(fifo.c_str(), O_RDONLY);
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-            got.append(buffer, n);
-        }
-        ::close(fd);
-    });
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     fn();
-    reader.join();
+    QByteArray got;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        got.append(buffer, n);
+    }
+    ::close(fd);
     return got;
 }
 
@@ -303,16 +300,9 @@ private slots:
             SaveFileBytes(fifo, "x", "QSO file", LinkPolicy::WriteTarget, SpecialFiles::WriteThroughWithoutWaiting),
             "Could not write the QSO file " + fifo.string() + ": no program is reading it");
         const QByteArray got = readFifoWhile(fifo, [&] {
-            // The reader may not have opened it yet: try until it has.
-            std::string error = "not yet";
-            for (int i = 0; i < 1000 && !error.empty(); ++i) {
-                error = SaveFileBytes(fifo, "QSO", "QSO file", LinkPolicy::WriteTarget,
-                                      SpecialFiles::WriteThroughWithoutWaiting);
-                if (!error.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                }
-            }
-            QCOMPARE(error, std::string());
+            QCOMPARE(SaveFileBytes(fifo, "QSO", "QSO file", LinkPolicy::WriteTarget,
+                                   SpecialFiles::WriteThroughWithoutWaiting),
+                     std::string());
         });
         QCOMPARE(got, QByteArray("QSO"));
     }
