@@ -145,7 +145,7 @@ void BM_DrawAndExpandParsed(benchmark::State& state) {
         phrases->drawSections(9, random, model.sections, model.parsed);
         topics->draw(random, model.topics);
         common::CharSet missing = common::CharSet::of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ?/.,");
-        qso::ExpandQso(model.sections, model.parsed, *phrases, *topics, model.topics,
+        qso::ExpandQso(model.sections, model.parsed, *phrases, *topics, model.topics, parsed.lines(),
                        testMode ? std::optional<char>('A') : std::nullopt, testMode, missing, random);
         benchmark::DoNotOptimize(model.sections);
     }

@@ -10,16 +10,10 @@ CharSet CharSet::of(std::string_view characters) {
     return set;
 }
 
-void CharSet::eraseAll(std::string_view characters) {
-    for (char c : characters) {
-        erase(c);
-    }
-}
-
 std::string CharSet::members(unsigned char first, unsigned char last) const {
     std::string out;
     for (unsigned code = first; code <= last; ++code) {
-        if (m_bits.test(code)) {
+        if (contains(static_cast<unsigned char>(code))) {
             out.push_back(static_cast<char>(code));
         }
     }

@@ -39,9 +39,4 @@ void Random::seed() {
     ++m_seedings;
 }
 
-std::uint16_t Random::operator()(std::uint16_t n) {
-    m_state = m_state * 134775813u + 1u;
-    return static_cast<std::uint16_t>((static_cast<std::uint64_t>(m_state) * n) >> 32);
-}
-
 } // namespace taviq::common

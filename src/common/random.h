@@ -30,7 +30,10 @@ public:
     void seed();
 
     // A whole number from 0 to n - 1 (0 when n is 0).
-    std::uint16_t operator()(std::uint16_t n);
+    std::uint16_t operator()(std::uint16_t n) {
+        m_state = m_state * 134775813u + 1u;
+        return static_cast<std::uint16_t>((static_cast<std::uint64_t>(m_state) * n) >> 32);
+    }
 
     std::uint32_t state() const { return m_state; }
     void setState(std::uint32_t state) { m_state = state; }

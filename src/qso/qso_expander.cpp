@@ -27,13 +27,6 @@ char patternCharacter(char placeholder) {
     return static_cast<char>(static_cast<unsigned char>(placeholder) - 128);
 }
 
-// A name that finds no topic: each digit and capital letter becomes its placeholder.
-void appendPattern(std::string& out, std::string_view name) {
-    for (char c : name) {
-        out.push_back(script::IsDigit(c) || script::IsCapital(c) ? placeholderFor(c) : c);
-    }
-}
-
 void appendLimited(std::string& out, std::string_view text, std::size_t limit) {
     if (out.size() < limit) {
         out.append(text.substr(0, limit - out.size()));
@@ -211,7 +204,7 @@ void expandReferences(PhraseSection& section, const Topics& topics, bool testMod
         const auto topic = topics.find(name);
         if (!topic) {
             pattern.clear();
-            appendPattern(pattern, name);
+            AppendPattern(pattern, name);
         }
         const std::string_view value = topic ? valueOf(*topic) : std::string_view(pattern);
         const bool marksAnswer = answer && !value.empty();
@@ -289,6 +282,8 @@ public:
         return DrawnTopic{&m_script, t, m_draw.lines.data() + 4 * t};
     }
 
+    const script::TopicDraw& draw() const { return m_draw; }
+
 private:
     const script::TopicsScript& m_script;
     const script::TopicDraw& m_draw;
@@ -303,11 +298,7 @@ void expandPicked(PhraseSection& section, const Topics& topics, bool testMode, b
         return;
     }
     expandReferences(section, topics, testMode, keepTestText);
-    for (char c : section.Text) {
-        if (missingSet.contains(c)) { // most characters are not missing: no store for them
-            missingSet.erase(c);
-        }
-    }
+    missingSet.eraseAll(section.Text);
 }
 
 // A section that repeats its link's text takes it as it is; true when it did.
@@ -342,19 +333,31 @@ void generateSection(PhraseSection& section, const script::TopicIndex& topics, s
     expandPicked(section, topics, testMode, true, missingSet);
 }
 
-// The same on a parsed phrase file: the line drawn is looked up, not read.
+// The same on a parsed phrase file: the line drawn is looked up, not read, and joined from
+// its pieces where it can be.
 void generateParsedSection(PhraseSection& section, std::uint32_t parsed, const script::PhraseScript& phrases,
-                           const DrawnTopics& topics, bool testMode, bool keepTestText, common::CharSet& missingSet,
-                           common::Random& random) {
+                           const DrawnTopics& topics, CompiledLines& lines, bool testMode, bool keepTestText,
+                           common::CharSet& missingSet, common::Random& random) {
     if (repeatLink(section)) {
         return;
     }
     const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
-    section.Text.assign(phrases.pickLine(parsed, n));
+    const std::uint32_t pick = phrases.pick(parsed, n);
+    if (!testMode && !keepTestText && lines.expand(pick, topics.draw(), section.Text, missingSet)) {
+        section.TestText.clear();
+        return;
+    }
+    section.Text.assign(phrases.pickText(pick));
     expandPicked(section, topics, testMode, keepTestText, missingSet);
 }
 
 } // namespace
+
+void AppendPattern(std::string& out, std::string_view name) {
+    for (char c : name) {
+        out.push_back(script::IsDigit(c) || script::IsCapital(c) ? placeholderFor(c) : c);
+    }
+}
 
 char DrawPlaceholder(char x, common::Random& random) {
     if (script::IsCapital(x)) {
@@ -402,14 +405,22 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
 
 void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
-               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet, common::Random& random) {
+               CompiledLines& lines, std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
+               common::Random& random) {
     const bool testMode = testLetter && *testLetter >= 'A' && *testLetter <= 'Z';
     const DrawnTopics drawn(topics, draw);
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        generateParsedSection(*sections[i], parsed[i], phrases, drawn, testMode, keepTestText, missingSet, random);
+        generateParsedSection(*sections[i], parsed[i], phrases, drawn, lines, testMode, keepTestText, missingSet,
+                              random);
     }
     for (auto& section : sections) {
-        ResolveSection(*section, testMode, missingSet, random);
+        // Most sections have nothing to fill: no placeholder in the text, no answers.
+        const PhraseSection& s = *section;
+        const bool settled = firstHighByte(s.Text) == s.Text.size() &&
+                             std::all_of(s.Answers.begin(), s.Answers.end(), [](const auto& a) { return a.empty(); });
+        if (!settled) {
+            ResolveSection(*section, testMode, missingSet, random);
+        }
     }
 }
 

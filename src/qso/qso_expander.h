@@ -7,6 +7,7 @@
 #include "common/char_set.h"
 #include "common/dos_text.h"
 #include "common/random.h"
+#include "qso/compiled_lines.h"
 #include "script/phrase_script.h"
 #include "script/script_model.h"
 #include "script/topics_script.h"
@@ -31,10 +32,12 @@ void ExpandQso(script::PhraseList& sections, const script::TopicList& topics, co
 // The same on parsed scripts whose bytes are upper-cased, as a run keeps them: the sections
 // drawn by PhraseScript::drawSections (parsed: their numbers in the file) and the topics
 // drawn into draw. The same calls of Random in the same order give the same QSO. Without
-// keepTestText, for a QSO of which no blanked text is written, TestText is left empty.
+// keepTestText, for a QSO of which no blanked text is written, TestText is left empty;
+// lines, made for the same two scripts, then join the lines they can.
 void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& parsed,
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
-               std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet, common::Random& random);
+               CompiledLines& lines, std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
+               common::Random& random);
 
 // First pass for one section: picks its phrase line (or repeats its link's text), expands
 // the references and takes the text's characters out of missingSet.
@@ -48,6 +51,10 @@ void ExpandReferences(script::PhraseSection& section, const script::TopicIndex& 
 // Second pass for one section: fills the placeholders, the missing required characters
 // first, and draws the wrong answers.
 void ResolveSection(script::PhraseSection& section, bool testMode, common::CharSet& missingSet, common::Random& random);
+
+// The text a name that finds no topic stands for: each digit and capital letter becomes
+// its placeholder.
+void AppendPattern(std::string& out, std::string_view name);
 
 // A letter from 'A' to x, or a digit from '0' to x.
 char DrawPlaceholder(char x, common::Random& random);

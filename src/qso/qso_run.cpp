@@ -65,7 +65,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         topicsFile->draw(random, model.topics);
         const script::PhraseList& sections = model.sections;
         common::CharSet missing = s.CheckCharacters;
-        ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, job.testLetter,
+        ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, scripts.lines(), job.testLetter,
                   job.testFiles != nullptr, missing, random);
 
         if (replace) {

@@ -47,6 +47,7 @@ const script::PhraseScript* ScriptFiles::phrases(const std::string& name) {
         return nullptr;
     }
     if (reread) {
+        m_lines.reset();
         m_phrases.emplace(m_phraseFile.bytes, 0);
     }
     return &*m_phrases;
@@ -59,9 +60,17 @@ const script::TopicsScript* ScriptFiles::topics(const std::string& name) {
         return nullptr;
     }
     if (reread) {
+        m_lines.reset();
         m_topics.emplace(m_topicsFile.bytes, 0);
     }
     return &*m_topics;
+}
+
+CompiledLines& ScriptFiles::lines() {
+    if (!m_lines) {
+        m_lines.emplace(*m_phrases, *m_topics);
+    }
+    return *m_lines;
 }
 
 } // namespace taviq::qso

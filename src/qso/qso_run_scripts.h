@@ -3,8 +3,10 @@
 // same file, of the same size and modification time, as at its last reading is neither read
 // nor parsed again, so that a run of many QSOs costs one stat per file and attempt; a file
 // edited meanwhile is read anew. The model of an attempt is kept too, so that its objects
-// are used again instead of made anew.
+// are used again instead of made anew, and the phrase lines taken apart, until either file
+// is read anew.
 
+#include "qso/compiled_lines.h"
 #include "script/phrase_script.h"
 #include "script/script_model.h"
 #include "script/topics_script.h"
@@ -39,6 +41,9 @@ public:
 
     AttemptModel& model() { return m_model; }
 
+    // The lines of the two files as the last calls of phrases and topics gave them.
+    CompiledLines& lines();
+
 private:
     struct Entry {
         std::string name;
@@ -56,6 +61,7 @@ private:
     Entry m_topicsFile;
     std::optional<script::PhraseScript> m_phrases;
     std::optional<script::TopicsScript> m_topics;
+    std::optional<CompiledLines> m_lines;
     AttemptModel m_model;
 };
 

@@ -37,9 +37,15 @@ private:
     std::size_t m_size;
 };
 
-} // namespace
-
-void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
+// WriteWrapped into the bytes of a QSO laid out in memory.
+void appendWrapped(std::string_view text, std::string& out, int& column) {
+    text = text.substr(0, script::kSectionTextLength);
+    // Most sections fit on the line as they are.
+    if (static_cast<int>(text.size()) + column <= kLineWidth && text.find('@') == std::string_view::npos) {
+        out.append(text);
+        column += static_cast<int>(text.size());
+        return;
+    }
     WrappedText s(text);
     // Positions below count from 1, as the layout rules do.
     const std::size_t at = s.find('@');
@@ -61,10 +67,18 @@ void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
     } else if (a == 0) {
         column += static_cast<int>(s.size());
     }
-    out.write(s.view());
+    out.append(s.view());
     if (a > 0) {
-        out.write(kLineEnd);
+        out.append(kLineEnd);
     }
+}
+
+} // namespace
+
+void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
+    std::string wrapped;
+    appendWrapped(text, wrapped, column);
+    out.write(wrapped);
 }
 
 std::filesystem::path TestWorkFiles::questionList() const {
@@ -90,9 +104,10 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
     }
     // The QSO is laid out in memory and written in one piece: a write per section would
     // cost more than the layout.
-    StringWriter text;
+    std::string text;
+    text.reserve(4096);
     for (const auto& section : sections) {
-        WriteWrapped(section->Text, text, column);
+        appendWrapped(section->Text, text, column);
         if (testFiles) {
             WriteWrapped(section->TestText, blanked, testColumn);
             if (!section->Answers[0].empty()) {
@@ -106,7 +121,7 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
             }
         }
     }
-    out.write(text.bytes());
+    out.write(text);
     if (testFiles) {
         for (std::string error : {blanked.close(false), questions.close(false)}) {
             if (testFiles->error.empty()) {

@@ -71,41 +71,34 @@ int readClass(std::string_view header) {
 // Where a section stands in the list. Sections stand by sequence number. Within a number,
 // the sections placed with that number each start a run, in front of or behind the runs
 // already there; a section numbered 0 extends the run of the section placed before it.
-// The place is fixed when the section is placed, and later sections never move it, so
-// the list order is the order of the places. A place is one number, which orders by the
-// sequence number, then the run, then the place in the run: a file has fewer than 2^26
-// sections (it is read up to 256 MB, and a header takes at least three bytes and a line
-// end), so that runs and places in a run fit in 28 and 29 bits.
-using Place = std::uint64_t;
-constexpr int kRunShift = 29;
-constexpr int kSequenceShift = 57;
-constexpr std::int64_t kRunOffset = std::int64_t{1} << 27;
-
-Place placeOf(std::int16_t sequence, std::int64_t run) {
-    return (static_cast<Place>(sequence - kLowestSequence) << kSequenceShift) |
-           (static_cast<Place>(run + kRunOffset) << kRunShift);
-}
-
-std::int16_t sequenceOf(Place place) {
-    return static_cast<std::int16_t>((place >> kSequenceShift) + kLowestSequence);
-}
+// The place is fixed when the section is placed, and later sections never move it. So a
+// run is a stretch of sections in loading order, and the list is, number by number, the
+// runs placed in front (the last first), the first run, then the runs placed behind.
+struct Run {
+    std::uint32_t first = 0; // the run's first section in loading order
+    std::int16_t sequence = 0;
+    std::int32_t number = 0; // below 0 in front of the first run, above 0 behind it
+};
 
 // The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
 struct Runs {
     bool placed = false; // a section has this number
-    std::int64_t front = 0;
-    std::int64_t back = 0;
+    std::int32_t front = 0;
+    std::int32_t back = 0;
+    std::uint32_t base = 0; // where its runs start among all runs in list order
 };
 
 // What one drawing works with, kept between drawings so that they allocate nothing.
 struct Scratch {
     std::vector<std::uint32_t> loaded;  // parsed sections of the class, in file order
     std::vector<std::uint32_t> ordinal; // for each parsed section of the class, its place in loaded
-    std::vector<Place> places;          // the place of each loaded section
+    std::vector<Run> runs;              // in the order they were started
+    std::vector<std::uint32_t> runOrder;
     std::vector<std::uint32_t> links;   // the loaded section each links to, or none
     std::vector<std::uint32_t> tree;    // over the sorted titles: the earliest placed section entered
     std::vector<std::uint32_t> order;   // loaded sections in list order
     std::vector<std::uint32_t> rank;    // the position of each loaded section in the list
+    std::vector<std::int16_t> sequence; // the number of each in the list, its run's
 };
 
 thread_local Scratch t_scratch;
@@ -219,21 +212,24 @@ void PhraseScript::sortTitles() {
     }
 }
 
-std::string_view PhraseScript::pickLine(std::uint32_t section, std::int32_t n) const {
+std::uint32_t PhraseScript::pick(std::uint32_t section, std::int32_t n) const {
     const Section& s = m_sections[section];
     const std::size_t index = s.firstPick + static_cast<std::size_t>(n) - 1;
     if (n < 1 || n > std::max(s.lineCount, 1) || index >= m_picks.size()) {
-        return {}; // past the end of the file
+        return pickCount(); // past the end of the file
     }
-    const Pick& pick = m_picks[index];
-    return m_bytes.substr(pick.start, pick.length);
+    return static_cast<std::uint32_t>(index);
+}
+
+std::string_view PhraseScript::pickLine(std::uint32_t section, std::int32_t n) const {
+    return pickText(pick(section, n));
 }
 
 void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseList& sections,
                                 std::vector<std::uint32_t>& parsed) const {
     Scratch& s = t_scratch;
     s.loaded.clear();
-    s.places.clear();
+    s.runs.clear();
     std::array<Runs, kHighestSequence - kLowestSequence + 1> runs{};
     s.ordinal.resize(m_sections.size());
     for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
@@ -241,25 +237,43 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         if (section.phraseClass > phraseClass) {
             continue;
         }
-        Place place = 0;
-        if (section.sequence == 0 && !s.places.empty()) {
-            // Directly behind the section placed last, with its number.
-            place = s.places.back() + 1;
-        } else {
-            std::int64_t run = 0;
+        // A section numbered 0 stands directly behind the section placed last.
+        if (section.sequence != 0 || s.loaded.empty()) {
+            std::int32_t number = 0;
             Runs& group = runs[static_cast<std::size_t>(section.sequence - kLowestSequence)];
             if (group.placed) {
                 // Behind or in front of all sections of this number, with equal chance.
-                run = random(2) == 1 ? ++group.back : --group.front;
+                number = random(2) == 1 ? ++group.back : --group.front;
             }
             group.placed = true;
-            place = placeOf(section.sequence, run);
+            s.runs.push_back({static_cast<std::uint32_t>(s.loaded.size()), section.sequence, number});
         }
         s.ordinal[i] = static_cast<std::uint32_t>(s.loaded.size());
         s.loaded.push_back(i);
-        s.places.push_back(place);
     }
     const std::size_t count = s.loaded.size();
+
+    std::uint32_t base = 0;
+    for (Runs& group : runs) {
+        group.base = base;
+        base += group.placed ? static_cast<std::uint32_t>(group.back - group.front + 1) : 0;
+    }
+    s.runOrder.resize(s.runs.size());
+    for (std::uint32_t r = 0; r < s.runs.size(); ++r) {
+        const Runs& group = runs[static_cast<std::size_t>(s.runs[r].sequence - kLowestSequence)];
+        s.runOrder[group.base + static_cast<std::uint32_t>(s.runs[r].number - group.front)] = r;
+    }
+    s.order.clear();
+    s.sequence.clear();
+    s.rank.resize(count);
+    for (const std::uint32_t r : s.runOrder) {
+        const std::uint32_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : static_cast<std::uint32_t>(count);
+        for (std::uint32_t k = s.runs[r].first; k < end; ++k) {
+            s.rank[k] = static_cast<std::uint32_t>(s.order.size());
+            s.order.push_back(k);
+            s.sequence.push_back(s.runs[r].sequence);
+        }
+    }
 
     s.links.assign(count, kNone);
     auto earlier = [&s](std::uint32_t a, std::uint32_t b) {
@@ -269,7 +283,7 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         if (b == kNone) {
             return a;
         }
-        return s.places[b] < s.places[a] ? b : a;
+        return s.rank[b] < s.rank[a] ? b : a;
     };
     if (m_anyLinks && !m_linksByTree) {
         for (std::uint32_t k = 0; k < count; ++k) {
@@ -310,15 +324,6 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         }
     }
 
-    s.order.resize(count);
-    std::iota(s.order.begin(), s.order.end(), 0u);
-    std::sort(s.order.begin(), s.order.end(),
-              [&s](std::uint32_t a, std::uint32_t b) { return s.places[a] < s.places[b]; });
-    s.rank.resize(count);
-    for (std::uint32_t r = 0; r < count; ++r) {
-        s.rank[s.order[r]] = r;
-    }
-
     sections.resize(count);
     parsed.resize(count);
     for (std::uint32_t r = 0; r < count; ++r) {
@@ -331,7 +336,7 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         section.Title.assign(title(from));
         section.FilePosition = static_cast<std::int32_t>(from.filePosition);
         section.LineCount = from.lineCount;
-        section.Sequence = sequenceOf(s.places[k]);
+        section.Sequence = s.sequence[r];
         section.Text.clear();
         section.TestText.clear();
         for (std::string& answer : section.Answers) {

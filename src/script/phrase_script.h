@@ -33,6 +33,14 @@ public:
     // stands in the bytes; empty past the end of the file.
     std::string_view pickLine(std::uint32_t section, std::int32_t n) const;
 
+    // The same in two steps, for callers that keep something for each line: the number of
+    // the line that draw n picks, or pickCount() past the end of the file, and its text.
+    std::uint32_t pick(std::uint32_t section, std::int32_t n) const;
+    std::uint32_t pickCount() const { return static_cast<std::uint32_t>(m_picks.size()); }
+    std::string_view pickText(std::uint32_t pick) const {
+        return pick < m_picks.size() ? m_bytes.substr(m_picks[pick].start, m_picks[pick].length) : std::string_view();
+    }
+
 private:
     struct Section {
         std::uint32_t title = 0; // in m_titles

@@ -97,11 +97,6 @@ std::string_view ScriptReader::readLine(std::size_t maxLength) {
     return m_bytes.substr(start, std::min(stop - start, maxLength));
 }
 
-std::int32_t drawBelow(common::Random& random, std::int32_t n) {
-    const auto range = std::clamp<std::int32_t>(n, 0, std::numeric_limits<std::uint16_t>::max());
-    return random(static_cast<std::uint16_t>(range));
-}
-
 const Topic* FindTopic(const TopicList& topics, std::string_view reference) {
     for (const Topic& topic : topics) {
         if (beginsWith(topic.Name, reference)) {

@@ -6,6 +6,7 @@
 #include "common/dos_text.h"
 #include "common/random.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
@@ -115,6 +116,8 @@ private:
 
 // Random(n) for a count of lines. The generator takes 16-bit ranges, so a section of more
 // than 65535 lines draws among 65535 of them rather than among a wrapped-around count.
-std::int32_t drawBelow(common::Random& random, std::int32_t n);
+inline std::int32_t drawBelow(common::Random& random, std::int32_t n) {
+    return random(static_cast<std::uint16_t>(std::clamp<std::int32_t>(n, 0, 65535)));
+}
 
 } // namespace taviq::script

@@ -1,0 +1,105 @@
+// A QSO drawn from the parsed scripts, as a run draws it, against the same QSO loaded and
+// expanded line by line from the files: texts, blanked texts, answers, the characters left
+// missing and the generator's state must all be the same.
+// Input as fuzz_expand_qso: class, mode, required set, seed (one byte each), the phrase
+// file's length (two bytes, little-endian), the phrase file, and the topics file as the rest.
+
+#include "qso/compiled_lines.h"
+#include "qso/qso_expander.h"
+#include "script/phrase_script.h"
+#include "script/script_model.h"
+#include "script/topics_script.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using namespace taviq;
+
+namespace {
+
+common::CharSet requiredSet(std::uint8_t choice) {
+    switch (choice % 3) {
+    case 0:
+        return {};
+    case 1:
+        return common::CharSet::of("*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    default:
+        return common::CharSet::of("-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    }
+}
+
+void expectSame(bool same, const char* what) {
+    if (!same) {
+        std::fprintf(stderr, "parsed and loaded QSOs differ: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string upperCased(std::string_view bytes) {
+    std::string upper(bytes);
+    common::toUpperAscii(upper);
+    return upper;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kHeader = 6;
+    if (size < kHeader) {
+        return 0;
+    }
+    const int phraseClass = data[0] % 9 + 1;
+    const std::optional<char> testLetter =
+        data[1] % 2 ? std::optional<char>(static_cast<char>('A' + data[1] / 2 % 26)) : std::nullopt;
+    const common::CharSet required = requiredSet(data[2]);
+    const std::string_view rest(reinterpret_cast<const char*>(data) + kHeader, size - kHeader);
+    const std::size_t phraseLength = std::min<std::size_t>(data[4] | (data[5] << 8), rest.size());
+    const std::string_view phraseBytes = rest.substr(0, phraseLength);
+    const std::string_view topicsBytes = rest.substr(phraseLength);
+
+    common::Random loadedRandom(data[3]);
+    loadedRandom.seed();
+    common::DosText phraseFile{std::string(phraseBytes)};
+    common::DosText topicsFile{std::string(topicsBytes)};
+    script::PhraseList loaded = script::LoadPhraseSections(phraseFile, phraseClass, loadedRandom);
+    const script::TopicList topics = script::LoadTopics(topicsFile, loadedRandom);
+    common::CharSet loadedMissing = required;
+    qso::ExpandQso(loaded, topics, phraseFile, testLetter, loadedMissing, loadedRandom);
+
+    common::Random parsedRandom(data[3]);
+    parsedRandom.seed();
+    const std::string phraseUpper = upperCased(phraseBytes);
+    const std::string topicsUpper = upperCased(topicsBytes);
+    const script::PhraseScript phrases(phraseUpper, 0);
+    const script::TopicsScript parsedTopics(topicsUpper, 0);
+    qso::CompiledLines lines(phrases, parsedTopics);
+    script::PhraseList drawn;
+    std::vector<std::uint32_t> numbers;
+    script::TopicDraw draw;
+    phrases.drawSections(phraseClass, parsedRandom, drawn, numbers);
+    parsedTopics.draw(parsedRandom, draw);
+    common::CharSet parsedMissing = required;
+    const bool keepTestText = testLetter.has_value();
+    qso::ExpandQso(drawn, numbers, phrases, parsedTopics, draw, lines, testLetter, keepTestText, parsedMissing,
+                   parsedRandom);
+
+    expectSame(loaded.size() == drawn.size(), "number of sections");
+    for (std::size_t i = 0; i < loaded.size(); ++i) {
+        const script::PhraseSection& a = *loaded[i];
+        const script::PhraseSection& b = *drawn[i];
+        expectSame(a.Title == b.Title, "title");
+        expectSame(a.Text == b.Text, "text");
+        if (keepTestText) {
+            expectSame(a.TestText == b.TestText, "blanked text");
+            expectSame(a.Answers == b.Answers, "answers");
+        }
+    }
+    expectSame(loadedMissing == parsedMissing, "characters missing");
+    expectSame(loadedRandom.state() == parsedRandom.state(), "generator state");
+    return 0;
+}
