@@ -1,6 +1,6 @@
-// A QSO drawn from the parsed scripts, as a run draws it, against the same QSO loaded and
-// expanded line by line from the files: texts, blanked texts, answers, the characters left
-// missing and the generator's state must all be the same.
+// A QSO drawn from the parsed scripts, as a run draws it (with section objects, and as text
+// only), against the same QSO loaded and expanded line by line from the files: texts, blanked
+// texts, answers, the characters left missing and the generator's state must all be the same.
 // Input as fuzz_expand_qso: class, mode, required set, seed (one byte each), the phrase
 // file's length (two bytes, little-endian), the phrase file, and the topics file as the rest.
 
@@ -101,5 +101,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     expectSame(loadedMissing == parsedMissing, "characters missing");
     expectSame(loadedRandom.state() == parsedRandom.state(), "generator state");
+
+    // QSO generation draws the same QSO as text only.
+    if (!testLetter) {
+        common::Random textRandom(data[3]);
+        textRandom.seed();
+        script::DrawnOrder order;
+        phrases.drawOrder(phraseClass, textRandom, order);
+        parsedTopics.draw(textRandom, draw);
+        common::CharSet textMissing = required;
+        qso::QsoText text;
+        qso::ExpandQsoText(order, phrases, parsedTopics, draw, lines, textMissing, textRandom, text);
+        expectSame(text.sections.size() == loaded.size(), "number of sections as text");
+        for (std::size_t i = 0; i < loaded.size(); ++i) {
+            expectSame(text.text(i) == loaded[i]->Text, "text only");
+        }
+        expectSame(textMissing == loadedMissing, "characters missing from the text");
+        expectSame(textRandom.state() == loadedRandom.state(), "generator state after the text");
+    }
     return 0;
 }

@@ -87,11 +87,10 @@ void CompiledLines::compile(std::uint32_t pick, Line& line) {
     }
 }
 
-bool CompiledLines::expand(std::uint32_t pick, const script::TopicDraw& draw, std::string& text,
+bool CompiledLines::append(std::uint32_t pick, const script::TopicDraw& draw, std::string& text,
                            common::CharSet& missing) {
     if (pick >= m_lines.size()) {
-        text.clear(); // past the end of the file a line reads as empty
-        return true;
+        return true; // past the end of the file a line reads as empty
     }
     Line& line = m_lines[pick];
     if (line.state == State::Unknown) {
@@ -127,7 +126,7 @@ bool CompiledLines::expand(std::uint32_t pick, const script::TopicDraw& draw, st
         std::memcpy(joined.data() + size, part.data(), part.size());
         size += part.size();
     }
-    text.assign(joined.data(), size);
+    text.append(joined.data(), size);
     missing.eraseAll(characters);
     return true;
 }

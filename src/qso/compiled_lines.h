@@ -22,10 +22,10 @@ public:
     // Both scripts must outlive this object; it belongs to the pair as it was parsed.
     CompiledLines(const script::PhraseScript& phrases, const script::TopicsScript& topics);
 
-    // Puts the picked line into text with its references replaced by the values of draw,
-    // takes its characters out of missing, and gives true; false, with text unspecified and
-    // missing as it was, where the line needs the step-by-step replacement.
-    bool expand(std::uint32_t pick, const script::TopicDraw& draw, std::string& text, common::CharSet& missing);
+    // Appends the picked line to text with its references replaced by the values of draw,
+    // takes its characters out of missing, and gives true; false, with text and missing as
+    // they were, where the line needs the step-by-step replacement.
+    bool append(std::uint32_t pick, const script::TopicDraw& draw, std::string& text, common::CharSet& missing);
 
 private:
     enum class Kind : std::uint8_t { Text, Topic, Pattern };

@@ -90,14 +90,12 @@ void resolveLinked(PhraseSection& section) {
     }
 }
 
-// Fills the placeholders of Text from left to right, the required characters still
-// missing first, and gives the answer placeholders the same characters.
-void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing, common::Random& random) {
-    std::string& text = section.Text;
-    std::string& answer = section.Answers[0];
-    std::size_t partner = 0;
+// Fills the placeholders of the text from left to right, the required characters still
+// missing first, and tells filled(i, c) of each.
+template <typename Filled>
+void fillPlaceholders(char* text, std::size_t size, common::CharSet& missing, common::Random& random, Filled filled) {
     bool steering = missesDigitOrCapital(missing);
-    for (std::size_t i = firstHighByte(text); i < text.size(); ++i) {
+    for (std::size_t i = firstHighByte({text, size}); i < size; ++i) {
         if (!isPlaceholder(text[i])) {
             continue;
         }
@@ -115,6 +113,16 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
             steering = missesDigitOrCapital(missing);
         }
         text[i] = c;
+        filled(i, c);
+    }
+}
+
+// Fills the placeholders of Text and gives the blanked text and the answer placeholders
+// the same characters.
+void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing, common::Random& random) {
+    std::string& answer = section.Answers[0];
+    std::size_t partner = 0;
+    fillPlaceholders(section.Text.data(), section.Text.size(), missing, random, [&](std::size_t i, char c) {
         if (i < section.TestText.size() && static_cast<unsigned char>(section.TestText[i]) >= 128) {
             section.TestText[i] = c;
         }
@@ -126,7 +134,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
                 answer[partner++] = c;
             }
         }
-    }
+    });
     // An answer placeholder left without a partner in Text (cut off at 255 characters, or
     // swallowed into the name of a reference expanded later) still gets a character: no
     // placeholder may reach an answer sheet.
@@ -343,7 +351,8 @@ void generateParsedSection(PhraseSection& section, std::uint32_t parsed, const s
     }
     const std::int32_t n = script::drawBelow(random, section.LineCount) + 1;
     const std::uint32_t pick = phrases.pick(parsed, n);
-    if (!testMode && !keepTestText && lines.expand(pick, topics.draw(), section.Text, missingSet)) {
+    section.Text.clear();
+    if (!testMode && !keepTestText && lines.append(pick, topics.draw(), section.Text, missingSet)) {
         section.TestText.clear();
         return;
     }
@@ -420,6 +429,41 @@ void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& p
                              std::all_of(s.Answers.begin(), s.Answers.end(), [](const auto& a) { return a.empty(); });
         if (!settled) {
             ResolveSection(*section, testMode, missingSet, random);
+        }
+    }
+}
+
+void ExpandQsoText(const script::DrawnOrder& order, const script::PhraseScript& phrases,
+                   const script::TopicsScript& topics, const script::TopicDraw& draw, CompiledLines& lines,
+                   common::CharSet& missingSet, common::Random& random, QsoText& qso) {
+    const DrawnTopics drawn(topics, draw);
+    const std::size_t count = order.sections.size();
+    qso.bytes.clear();
+    qso.sections.assign(count, {});
+    thread_local PhraseSection stepByStep;
+    for (std::size_t r = 0; r < count; ++r) {
+        // A section that repeats another shares its text: as that one is filled in, so is
+        // this. One placed behind it repeats the empty text it has until its own turn.
+        if (order.links[r] != script::DrawnOrder::kNoLink) {
+            qso.sections[r] = qso.sections[order.links[r]];
+            continue;
+        }
+        const std::uint32_t section = order.sections[r];
+        const std::int32_t n = script::drawBelow(random, phrases.lineCount(section)) + 1;
+        const std::uint32_t pick = phrases.pick(section, n);
+        const std::size_t at = qso.bytes.size();
+        if (!lines.append(pick, draw, qso.bytes, missingSet)) {
+            stepByStep.Text.assign(phrases.pickText(pick));
+            stepByStep.AnswerPlaceholders.reset();
+            expandPicked(stepByStep, drawn, false, false, missingSet);
+            qso.bytes += stepByStep.Text;
+        }
+        qso.sections[r] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(qso.bytes.size() - at)};
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+        if (order.links[r] == script::DrawnOrder::kNoLink) {
+            const QsoText::Span span = qso.sections[r];
+            fillPlaceholders(qso.bytes.data() + span.at, span.size, missingSet, random, [](std::size_t, char) {});
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "common/dos_text.h"
 #include "common/random.h"
 #include "qso/compiled_lines.h"
+#include "qso/qso_text.h"
 #include "script/phrase_script.h"
 #include "script/script_model.h"
 #include "script/topics_script.h"
@@ -38,6 +39,12 @@ void ExpandQso(script::PhraseList& sections, const std::vector<std::uint32_t>& p
                const script::PhraseScript& phrases, const script::TopicsScript& topics, const script::TopicDraw& draw,
                CompiledLines& lines, std::optional<char> testLetter, bool keepTestText, common::CharSet& missingSet,
                common::Random& random);
+
+// The same for a QSO of which only the text is written (QSO generation): the sections as
+// numbers, each text a stretch of qso.bytes. The same calls of Random give the same text.
+void ExpandQsoText(const script::DrawnOrder& order, const script::PhraseScript& phrases,
+                   const script::TopicsScript& topics, const script::TopicDraw& draw, CompiledLines& lines,
+                   common::CharSet& missingSet, common::Random& random, QsoText& qso);
 
 // First pass for one section: picks its phrase line (or repeats its link's text), expands
 // the references and takes the text's characters out of missingSet.

@@ -13,15 +13,6 @@
 
 namespace taviq::qso {
 
-namespace {
-
-void writeQsoWithEnd(const QsoJob& job, const script::PhraseList& sections, OutputWriter& out) {
-    WriteQso(sections, out, job.testFiles);
-    WriteQsoEnd(out);
-}
-
-} // namespace
-
 std::string MissingPromptText(const std::string& numberText, const common::CharSet& missingSet) {
     std::string text = "Characters missing from QSO number " + numberText.substr(0, 4) + ":";
     for (char c : missingSet.members('!', '_')) {
@@ -60,17 +51,38 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
             ui.owner.showError(kCouldNotOpenTopics);
             return QsoOutcome::ScriptNotOpened;
         }
+        // A QSO of which only the text is written needs no objects for its sections.
+        const bool textOnly = !job.testLetter && !job.testFiles;
         AttemptModel& model = scripts.model();
-        phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
+        if (textOnly) {
+            phraseFile->drawOrder(job.phraseClass, random, model.order);
+        } else {
+            phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
+        }
         topicsFile->draw(random, model.topics);
-        const script::PhraseList& sections = model.sections;
         common::CharSet missing = s.CheckCharacters;
-        ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, scripts.lines(), job.testLetter,
-                  job.testFiles != nullptr, missing, random);
+        if (textOnly) {
+            ExpandQsoText(model.order, *phraseFile, *topicsFile, model.topics, scripts.lines(), missing, random,
+                          model.text);
+        } else {
+            ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, scripts.lines(),
+                      job.testLetter, job.testFiles != nullptr, missing, random);
+        }
+        auto writeQso = [&] {
+            if (textOnly) {
+                WriteQsoText(model.text, out);
+            } else {
+                WriteQso(model.sections, out, job.testFiles);
+            }
+        };
+        auto writeQsoWithEnd = [&] {
+            writeQso();
+            WriteQsoEnd(out);
+        };
 
         if (replace) {
             if (missing.empty()) {
-                writeQsoWithEnd(job, sections, out);
+                writeQsoWithEnd();
                 written = true;
                 numberText = job.number;
             } else {
@@ -81,7 +93,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         }
         if (showMessage) {
             if (missing.empty()) {
-                writeQsoWithEnd(job, sections, out);
+                writeQsoWithEnd();
                 written = true;
             } else {
                 switch (ui.prompt.ask(MissingPromptText(numberText, missing))) {
@@ -92,7 +104,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
                     retryChosen = true;
                     break;
                 case MissingPrompt::Ignore:
-                    writeQsoWithEnd(job, sections, out);
+                    writeQsoWithEnd();
                     written = true;
                     ignoreChosen = true;
                     break;
@@ -102,11 +114,11 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
             }
         }
         if (noAction) {
-            writeQsoWithEnd(job, sections, out);
+            writeQsoWithEnd();
             written = true;
         }
         if (insertWarning) {
-            WriteQso(sections, out, job.testFiles);
+            writeQso();
             if (!missing.empty()) {
                 WriteMissingWarning(missing, out);
             }

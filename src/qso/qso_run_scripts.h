@@ -7,6 +7,7 @@
 // is read anew.
 
 #include "qso/compiled_lines.h"
+#include "qso/qso_text.h"
 #include "script/phrase_script.h"
 #include "script/script_model.h"
 #include "script/topics_script.h"
@@ -25,6 +26,9 @@ struct AttemptModel {
     script::PhraseList sections;
     std::vector<std::uint32_t> parsed; // each section's number in the parsed phrase file
     script::TopicDraw topics;
+    // The same sections as numbers and text only, for a QSO of which only the text is written.
+    script::DrawnOrder order;
+    QsoText text;
 };
 
 class ScriptFiles {

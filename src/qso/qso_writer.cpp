@@ -131,6 +131,16 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
     }
 }
 
+void WriteQsoText(const QsoText& qso, OutputWriter& out) {
+    int column = 0;
+    std::string text;
+    text.reserve(4096);
+    for (std::size_t section = 0; section < qso.sections.size(); ++section) {
+        appendWrapped(qso.text(section), text, column);
+    }
+    out.write(text);
+}
+
 void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out) {
     std::string line = "\r\n@Not in this QSO: ";
     for (char c : missingSet.members('!', '_')) {

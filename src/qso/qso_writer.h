@@ -7,6 +7,7 @@
 
 #include "common/char_set.h"
 #include "qso/output_writer.h"
+#include "qso/qso_text.h"
 #include "script/script_model.h"
 
 #include <filesystem>
@@ -41,6 +42,9 @@ struct TestWorkFiles {
 // The text of every section in list order, without a final line end; in test mode also
 // the work files, created anew.
 void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFiles* testFiles);
+
+// The same for a QSO held as text only.
+void WriteQsoText(const QsoText& qso, OutputWriter& out);
 
 // CR LF, "@Not in this QSO: ", each missing character from "!" to "_" followed by a blank, CR LF.
 void WriteMissingWarning(const common::CharSet& missingSet, OutputWriter& out);

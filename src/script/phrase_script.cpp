@@ -74,15 +74,10 @@ int readClass(std::string_view header) {
 // The place is fixed when the section is placed, and later sections never move it. So a
 // run is a stretch of sections in loading order, and the list is, number by number, the
 // runs placed in front (the last first), the first run, then the runs placed behind.
-struct Run {
-    std::uint32_t first = 0; // the run's first section in loading order
-    std::int16_t sequence = 0;
-    std::int32_t number = 0; // below 0 in front of the first run, above 0 behind it
-};
 
-// The runs of one sequence number: the next run in front of them is front - 1, behind them back + 1.
+// The runs of one sequence number as one drawing placed them: the next run in front of them
+// is front - 1, behind them back + 1.
 struct Runs {
-    bool placed = false; // a section has this number
     std::int32_t front = 0;
     std::int32_t back = 0;
     std::uint32_t base = 0; // where its runs start among all runs in list order
@@ -90,9 +85,7 @@ struct Runs {
 
 // What one drawing works with, kept between drawings so that they allocate nothing.
 struct Scratch {
-    std::vector<std::uint32_t> loaded;  // parsed sections of the class, in file order
-    std::vector<std::uint32_t> ordinal; // for each parsed section of the class, its place in loaded
-    std::vector<Run> runs;              // in the order they were started
+    std::vector<std::int32_t> numbers; // of each run: below 0 in front of the number's first, above 0 behind
     std::vector<std::uint32_t> runOrder;
     std::vector<std::uint32_t> links;   // the loaded section each links to, or none
     std::vector<std::uint32_t> tree;    // over the sorted titles: the earliest placed section entered
@@ -102,6 +95,7 @@ struct Scratch {
 };
 
 thread_local Scratch t_scratch;
+thread_local DrawnOrder t_drawn;
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
 
@@ -225,53 +219,80 @@ std::string_view PhraseScript::pickLine(std::uint32_t section, std::int32_t n) c
     return pickText(pick(section, n));
 }
 
-void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseList& sections,
-                                std::vector<std::uint32_t>& parsed) const {
-    Scratch& s = t_scratch;
-    s.loaded.clear();
-    s.runs.clear();
-    std::array<Runs, kHighestSequence - kLowestSequence + 1> runs{};
-    s.ordinal.resize(m_sections.size());
+const PhraseScript::ClassPlan& PhraseScript::planFor(int phraseClass) const {
+    const auto key = static_cast<std::size_t>(std::clamp(phraseClass, 0, 9));
+    if (m_plans[key]) {
+        return *m_plans[key];
+    }
+    ClassPlan& plan = *(m_plans[key] = std::make_unique<ClassPlan>());
+    std::vector<std::uint32_t> ordinal(m_sections.size(), kNone);
+    std::array<bool, kHighestSequence - kLowestSequence + 1> placed{};
     for (std::uint32_t i = 0; i < m_sections.size(); ++i) {
         const Section& section = m_sections[i];
         if (section.phraseClass > phraseClass) {
             continue;
         }
         // A section numbered 0 stands directly behind the section placed last.
-        if (section.sequence != 0 || s.loaded.empty()) {
-            std::int32_t number = 0;
-            Runs& group = runs[static_cast<std::size_t>(section.sequence - kLowestSequence)];
-            if (group.placed) {
-                // Behind or in front of all sections of this number, with equal chance.
-                number = random(2) == 1 ? ++group.back : --group.front;
+        if (section.sequence != 0 || plan.loaded.empty()) {
+            const auto group = static_cast<std::uint8_t>(section.sequence - kLowestSequence);
+            plan.runs.push_back({static_cast<std::uint32_t>(plan.loaded.size()), group, placed[group]});
+            if (!placed[group]) {
+                placed[group] = true;
+                plan.groups.push_back(group);
             }
-            group.placed = true;
-            s.runs.push_back({static_cast<std::uint32_t>(s.loaded.size()), section.sequence, number});
         }
-        s.ordinal[i] = static_cast<std::uint32_t>(s.loaded.size());
-        s.loaded.push_back(i);
+        ordinal[i] = static_cast<std::uint32_t>(plan.loaded.size());
+        plan.loaded.push_back(i);
     }
-    const std::size_t count = s.loaded.size();
+    std::sort(plan.groups.begin(), plan.groups.end());
+    if (m_anyLinks && !m_linksByTree) {
+        plan.linkFirst.reserve(plan.loaded.size() + 1);
+        for (const std::uint32_t i : plan.loaded) {
+            plan.linkFirst.push_back(static_cast<std::uint32_t>(plan.candidates.size()));
+            const Section& section = m_sections[i];
+            for (std::uint32_t c = 0; c < section.candidates; ++c) {
+                const std::uint32_t j = m_candidates[section.firstCandidate + c];
+                if (ordinal[j] != kNone) {
+                    plan.candidates.push_back(ordinal[j]);
+                }
+            }
+        }
+        plan.linkFirst.push_back(static_cast<std::uint32_t>(plan.candidates.size()));
+    }
+    return plan;
+}
 
-    std::uint32_t base = 0;
-    for (Runs& group : runs) {
-        group.base = base;
-        base += group.placed ? static_cast<std::uint32_t>(group.back - group.front + 1) : 0;
+void PhraseScript::drawOrder(int phraseClass, common::Random& random, DrawnOrder& drawn) const {
+    Scratch& s = t_scratch;
+    const ClassPlan& plan = planFor(phraseClass);
+    const std::size_t count = plan.loaded.size();
+    std::array<Runs, kHighestSequence - kLowestSequence + 1> runs{};
+    s.numbers.resize(plan.runs.size());
+    for (std::size_t r = 0; r < plan.runs.size(); ++r) {
+        // Behind or in front of all runs of its number, with equal chance.
+        Runs& group = runs[plan.runs[r].group];
+        s.numbers[r] = plan.runs[r].drawn ? (random(2) == 1 ? ++group.back : --group.front) : 0;
     }
-    s.runOrder.resize(s.runs.size());
-    for (std::uint32_t r = 0; r < s.runs.size(); ++r) {
-        const Runs& group = runs[static_cast<std::size_t>(s.runs[r].sequence - kLowestSequence)];
-        s.runOrder[group.base + static_cast<std::uint32_t>(s.runs[r].number - group.front)] = r;
+    std::uint32_t base = 0;
+    for (const std::uint8_t g : plan.groups) {
+        runs[g].base = base;
+        base += static_cast<std::uint32_t>(runs[g].back - runs[g].front + 1);
+    }
+    s.runOrder.resize(plan.runs.size());
+    for (std::uint32_t r = 0; r < plan.runs.size(); ++r) {
+        const Runs& group = runs[plan.runs[r].group];
+        s.runOrder[group.base + static_cast<std::uint32_t>(s.numbers[r] - group.front)] = r;
     }
     s.order.clear();
     s.sequence.clear();
     s.rank.resize(count);
     for (const std::uint32_t r : s.runOrder) {
-        const std::uint32_t end = r + 1 < s.runs.size() ? s.runs[r + 1].first : static_cast<std::uint32_t>(count);
-        for (std::uint32_t k = s.runs[r].first; k < end; ++k) {
+        const std::uint32_t end = r + 1 < plan.runs.size() ? plan.runs[r + 1].first : static_cast<std::uint32_t>(count);
+        const auto sequence = static_cast<std::int16_t>(plan.runs[r].group + kLowestSequence);
+        for (std::uint32_t k = plan.runs[r].first; k < end; ++k) {
             s.rank[k] = static_cast<std::uint32_t>(s.order.size());
             s.order.push_back(k);
-            s.sequence.push_back(s.runs[r].sequence);
+            s.sequence.push_back(sequence);
         }
     }
 
@@ -287,13 +308,9 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
     };
     if (m_anyLinks && !m_linksByTree) {
         for (std::uint32_t k = 0; k < count; ++k) {
-            const Section& section = m_sections[s.loaded[k]];
             std::uint32_t best = kNone;
-            for (std::uint32_t c = 0; c < section.candidates; ++c) {
-                const std::uint32_t j = m_candidates[section.firstCandidate + c];
-                if (m_sections[j].phraseClass <= phraseClass) {
-                    best = earlier(best, s.ordinal[j]);
-                }
+            for (std::uint32_t c = plan.linkFirst[k]; c < plan.linkFirst[k + 1]; ++c) {
+                best = earlier(best, plan.candidates[c]);
             }
             s.links[k] = best;
         }
@@ -303,7 +320,7 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         const std::size_t n = m_sections.size();
         s.tree.assign(2 * n, kNone);
         for (std::uint32_t k = 0; k < count; ++k) {
-            const Section& section = m_sections[s.loaded[k]];
+            const Section& section = m_sections[plan.loaded[k]];
             if (section.linkTo - section.linkFrom > 1) {
                 std::uint32_t best = kNone;
                 for (std::size_t l = section.linkFrom + n, r = section.linkTo + n; l < r; l /= 2, r /= 2) {
@@ -324,19 +341,36 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         }
     }
 
+    drawn.sections.resize(count);
+    drawn.sequences.resize(count);
+    drawn.links.assign(count, DrawnOrder::kNoLink);
+    for (std::uint32_t r = 0; r < count; ++r) {
+        const std::uint32_t k = s.order[r];
+        drawn.sections[r] = plan.loaded[k];
+        drawn.sequences[r] = s.sequence[r];
+        if (s.links[k] != kNone) {
+            drawn.links[r] = s.rank[s.links[k]];
+        }
+    }
+}
+
+void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseList& sections,
+                                std::vector<std::uint32_t>& parsed) const {
+    DrawnOrder& drawn = t_drawn;
+    drawOrder(phraseClass, random, drawn);
+    const std::size_t count = drawn.sections.size();
     sections.resize(count);
-    parsed.resize(count);
+    parsed = drawn.sections;
     for (std::uint32_t r = 0; r < count; ++r) {
         if (!sections[r]) {
             sections[r] = std::make_unique<PhraseSection>();
         }
-        const std::uint32_t k = s.order[r];
-        const Section& from = m_sections[s.loaded[k]];
+        const Section& from = m_sections[drawn.sections[r]];
         PhraseSection& section = *sections[r];
         section.Title.assign(title(from));
         section.FilePosition = static_cast<std::int32_t>(from.filePosition);
         section.LineCount = from.lineCount;
-        section.Sequence = s.sequence[r];
+        section.Sequence = drawn.sequences[r];
         section.Text.clear();
         section.TestText.clear();
         for (std::string& answer : section.Answers) {
@@ -344,11 +378,10 @@ void PhraseScript::drawSections(int phraseClass, common::Random& random, PhraseL
         }
         section.AnswerPlaceholders.reset();
         section.Link = nullptr;
-        parsed[r] = s.loaded[k];
     }
-    for (std::uint32_t k = 0; k < count; ++k) {
-        if (s.links[k] != kNone) {
-            sections[s.rank[k]]->Link = sections[s.rank[s.links[k]]].get();
+    for (std::uint32_t r = 0; r < count; ++r) {
+        if (drawn.links[r] != DrawnOrder::kNoLink) {
+            sections[r]->Link = sections[drawn.links[r]].get();
         }
     }
 }

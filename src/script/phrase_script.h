@@ -7,12 +7,23 @@
 #include "common/random.h"
 #include "script/script_model.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace taviq::script {
+
+// The sections one attempt draws, in list order: each one's number in the parsed file, its
+// sequence number, and the place in the list of the section it repeats, if any.
+struct DrawnOrder {
+    static constexpr std::uint32_t kNoLink = 0xFFFFFFFFu;
+    std::vector<std::uint32_t> sections;
+    std::vector<std::int16_t> sequences;
+    std::vector<std::uint32_t> links;
+};
 
 class PhraseScript {
 public:
@@ -27,6 +38,12 @@ public:
     // parsed receives, for each, the number of its parsed section, for pickLine.
     void drawSections(int phraseClass, common::Random& random, PhraseList& sections,
                       std::vector<std::uint32_t>& parsed) const;
+
+    // The same drawing, as numbers only, for a QSO whose sections need no objects of their own.
+    void drawOrder(int phraseClass, common::Random& random, DrawnOrder& drawn) const;
+
+    // How many lines a parsed section draws among, as its LineCount.
+    std::int32_t lineCount(std::uint32_t section) const { return m_sections[section].lineCount; }
 
     // The line that draw n (from 1) of a section picks, as the expander reads it at the
     // section's FilePosition: the nth line that is no comment, cut at 255 characters, as it
@@ -64,6 +81,23 @@ private:
         std::uint8_t length = 0; // lines are cut at 255 characters
     };
 
+    // What the drawings of one class share: the sections of the class in file order, the
+    // runs they start (and whether placing one draws a side), the sequence numbers in use
+    // and, for each section, the earlier ones it may link to.
+    struct ClassPlan {
+        struct Run {
+            std::uint32_t first = 0; // in loaded
+            std::uint8_t group = 0;  // the sequence number, counted from the lowest
+            bool drawn = false;      // the number has a run already
+        };
+        std::vector<std::uint32_t> loaded;
+        std::vector<Run> runs;
+        std::vector<std::uint8_t> groups;
+        std::vector<std::uint32_t> linkFirst;  // in candidates, for each loaded section and one past
+        std::vector<std::uint32_t> candidates; // places in loaded
+    };
+    const ClassPlan& planFor(int phraseClass) const;
+
     std::string_view title(const Section& section) const {
         return std::string_view(m_titles).substr(section.title, section.titleLength);
     }
@@ -77,6 +111,8 @@ private:
     std::vector<std::uint32_t> m_candidates;
     bool m_anyLinks = false;
     bool m_linksByTree = false; // too many pairs to list: the drawing searches a tree instead
+    // Made at a class's first drawing; a script is drawn from by one run at a time.
+    mutable std::array<std::unique_ptr<ClassPlan>, 10> m_plans;
 };
 
 } // namespace taviq::script

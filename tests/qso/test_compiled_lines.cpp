@@ -79,21 +79,22 @@ private slots:
             parsed.draw(random, draw);
             const common::CharSet required = common::CharSet::of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ/#>");
             common::CharSet missing = required;
-            std::string text;
-            QCOMPARE(lines.expand(pick, draw, text, missing), joined);
+            std::string text = "KEPT ";
+            QCOMPARE(lines.append(pick, draw, text, missing), joined);
             if (!joined) {
+                QCOMPARE(text, std::string("KEPT "));
                 QCOMPARE(missing, required);
                 continue;
             }
             const std::string expected = replacedStepByStep(line.toStdString(), topics.toStdString(), seed);
-            QCOMPARE(QByteArray::fromStdString(text), QByteArray::fromStdString(expected));
+            QCOMPARE(QByteArray::fromStdString(text), "KEPT " + QByteArray::fromStdString(expected));
             common::CharSet left = required;
             left.eraseAll(expected);
             QCOMPARE(missing, left);
         }
     }
 
-    void headerPicked_isLeftToTheReplacement_andLinePastTheEnd_isEmpty() {
+    void headerPicked_isLeftToTheReplacement_andLinePastTheEnd_addsNothing() {
         const std::string phraseBytes = "[1:1 A]\r\n[1:1 B]\r\nLAST\r\n";
         const std::string topicsBytes = "[CALL]\r\nG4ABC\r\n";
         const script::PhraseScript phrases(phraseBytes, 0);
@@ -104,9 +105,9 @@ private slots:
         parsed.draw(random, draw);
         common::CharSet missing;
         std::string text = "old";
-        QVERIFY(!lines.expand(phrases.pick(0, 1), draw, text, missing));
-        QVERIFY(lines.expand(phrases.pickCount(), draw, text, missing));
-        QCOMPARE(text, std::string());
+        QVERIFY(!lines.append(phrases.pick(0, 1), draw, text, missing));
+        QVERIFY(lines.append(phrases.pickCount(), draw, text, missing));
+        QCOMPARE(text, std::string("old"));
     }
 };
 
