@@ -1,11 +1,13 @@
 // A QSO drawn from the parsed scripts, as a run draws it (with section objects, and as text
 // only), against the same QSO loaded and expanded line by line from the files: texts, blanked
-// texts, answers, the characters left missing and the generator's state must all be the same.
+// texts, answers, the characters left missing, the generator's state and the layout written
+// must all be the same.
 // Input as fuzz_expand_qso: class, mode, required set, seed (one byte each), the phrase
 // file's length (two bytes, little-endian), the phrase file, and the topics file as the rest.
 
 #include "qso/compiled_lines.h"
 #include "qso/qso_expander.h"
+#include "qso/qso_writer.h"
 #include "script/phrase_script.h"
 #include "script/script_model.h"
 #include "script/topics_script.h"
@@ -108,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         textRandom.seed();
         script::DrawnOrder order;
         phrases.drawOrder(phraseClass, textRandom, order);
-        parsedTopics.draw(textRandom, draw);
+        parsedTopics.drawValues(textRandom, draw);
         common::CharSet textMissing = required;
         qso::QsoText text;
         qso::ExpandQsoText(order, phrases, parsedTopics, draw, lines, textMissing, textRandom, text);
@@ -117,6 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expectSame(text.text(i) == loaded[i]->Text, "text only");
         }
         expectSame(textMissing == loadedMissing, "characters missing from the text");
+        qso::StringWriter loadedLayout;
+        qso::StringWriter textLayout;
+        qso::WriteQso(loaded, loadedLayout, nullptr);
+        qso::WriteQsoText(text, textLayout);
+        expectSame(loadedLayout.bytes() == textLayout.bytes(), "layout of the text");
         expectSame(textRandom.state() == loadedRandom.state(), "generator state after the text");
     }
     return 0;

@@ -52,14 +52,22 @@ std::string SizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
-BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t limit) {
+int OpenForReading(const std::filesystem::path& path) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t limit) {
+    const Descriptor fd(OpenForReading(path));
     if (fd.get() < 0) {
         return refused(std::strerror(errno));
     }
+    return ReadBoundedFile(fd.get(), limit);
+}
+
+BoundedRead ReadBoundedFile(int fd, std::uint64_t limit) {
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
+    if (::fstat(fd, &st) != 0) {
         return refused(std::strerror(errno));
     }
     if (S_ISDIR(st.st_mode)) {
@@ -79,7 +87,7 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t lim
         if (got == bytes.size()) {
             // The end, unless the file grew while it was read: a probe of one byte tells.
             char probe = 0;
-            const ssize_t n = readSome(fd.get(), &probe, 1);
+            const ssize_t n = readSome(fd, &probe, 1);
             if (n < 0) {
                 return refused(std::strerror(errno));
             }
@@ -94,7 +102,7 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t lim
             bytes.resize(std::min<std::uint64_t>(limit, std::max<std::size_t>(got * 2, 4096)));
             continue;
         }
-        const ssize_t n = readSome(fd.get(), bytes.data() + got, bytes.size() - got);
+        const ssize_t n = readSome(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             return refused(std::strerror(errno));
         }

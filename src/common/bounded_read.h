@@ -22,6 +22,12 @@ struct BoundedRead {
 
 BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t limit);
 
+// The same in two steps, for a caller that keeps the file open to look at it again later:
+// the descriptor (or -1, with errno set), opened as ReadBoundedFile opens a file, and the
+// reading of a file so opened, from its start.
+int OpenForReading(const std::filesystem::path& path);
+BoundedRead ReadBoundedFile(int fd, std::uint64_t limit);
+
 // The limit as a reader sees it: "256 MB", "64 KB".
 std::string SizeText(std::uint64_t bytes);
 

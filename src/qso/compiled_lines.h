@@ -27,32 +27,41 @@ public:
     // they were, where the line needs the step-by-step replacement.
     bool append(std::uint32_t pick, const script::TopicDraw& draw, std::string& text, common::CharSet& missing);
 
+    // Whether the line, as append joined it, may hold an "@", which the layout looks for.
+    bool mayHoldAt(std::uint32_t pick) const { return pick < m_lines.size() && m_lines[pick].mayHoldAt; }
+
 private:
-    enum class Kind : std::uint8_t { Text, Topic, Pattern };
-    struct Piece {
-        Kind kind = Kind::Text;
-        std::uint8_t length = 0; // of Text and Pattern
-        std::uint8_t rest = 0;   // the line's characters behind a reference
-        std::uint32_t at = 0;    // Text: in the phrase bytes; Topic: the topic; Pattern: in m_patterns
+    // A stretch of plain text (the line's own characters, and the patterns of names that
+    // find no topic, which are as long as the names), then a topic's value unless it ends
+    // the line.
+    static constexpr std::uint32_t kNoTopic = 0xFFFFFFFFu;
+    struct Segment {
+        std::uint32_t at = 0; // in m_plain
+        std::uint8_t length = 0;
+        std::uint8_t rest = 0; // the line's characters behind the topic's name
+        std::uint32_t topic = kNoTopic;
     };
     enum class State : std::uint8_t { Unknown, Joined, StepByStep };
     struct Line {
         State state = State::Unknown;
-        std::uint32_t first = 0; // in m_pieces
+        bool mayHoldAt = true;
+        std::uint32_t first = 0; // in m_segments
         std::uint32_t count = 0;
-        std::uint32_t characters = 0; // in m_characters: those of its text and patterns
+        std::uint32_t characters = 0; // in m_characters: those of its plain text
     };
 
     void compile(std::uint32_t pick, Line& line);
-    bool mayHoldReference(std::uint32_t topic);
+    // What the lines of a topic hold, looked at once.
+    enum TopicLines : std::uint8_t { kLookedAt = 1, kReference = 2, kAt = 4 };
+    std::uint8_t topicLines(std::uint32_t topic);
 
     const script::PhraseScript& m_phrases;
     const script::TopicsScript& m_topics;
-    std::vector<Line> m_lines;                // one for each pick of the phrase file
-    std::vector<std::uint8_t> m_topicMarkers; // 0 not looked at, 1 none in its lines, 2 some
-    std::vector<Piece> m_pieces;
+    std::vector<Line> m_lines;              // one for each pick of the phrase file
+    std::vector<std::uint8_t> m_topicLines; // TopicLines of each topic, 0 before the first look
+    std::vector<Segment> m_segments;
     std::vector<common::CharSet> m_characters;
-    std::string m_patterns; // names that find no topic, as the expander writes them
+    std::string m_plain;
 };
 
 } // namespace taviq::qso

@@ -91,11 +91,13 @@ void resolveLinked(PhraseSection& section) {
 }
 
 // Fills the placeholders of the text from left to right, the required characters still
-// missing first, and tells filled(i, c) of each.
+// missing first, and tells filled(i, c) of each. Before `from` the text holds no byte
+// from 128 on.
 template <typename Filled>
-void fillPlaceholders(char* text, std::size_t size, common::CharSet& missing, common::Random& random, Filled filled) {
+void fillPlaceholders(char* text, std::size_t size, std::size_t from, common::CharSet& missing, common::Random& random,
+                      Filled filled) {
     bool steering = missesDigitOrCapital(missing);
-    for (std::size_t i = firstHighByte({text, size}); i < size; ++i) {
+    for (std::size_t i = from; i < size; ++i) {
         if (!isPlaceholder(text[i])) {
             continue;
         }
@@ -122,7 +124,8 @@ void fillPlaceholders(char* text, std::size_t size, common::CharSet& missing, co
 void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing, common::Random& random) {
     std::string& answer = section.Answers[0];
     std::size_t partner = 0;
-    fillPlaceholders(section.Text.data(), section.Text.size(), missing, random, [&](std::size_t i, char c) {
+    std::string& text = section.Text;
+    fillPlaceholders(text.data(), text.size(), firstHighByte(text), missing, random, [&](std::size_t i, char c) {
         if (i < section.TestText.size() && static_cast<unsigned char>(section.TestText[i]) >= 128) {
             section.TestText[i] = c;
         }
@@ -452,19 +455,30 @@ void ExpandQsoText(const script::DrawnOrder& order, const script::PhraseScript& 
         const std::int32_t n = script::drawBelow(random, phrases.lineCount(section)) + 1;
         const std::uint32_t pick = phrases.pick(section, n);
         const std::size_t at = qso.bytes.size();
-        if (!lines.append(pick, draw, qso.bytes, missingSet)) {
+        bool mayHoldAt = true;
+        if (lines.append(pick, draw, qso.bytes, missingSet)) {
+            mayHoldAt = lines.mayHoldAt(pick);
+        } else {
             stepByStep.Text.assign(phrases.pickText(pick));
             stepByStep.AnswerPlaceholders.reset();
             expandPicked(stepByStep, drawn, false, false, missingSet);
             qso.bytes += stepByStep.Text;
         }
-        qso.sections[r] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(qso.bytes.size() - at)};
+        qso.sections[r] = {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(qso.bytes.size() - at),
+                           mayHoldAt};
     }
-    for (std::size_t r = 0; r < count; ++r) {
-        if (order.links[r] == script::DrawnOrder::kNoLink) {
-            const QsoText::Span span = qso.sections[r];
-            fillPlaceholders(qso.bytes.data() + span.at, span.size, missingSet, random, [](std::size_t, char) {});
+    // The texts of their own stand one after the other in list order: the next byte from
+    // 128 on is looked for across them, so that texts without placeholders are passed by.
+    std::size_t high = firstHighByte(qso.bytes);
+    for (std::size_t r = 0; r < count && high < qso.bytes.size(); ++r) {
+        const QsoText::Span span = qso.sections[r];
+        const std::size_t end = span.at + span.size;
+        if (order.links[r] != script::DrawnOrder::kNoLink || high >= end) {
+            continue;
         }
+        fillPlaceholders(qso.bytes.data() + span.at, span.size, high - span.at, missingSet, random,
+                         [](std::size_t, char) {});
+        high = end + firstHighByte(std::string_view(qso.bytes).substr(end));
     }
 }
 

@@ -59,7 +59,11 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         } else {
             phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
         }
-        topicsFile->draw(random, model.topics);
+        if (textOnly) {
+            topicsFile->drawValues(random, model.topics);
+        } else {
+            topicsFile->draw(random, model.topics);
+        }
         common::CharSet missing = s.CheckCharacters;
         if (textOnly) {
             ExpandQsoText(model.order, *phraseFile, *topicsFile, model.topics, scripts.lines(), missing, random,

@@ -1,8 +1,9 @@
 #pragma once
-// The script files as a run uses them at every attempt, parsed once. A file that is still the
-// same file, of the same size and modification time, as at its last reading is neither read
-// nor parsed again, so that a run of many QSOs costs one stat per file and attempt; a file
-// edited meanwhile is read anew. The model of an attempt is kept too, so that its objects
+// The script files as a run uses them at every attempt, parsed once. Each file read stays
+// open, and at every attempt a look at it tells whether it is still the file of that name,
+// of the same size and modification time: then it is neither read nor parsed again, so that
+// a run of many QSOs costs that look per file and attempt; a file edited, replaced, renamed
+// or removed meanwhile is found and read anew. The model of an attempt is kept too, so that its objects
 // are used again instead of made anew, and the phrase lines taken apart, until either file
 // is read anew.
 
@@ -34,6 +35,7 @@ struct AttemptModel {
 class ScriptFiles {
 public:
     ScriptFiles() = default;
+    ~ScriptFiles();
     ScriptFiles(const ScriptFiles&) = delete; // the parsed forms point into the bytes held here
     ScriptFiles& operator=(const ScriptFiles&) = delete;
 
@@ -52,6 +54,7 @@ private:
     struct Entry {
         std::string name;
         std::filesystem::path found;
+        int fd = -1; // the file as read
         struct stat stamp {};
         std::string bytes;
         bool current = false; // read, and unchanged at the last look

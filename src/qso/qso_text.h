@@ -13,6 +13,7 @@ struct QsoText {
     struct Span {
         std::uint32_t at = 0;
         std::uint32_t size = 0;
+        bool mayHoldAt = false; // an "@", which the layout looks for
     };
     std::string bytes;
     std::vector<Span> sections;

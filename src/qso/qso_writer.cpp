@@ -37,11 +37,13 @@ private:
     std::size_t m_size;
 };
 
-// WriteWrapped into the bytes of a QSO laid out in memory.
-void appendWrapped(std::string_view text, std::string& out, int& column) {
+// WriteWrapped into the bytes of a QSO laid out in memory; without mayHoldAt the text is
+// known to hold no "@".
+void appendWrapped(std::string_view text, std::string& out, int& column, bool mayHoldAt = true) {
     text = text.substr(0, script::kSectionTextLength);
     // Most sections fit on the line as they are.
-    if (static_cast<int>(text.size()) + column <= kLineWidth && text.find('@') == std::string_view::npos) {
+    if (static_cast<int>(text.size()) + column <= kLineWidth &&
+        (!mayHoldAt || text.find('@') == std::string_view::npos)) {
         out.append(text);
         column += static_cast<int>(text.size());
         return;
@@ -136,7 +138,7 @@ void WriteQsoText(const QsoText& qso, OutputWriter& out) {
     std::string text;
     text.reserve(4096);
     for (std::size_t section = 0; section < qso.sections.size(); ++section) {
-        appendWrapped(qso.text(section), text, column);
+        appendWrapped(qso.text(section), text, column, qso.sections[section].mayHoldAt);
     }
     out.write(text);
 }

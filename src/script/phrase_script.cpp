@@ -87,11 +87,8 @@ struct Runs {
 struct Scratch {
     std::vector<std::int32_t> numbers; // of each run: below 0 in front of the number's first, above 0 behind
     std::vector<std::uint32_t> runOrder;
-    std::vector<std::uint32_t> links;   // the loaded section each links to, or none
-    std::vector<std::uint32_t> tree;    // over the sorted titles: the earliest placed section entered
-    std::vector<std::uint32_t> order;   // loaded sections in list order
-    std::vector<std::uint32_t> rank;    // the position of each loaded section in the list
-    std::vector<std::int16_t> sequence; // the number of each in the list, its run's
+    std::vector<std::uint32_t> tree; // over the sorted titles: the earliest placed section entered
+    std::vector<std::uint32_t> rank; // the position of each loaded section in the list
 };
 
 thread_local Scratch t_scratch;
@@ -246,18 +243,19 @@ const PhraseScript::ClassPlan& PhraseScript::planFor(int phraseClass) const {
     }
     std::sort(plan.groups.begin(), plan.groups.end());
     if (m_anyLinks && !m_linksByTree) {
-        plan.linkFirst.reserve(plan.loaded.size() + 1);
-        for (const std::uint32_t i : plan.loaded) {
-            plan.linkFirst.push_back(static_cast<std::uint32_t>(plan.candidates.size()));
-            const Section& section = m_sections[i];
+        for (std::uint32_t k = 0; k < plan.loaded.size(); ++k) {
+            const auto first = static_cast<std::uint32_t>(plan.candidates.size());
+            const Section& section = m_sections[plan.loaded[k]];
             for (std::uint32_t c = 0; c < section.candidates; ++c) {
                 const std::uint32_t j = m_candidates[section.firstCandidate + c];
                 if (ordinal[j] != kNone) {
                     plan.candidates.push_back(ordinal[j]);
                 }
             }
+            if (plan.candidates.size() > first) {
+                plan.linking.push_back({k, first, static_cast<std::uint32_t>(plan.candidates.size())});
+            }
         }
-        plan.linkFirst.push_back(static_cast<std::uint32_t>(plan.candidates.size()));
     }
     return plan;
 }
@@ -283,20 +281,26 @@ void PhraseScript::drawOrder(int phraseClass, common::Random& random, DrawnOrder
         const Runs& group = runs[plan.runs[r].group];
         s.runOrder[group.base + static_cast<std::uint32_t>(s.numbers[r] - group.front)] = r;
     }
-    s.order.clear();
-    s.sequence.clear();
     s.rank.resize(count);
+    drawn.sections.resize(count);
+    drawn.sequences.resize(count);
+    std::uint32_t next = 0;
     for (const std::uint32_t r : s.runOrder) {
         const std::uint32_t end = r + 1 < plan.runs.size() ? plan.runs[r + 1].first : static_cast<std::uint32_t>(count);
         const auto sequence = static_cast<std::int16_t>(plan.runs[r].group + kLowestSequence);
-        for (std::uint32_t k = plan.runs[r].first; k < end; ++k) {
-            s.rank[k] = static_cast<std::uint32_t>(s.order.size());
-            s.order.push_back(k);
-            s.sequence.push_back(sequence);
+        for (std::uint32_t k = plan.runs[r].first; k < end; ++k, ++next) {
+            s.rank[k] = next;
+            drawn.sections[next] = plan.loaded[k];
+            drawn.sequences[next] = sequence;
         }
     }
 
-    s.links.assign(count, kNone);
+    drawn.links.assign(count, DrawnOrder::kNoLink);
+    auto link = [&](std::uint32_t k, std::uint32_t to) {
+        if (to != kNone) {
+            drawn.links[s.rank[k]] = s.rank[to];
+        }
+    };
     auto earlier = [&s](std::uint32_t a, std::uint32_t b) {
         if (a == kNone) {
             return b;
@@ -307,12 +311,12 @@ void PhraseScript::drawOrder(int phraseClass, common::Random& random, DrawnOrder
         return s.rank[b] < s.rank[a] ? b : a;
     };
     if (m_anyLinks && !m_linksByTree) {
-        for (std::uint32_t k = 0; k < count; ++k) {
-            std::uint32_t best = kNone;
-            for (std::uint32_t c = plan.linkFirst[k]; c < plan.linkFirst[k + 1]; ++c) {
+        for (const ClassPlan::Linking& linking : plan.linking) {
+            std::uint32_t best = plan.candidates[linking.first];
+            for (std::uint32_t c = linking.first + 1; c < linking.end; ++c) {
                 best = earlier(best, plan.candidates[c]);
             }
-            s.links[k] = best;
+            link(linking.section, best);
         }
     } else if (m_anyLinks) {
         // A tree of the earliest placed section over ranges of the sorted titles, of the
@@ -331,25 +335,13 @@ void PhraseScript::drawOrder(int phraseClass, common::Random& random, DrawnOrder
                         best = earlier(best, s.tree[--r]);
                     }
                 }
-                s.links[k] = best;
+                link(k, best);
             }
             if (section.linkable) {
                 for (std::size_t node = section.sortedPosition + n; node >= 1; node /= 2) {
                     s.tree[node] = earlier(s.tree[node], k);
                 }
             }
-        }
-    }
-
-    drawn.sections.resize(count);
-    drawn.sequences.resize(count);
-    drawn.links.assign(count, DrawnOrder::kNoLink);
-    for (std::uint32_t r = 0; r < count; ++r) {
-        const std::uint32_t k = s.order[r];
-        drawn.sections[r] = plan.loaded[k];
-        drawn.sequences[r] = s.sequence[r];
-        if (s.links[k] != kNone) {
-            drawn.links[r] = s.rank[s.links[k]];
         }
     }
 }

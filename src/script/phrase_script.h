@@ -93,8 +93,14 @@ private:
         std::vector<std::uint32_t> loaded;
         std::vector<Run> runs;
         std::vector<std::uint8_t> groups;
-        std::vector<std::uint32_t> linkFirst;  // in candidates, for each loaded section and one past
-        std::vector<std::uint32_t> candidates; // places in loaded
+        // The sections that may link, each with its candidates: places in loaded.
+        struct Linking {
+            std::uint32_t section = 0; // in loaded
+            std::uint32_t first = 0;   // in candidates
+            std::uint32_t end = 0;
+        };
+        std::vector<Linking> linking;
+        std::vector<std::uint32_t> candidates;
     };
     const ClassPlan& planFor(int phraseClass) const;
 

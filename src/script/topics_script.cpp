@@ -146,15 +146,6 @@ std::int32_t TopicsScript::lineCount(std::size_t topic) const {
     return static_cast<std::int32_t>(m_firstLines[topic + 1] - m_firstLines[topic]);
 }
 
-std::string_view TopicsScript::line(std::size_t topic, std::int32_t slot) const {
-    if (slot < 0) {
-        return kTopicError;
-    }
-    // Slots count from the topic's last line.
-    const std::size_t index = m_firstLines[topic + 1] - 1 - static_cast<std::size_t>(slot);
-    return m_bytes.substr(m_lineStarts[index], m_lineLengths[index]);
-}
-
 std::size_t TopicsScript::find(std::string_view reference) const {
     const std::size_t n = m_sorted.size();
     if (reference.empty() || n == 0) {
@@ -217,6 +208,14 @@ std::int64_t TopicsScript::chooseValueIndex(std::size_t topic, std::int32_t n, c
 }
 
 void TopicsScript::draw(common::Random& random, TopicDraw& draw) const {
+    drawLines<true>(random, draw);
+}
+
+void TopicsScript::drawValues(common::Random& random, TopicDraw& draw) const {
+    drawLines<false>(random, draw);
+}
+
+template <bool kDistractors> void TopicsScript::drawLines(common::Random& random, TopicDraw& draw) const {
     random.seed();
     std::vector<std::int32_t>& slots = draw.lines;
     slots.assign(4 * m_topics.size(), -1);
@@ -236,15 +235,18 @@ void TopicsScript::draw(common::Random& random, TopicDraw& draw) const {
         slots[4 * t] = taken[0];
         for (std::size_t k = 1; k < 4 && n - static_cast<std::int32_t>(takenCount) > 0; ++k) {
             std::int32_t slot = drawBelow(random, n - static_cast<std::int32_t>(takenCount));
-            for (std::size_t j = 0; j < takenCount && taken[j] <= slot; ++j) {
-                ++slot;
+            if constexpr (kDistractors) {
+                for (std::size_t j = 0; j < takenCount && taken[j] <= slot; ++j) {
+                    ++slot;
+                }
+                std::size_t at = takenCount;
+                for (; at > 0 && taken[at - 1] > slot; --at) {
+                    taken[at] = taken[at - 1];
+                }
+                taken[at] = slot;
+                slots[4 * t + k] = slot;
             }
-            std::size_t at = takenCount++;
-            for (; at > 0 && taken[at - 1] > slot; --at) {
-                taken[at] = taken[at - 1];
-            }
-            taken[at] = slot;
-            slots[4 * t + k] = slot;
+            ++takenCount;
         }
     }
 }

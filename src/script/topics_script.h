@@ -6,6 +6,7 @@
 // tens of bytes per topic beyond its own bytes.
 
 #include "common/random.h"
+#include "script/script_model.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,9 @@ public:
     // Seeds the generator and draws every topic's value and distractors, with the calls of
     // Random that a fresh loading makes, in the same order.
     void draw(common::Random& random, TopicDraw& draw) const;
+    // The same when only the values are wanted: the distractors' calls of Random are made,
+    // but their slots are left at -1.
+    void drawValues(common::Random& random, TopicDraw& draw) const;
 
     // The first topic whose name begins with the reference, or size().
     std::size_t find(std::string_view reference) const;
@@ -42,7 +46,14 @@ public:
     std::optional<std::string_view> crossReference(std::size_t topic) const;
     std::int32_t lineCount(std::size_t topic) const;
     // The line in the slot, as it stands in the bytes (not upper-cased); kTopicError for -1.
-    std::string_view line(std::size_t topic, std::int32_t slot) const;
+    std::string_view line(std::size_t topic, std::int32_t slot) const {
+        if (slot < 0) {
+            return kTopicError;
+        }
+        // Slots count from the topic's last line.
+        const std::size_t index = m_firstLines[topic + 1] - 1 - static_cast<std::size_t>(slot);
+        return {m_bytes.data() + m_lineStarts[index], m_lineLengths[index]};
+    }
 
 private:
     struct Entry {
@@ -54,6 +65,7 @@ private:
     std::int64_t chooseValueIndex(std::size_t topic, std::int32_t n, const std::vector<std::int32_t>& slots,
                                   common::Random& random) const;
     void buildIndex();
+    template <bool kDistractors> void drawLines(common::Random& random, TopicDraw& draw) const;
 
     std::string_view m_bytes;
     std::size_t m_end = 0;

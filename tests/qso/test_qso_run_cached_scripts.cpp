@@ -164,18 +164,28 @@ private slots:
         QCOMPARE(second.text, QByteArray("CQ DE G4XYZ K\r\n\r\n"));
     }
 
-    // A script replaced by another file of the same size and time (a rename over it) is
-    // another file: it is read again.
+    // A script replaced by another file of the same size and time is another file: it is
+    // read again, however it came there.
+    void scriptReplacedByAnotherFile_isReadAgain_data() {
+        QTest::addColumn<int>("way");
+        QTest::addRow("renamed over it") << 0;
+        QTest::addRow("old one renamed away") << 1;
+        QTest::addRow("old one removed") << 2;
+        QTest::addRow("old one kept under a second name") << 3;
+    }
     void scriptReplacedByAnotherFile_isReadAgain() {
+        QFETCH(int, way);
         QTemporaryDir dir;
         const fs::path folder = dir.path().toStdString();
+        const fs::path topics = folder / "TAVIQ.TOP";
         writeBytes(folder / "TAVIQ.PHR", "[1:1 CQ]\r\nCQ DE >CALL K\r\n");
-        writeBytes(folder / "TAVIQ.TOP", "[CALL]\r\nG4ABC\r\n");
+        writeBytes(topics, "[CALL]\r\nG4ABC\r\n");
         writeBytes(folder / "NEW.TOP", "[CALL]\r\nG4XYZ\r\n");
-        fs::last_write_time(folder / "NEW.TOP", fs::last_write_time(folder / "TAVIQ.TOP"));
+        const auto written = fs::last_write_time(topics);
+        fs::last_write_time(folder / "NEW.TOP", written);
         settings::ProgramSettings settings = sampleSettings();
         settings.Phrases = (folder / "TAVIQ.PHR").string();
-        settings.Topics = (folder / "TAVIQ.TOP").string();
+        settings.Topics = topics.string();
         settings.MissingReplaceQso = 0;
         settings.MissingNoAction = 1;
         ScriptFiles scripts;
@@ -183,7 +193,25 @@ private slots:
         common::Random random(5);
         QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
                  QByteArray("CQ DE G4ABC K\r\n\r\n"));
-        fs::rename(folder / "NEW.TOP", folder / "TAVIQ.TOP");
+        switch (way) {
+        case 0:
+            fs::rename(folder / "NEW.TOP", topics);
+            break;
+        case 1:
+            fs::rename(topics, folder / "OLD.TOP");
+            fs::rename(folder / "NEW.TOP", topics);
+            break;
+        case 2:
+            fs::remove(topics);
+            fs::rename(folder / "NEW.TOP", topics);
+            break;
+        default:
+            fs::create_hard_link(topics, folder / "KEPT.TOP");
+            QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
+                     QByteArray("CQ DE G4ABC K\r\n\r\n"));
+            fs::rename(folder / "NEW.TOP", topics);
+            break;
+        }
         QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
                  QByteArray("CQ DE G4XYZ K\r\n\r\n"));
     }
