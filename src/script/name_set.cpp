@@ -31,8 +31,11 @@ std::string_view NameSet::nameAt(std::uint32_t number) const {
 
 namespace {
 
+// A slot holds the low half of its name's hash above the name's number plus one. The slot a
+// name belongs in is given by those low bits, so that a growing table places its names again
+// without hashing them; names met in one run of slots differ in the bits above the table's size.
 std::uint64_t tagOf(std::uint64_t hash) {
-    return hash & 0xFFFFFFFF00000000u;
+    return hash << 32;
 }
 
 } // namespace
@@ -41,25 +44,27 @@ std::size_t NameSet::slotOf(std::string_view name, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
         const std::uint64_t entry = m_slots[slot];
-        if (entry == 0 || (tagOf(entry) == tagOf(hash) && nameAt(static_cast<std::uint32_t>(entry) - 1) == name)) {
+        if (entry == 0 ||
+            ((entry & 0xFFFFFFFF00000000u) == tagOf(hash) && nameAt(static_cast<std::uint32_t>(entry) - 1) == name)) {
             return slot;
         }
     }
 }
 
 bool NameSet::contains(std::string_view name) const {
-    return !m_slots.empty() && m_slots[slotOf(name, NameHash(name))] != 0;
+    return contains(name, NameHash(name));
+}
+
+bool NameSet::contains(std::string_view name, std::uint64_t hash) const {
+    return m_slots[slotOf(name, hash)] != 0;
 }
 
 void NameSet::grow() {
-    std::vector<std::uint64_t> slots(m_slots.empty() ? 64 : m_slots.size() * 2, 0);
+    std::vector<std::uint64_t> slots(m_slots.size() * 2, 0);
     m_slots.swap(slots);
     for (const std::uint64_t entry : slots) {
         if (entry != 0) {
-            const std::uint32_t number = static_cast<std::uint32_t>(entry) - 1;
-            const std::string_view name = nameAt(number);
-            const std::uint64_t hash = NameHash(name);
-            std::size_t slot = hash & (m_slots.size() - 1);
+            std::size_t slot = (entry >> 32) & (m_slots.size() - 1);
             while (m_slots[slot] != 0) {
                 slot = (slot + 1) & (m_slots.size() - 1);
             }
@@ -69,11 +74,14 @@ void NameSet::grow() {
 }
 
 bool NameSet::insert(std::string_view name) {
+    return insert(name, NameHash(name));
+}
+
+bool NameSet::insert(std::string_view name, std::uint64_t hash) {
     // At most half the slots are taken, so that a search ends soon.
     if (2 * (m_ends.size() + 1) > m_slots.size()) {
         grow();
     }
-    const std::uint64_t hash = NameHash(name);
     const std::size_t slot = slotOf(name, hash);
     if (m_slots[slot] != 0) {
         return false;

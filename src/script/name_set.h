@@ -17,6 +17,12 @@ public:
     // False when the name was there already.
     bool insert(std::string_view name);
 
+    // The same with the name's NameHash already taken, and a hint to fetch the memory a
+    // later look for that hash reads, so that a caller a few names ahead need not wait for it.
+    bool contains(std::string_view name, std::uint64_t hash) const;
+    bool insert(std::string_view name, std::uint64_t hash);
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(m_slots.data() + (hash & (m_slots.size() - 1))); }
+
 private:
     std::string_view nameAt(std::uint32_t number) const;
     // Where the name is, or the free slot it would take.
@@ -25,9 +31,9 @@ private:
 
     std::string m_bytes;               // the names one after the other
     std::vector<std::uint32_t> m_ends; // where each name ends in m_bytes
-    // 0: free; else the high half of the name's hash, then its number plus one, so that a
+    // 0: free; else the low half of the name's hash, then its number plus one, so that a
     // search passes other names without reading them.
-    std::vector<std::uint64_t> m_slots;
+    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(64); // never empty
 };
 
 // A hash of a short name, for tables that look names up.

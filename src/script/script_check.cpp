@@ -4,8 +4,8 @@
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "common/string_table.h"
+#include "script/deferred_names.h"
 #include "script/name_order.h"
-#include "script/name_set.h"
 #include "script/script_chars.h"
 #include "script/script_model.h"
 
@@ -58,57 +58,77 @@ std::optional<int> readSequenceNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// The line counter and the result record of one check. Lines are read in place and
-// upper-cased into one buffer, so that a check allocates nothing per line; ErrorLine is
+// The line counter and the result record of one check. Lines are read in place; the rules
+// of most lines look at characters that are no letters, so only a line whose names are read
+// is upper-cased, into one buffer, and a check allocates nothing per line. ErrorLine is
 // filled once, from the last line read, when the check ends.
 class Checker {
 public:
     explicit Checker(common::DosText& text) : m_reader(text) {}
     bool atEnd() const { return m_reader.atEnd(); }
 
-    // Reads, counts and upper-cases the next line, noting on the way which of the
-    // characters the rules look for it holds.
+    // Reads and counts the next line, as it stands in the file.
     std::string_view readLine(std::size_t maxLength) {
-        const std::string_view raw = m_reader.readLine(maxLength);
+        m_raw = m_reader.readLine(maxLength);
         ++m_check.LineNumber;
-        unsigned found = 0;
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            const char c = raw[i];
-            m_line[i] = upperAscii(c);
-            found |= c == '[' ? kBracket : c == ' ' ? kBlank : c == '#' ? kHash : 0u;
-        }
-        m_found = found;
-        m_length = raw.size();
-        return {m_line.data(), m_length};
+        return m_raw;
     }
-    bool hasBracket() const { return (m_found & kBracket) != 0; }
-    bool hasBlank() const { return (m_found & kBlank) != 0; }
-    bool hasHash() const { return (m_found & kHash) != 0; }
+    // The line last read, upper-cased.
+    std::string_view upperLine() {
+        std::transform(m_raw.begin(), m_raw.end(), m_line.begin(), upperAscii);
+        return {m_line.data(), m_raw.size()};
+    }
 
+    std::int32_t lineNumber() const { return m_check.LineNumber; }
+    std::string_view rawLine() const { return m_raw; }
+    // The checks of names, which fail at the line that asked for them.
+    DeferredNames& names() { return m_names; }
+
+    // An error in the line last read, unless a check of names asked for before it fails.
     ScriptCheck fail(std::int16_t errorCode) {
+        if (const auto failed = m_names.drain()) {
+            return fail(*failed);
+        }
         m_check.Result.ErrorCode = errorCode;
         return finish();
     }
-    ScriptCheck pass() { return finish(); }
+    ScriptCheck fail(const DeferredNames::Failure& failed) {
+        m_check.LineNumber = failed.lineNumber;
+        m_raw = failed.line;
+        m_check.Result.ErrorCode = failed.errorCode;
+        return finish();
+    }
+    ScriptCheck pass() {
+        if (const auto failed = m_names.drain()) {
+            return fail(*failed);
+        }
+        return finish();
+    }
 
 private:
     ScriptCheck finish() {
         if (m_check.LineNumber > 0) {
-            copyIntoErrorLine(m_check.Result, {m_line.data(), m_length});
+            copyIntoErrorLine(m_check.Result, upperLine());
         }
         return std::move(m_check);
     }
 
-    static constexpr unsigned kBracket = 1;
-    static constexpr unsigned kBlank = 2;
-    static constexpr unsigned kHash = 4;
-
     ScriptReader m_reader;
+    std::string_view m_raw;
     std::array<char, kPhraseReadLength> m_line{};
-    std::size_t m_length = 0;
-    unsigned m_found = 0;
+    DeferredNames m_names;
     ScriptCheck m_check;
 };
+
+// A plain loop: lines are short, and a call of memchr per line costs more than the search.
+bool holds(std::string_view line, char c) {
+    for (const char x : line) {
+        if (x == c) {
+            return true;
+        }
+    }
+    return false;
+}
 
 ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&),
                       std::string (*errorText)(int)) {
@@ -127,8 +147,8 @@ ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(co
     return checked;
 }
 
-// The topic references of a phrase line: each runs from a marker (> or #) up to the next
-// blank, marker or the end of the line. Returns the error number, or 0.
+// The topic references of a phrase line, as it stands in the file: each runs from a marker
+// (> or #) up to the next blank, marker or the end of the line. Returns the error number, or 0.
 std::int16_t checkTopicReferences(std::string_view line) {
     std::size_t marker = FindFirst(line, 0, IsMarker);
     while (marker < line.size()) {
@@ -138,7 +158,7 @@ std::int16_t checkTopicReferences(std::string_view line) {
             return 12;
         }
         for (std::size_t i = start; i < end; ++i) {
-            if (!IsCapital(line[i]) && !IsDigit(line[i]) && line[i] != ',') {
+            if (!IsCapital(upperAscii(line[i])) && !IsDigit(line[i]) && line[i] != ',') {
                 return 13;
             }
         }
@@ -168,33 +188,34 @@ ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
 
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     Checker checker(topicsFile);
-    NameSet headers;
+    DeferredNames& headers = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
     while (!checker.atEnd()) {
-        const std::string_view line = checker.readLine(kTopicsReadLength);
-        if (line.size() > kTopicsLineLength) {
+        const std::string_view raw = checker.readLine(kTopicsReadLength);
+        if (raw.size() > kTopicsLineLength) {
             return checker.fail(1);
         }
-        if (at(line, 0) == ';') {
+        if (at(raw, 0) == ';') {
             continue;
         }
-        const bool hasBracket = checker.hasBracket();
-        if (!headerSeen && !hasBracket) {
-            return checker.fail(12);
-        }
-        if (!hasBracket) {
-            previousWasHeader = false;
-            continue;
-        }
-        if (line[0] != '[') {
+        if (at(raw, 0) != '[') {
+            const bool hasBracket = holds(raw, '[');
+            if (!headerSeen && !hasBracket) {
+                return checker.fail(12);
+            }
+            if (!hasBracket) {
+                previousWasHeader = false;
+                continue;
+            }
             return checker.fail(2);
         }
+        const std::string_view line = checker.upperLine();
         headerSeen = true;
-        if (checker.hasBlank()) {
+        if (holds(line, ' ')) {
             return checker.fail(6);
         }
-        if (checker.hasHash()) {
+        if (holds(line, '#')) {
             return checker.fail(15);
         }
         if (previousWasHeader) {
@@ -220,8 +241,8 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             if (reference.size() < 2) {
                 return checker.fail(8);
             }
-            if (!headers.contains(reference)) {
-                return checker.fail(9);
+            if (const auto failed = headers.require(reference, checker.lineNumber(), checker.rawLine(), 9)) {
+                return checker.fail(*failed);
             }
         } else {
             name = line.substr(1, line.find(']') - 1);
@@ -229,8 +250,8 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
                 return checker.fail(11);
             }
         }
-        if (!headers.insert(name)) {
-            return checker.fail(13);
+        if (const auto failed = headers.insert(name, checker.lineNumber(), checker.rawLine(), 13)) {
+            return checker.fail(*failed);
         }
     }
     if (!headerSeen) {
@@ -245,31 +266,32 @@ ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
 
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
     Checker checker(phraseFile);
-    NameSet titles;
+    DeferredNames& titles = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
     while (!checker.atEnd()) {
-        const std::string_view line = checker.readLine(kPhraseReadLength);
-        if (line.size() > kPhraseLineLength) {
+        const std::string_view raw = checker.readLine(kPhraseReadLength);
+        if (raw.size() > kPhraseLineLength) {
             return checker.fail(1);
         }
-        if (at(line, 0) == ';') {
+        if (at(raw, 0) == ';') {
             continue;
         }
-        const bool hasBracket = checker.hasBracket();
-        if (!headerSeen && !hasBracket) {
-            return checker.fail(2);
-        }
-        if (!hasBracket) {
+        if (at(raw, 0) != '[') {
+            const bool hasBracket = holds(raw, '[');
+            if (!headerSeen && !hasBracket) {
+                return checker.fail(2);
+            }
+            if (hasBracket) {
+                return checker.fail(3);
+            }
             previousWasHeader = false;
-            if (const std::int16_t error = checkTopicReferences(line)) {
+            if (const std::int16_t error = checkTopicReferences(raw)) {
                 return checker.fail(error);
             }
             continue;
         }
-        if (line[0] != '[') {
-            return checker.fail(3);
-        }
+        const std::string_view line = checker.upperLine();
         headerSeen = true;
         const bool twoDigits = IsDigit(at(line, 2));
         const std::optional<int> sequence = readSequenceNumber(line.substr(1, twoDigits ? 2 : 1));
@@ -293,11 +315,17 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         if (close == std::string_view::npos) {
             return checker.fail(9);
         }
-        if (previousWasHeader) {
-            return checker.fail(11);
-        }
         // A new title needs phrase lines before the next header; a repeated one does not.
-        previousWasHeader = titles.insert(line.substr(k + 3, close - k - 3));
+        if (previousWasHeader) {
+            if (const auto failed = titles.drain()) {
+                return checker.fail(*failed);
+            }
+            if (titles.lastWasNew()) {
+                return checker.fail(11);
+            }
+        }
+        previousWasHeader = true;
+        titles.insert(line.substr(k + 3, close - k - 3), checker.lineNumber(), checker.rawLine(), 0);
     }
     return checker.pass();
 }
