@@ -52,6 +52,27 @@ std::string SizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+namespace {
+
+// Why the open file is not read, with what it is; empty when it may be read.
+std::string refusalOf(int fd, std::uint64_t limit, struct stat& st) {
+    if (::fstat(fd, &st) != 0) {
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "it is a folder";
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return "it is not a regular file";
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > limit) {
+        return "it is larger than " + SizeText(limit);
+    }
+    return {};
+}
+
+} // namespace
+
 int OpenForReading(const std::filesystem::path& path) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -65,21 +86,17 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::uint64_t lim
     return ReadBoundedFile(fd.get(), limit);
 }
 
+std::string ReadRefusal(int fd, std::uint64_t limit) {
+    struct stat st {};
+    return refusalOf(fd, limit, st);
+}
+
 BoundedRead ReadBoundedFile(int fd, std::uint64_t limit) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        return refused(std::strerror(errno));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return refused("it is a folder");
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return refused("it is not a regular file");
+    if (std::string refusal = refusalOf(fd, limit, st); !refusal.empty()) {
+        return refused(std::move(refusal));
     }
     const std::string tooLarge = "it is larger than " + SizeText(limit);
-    if (static_cast<std::uint64_t>(st.st_size) > limit) {
-        return refused(tooLarge);
-    }
     // One buffer of the file's size, so that a large file costs its size in memory once.
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;

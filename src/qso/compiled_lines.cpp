@@ -1,23 +1,13 @@
 #include "compiled_lines.h"
 
+#include "common/text_copy.h"
 #include "qso/qso_expander.h"
 #include "script/script_chars.h"
 #include "script/script_model.h"
 
 #include <array>
-#include <cstring>
 
 namespace taviq::qso {
-
-namespace {
-
-// Copies through a call of memcpy: inlined, a copy of a length the compiler knows to be
-// short becomes "rep movs", which takes longer to start than these short texts take to copy.
-[[gnu::noinline]] void copyText(char* to, const char* from, std::size_t length) {
-    std::memcpy(to, from, length);
-}
-
-} // namespace
 
 CompiledLines::CompiledLines(const script::PhraseScript& phrases, const script::TopicsScript& topics)
     : m_phrases(phrases), m_topics(topics), m_lines(phrases.pickCount()) {}
@@ -113,7 +103,7 @@ bool CompiledLines::append(std::uint32_t pick, const script::TopicDraw& draw, st
     std::size_t size = 0;
     const Segment* segment = m_segments.data() + line.first;
     for (const Segment* end = segment + line.count; segment != end; ++segment) {
-        copyText(joined.data() + size, m_plain.data() + segment->at, segment->length);
+        common::CopyText(joined.data() + size, m_plain.data() + segment->at, segment->length);
         size += segment->length;
         if (segment->topic == kNoTopic) {
             break;
@@ -124,11 +114,11 @@ bool CompiledLines::append(std::uint32_t pick, const script::TopicDraw& draw, st
         if (size + value.size() + segment->rest > joined.size()) {
             return false;
         }
-        copyText(joined.data() + size, value.data(), value.size());
+        common::CopyText(joined.data() + size, value.data(), value.size());
         size += value.size();
         characters.insertAll(value);
     }
-    text.append(joined.data(), size);
+    common::AppendText(text, {joined.data(), size});
     missing.eraseAll(characters);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "qso_writer.h"
 
 #include "common/file_ops.h"
+#include "common/text_copy.h"
 #include "settings/settings.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ void appendWrapped(std::string_view text, std::string& out, int& column, bool ma
     // Most sections fit on the line as they are.
     if (static_cast<int>(text.size()) + column <= kLineWidth &&
         (!mayHoldAt || text.find('@') == std::string_view::npos)) {
-        out.append(text);
+        common::AppendText(out, text);
         column += static_cast<int>(text.size());
         return;
     }

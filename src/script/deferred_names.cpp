@@ -1,6 +1,6 @@
 #include "deferred_names.h"
 
-#include <algorithm>
+#include "common/text_copy.h"
 
 namespace taviq::script {
 
@@ -23,12 +23,14 @@ std::optional<DeferredNames::Failure> DeferredNames::ask(bool insert, std::strin
     Pending& pending = m_pending[(m_first + m_count++) % kAhead];
     name = name.substr(0, kLongestName);
     pending.hash = NameHash(name);
-    pending.lineNumber = lineNumber;
-    pending.line = line;
-    pending.errorCode = errorCode;
+    pending.failure.errorCode = errorCode;
+    pending.failure.lineNumber = lineNumber;
+    line = line.substr(0, kKeptLine);
+    common::CopyText(pending.failure.line.data(), line.data(), line.size());
+    pending.failure.lineLength = static_cast<std::uint8_t>(line.size());
     pending.insert = insert;
     pending.length = static_cast<std::uint8_t>(name.size());
-    std::copy(name.begin(), name.end(), pending.name.begin());
+    common::CopyText(pending.name.data(), name.data(), name.size());
     m_names.prefetch(pending.hash);
     return failed;
 }
@@ -41,12 +43,12 @@ std::optional<DeferredNames::Failure> DeferredNames::doOldest() {
     bool failed = false;
     if (pending.insert) {
         m_lastWasNew = m_names.insert(name, pending.hash);
-        failed = !m_lastWasNew && pending.errorCode != 0;
+        failed = !m_lastWasNew && pending.failure.errorCode != 0;
     } else {
         failed = !m_names.contains(name, pending.hash);
     }
     if (failed) {
-        return Failure{pending.errorCode, pending.lineNumber, pending.line};
+        return pending.failure;
     }
     return std::nullopt;
 }

@@ -16,11 +16,16 @@ namespace taviq::script {
 
 class DeferredNames {
 public:
+    // As much of a line as a failure keeps: more than an error shows of it.
+    static constexpr std::size_t kKeptLine = 40;
+
     // A check that failed: its error number, and the line that asked for it.
     struct Failure {
         std::int16_t errorCode = 0;
         std::int32_t lineNumber = 0;
-        std::string_view line; // as read, in the file's bytes
+        std::array<char, kKeptLine> line{}; // its beginning, as read
+        std::uint8_t lineLength = 0;
+        std::string_view lineText() const { return {line.data(), lineLength}; }
     };
 
     // Adds the name (of at most kLongestName characters); fails with duplicateError when it
@@ -40,12 +45,10 @@ public:
 private:
     struct Pending {
         std::uint64_t hash = 0;
-        std::int32_t lineNumber = 0;
-        std::string_view line;
-        std::int16_t errorCode = 0;
         bool insert = false;
         std::uint8_t length = 0;
         std::array<char, kLongestName> name{};
+        Failure failure; // what is reported when the check fails
     };
     static constexpr std::size_t kAhead = 16;
 

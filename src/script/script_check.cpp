@@ -2,6 +2,7 @@
 
 #include "common/bounded_read.h"
 #include "common/dos_text.h"
+#include "common/dos_text_stream.h"
 #include "common/file_ops.h"
 #include "common/string_table.h"
 #include "script/deferred_names.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace taviq::script {
@@ -62,22 +64,38 @@ std::optional<int> readSequenceNumber(std::string_view text) {
 // of most lines look at characters that are no letters, so only a line whose names are read
 // is upper-cased, into one buffer, and a check allocates nothing per line. ErrorLine is
 // filled once, from the last line read, when the check ends.
-class Checker {
+template <typename Lines> class Checker {
 public:
-    explicit Checker(common::DosText& text) : m_reader(text) {}
+    explicit Checker(Lines& lines) : m_reader(lines) {}
     bool atEnd() const { return m_reader.atEnd(); }
 
     // Reads and counts the next line, as it stands in the file.
     std::string_view readLine(std::size_t maxLength) {
-        m_raw = m_reader.readLine(maxLength);
+        m_raw = m_reader.readLine(maxLength, '[', m_hasBracket);
         ++m_check.LineNumber;
         return m_raw;
     }
-    // The line last read, upper-cased.
+    // Whether the whole line last read, also past what is kept of it, holds a "[".
+    bool hasBracket() const { return m_hasBracket; }
+    // The line last read, upper-cased, noting on the way where the characters stand that
+    // the rules of a header look for.
     std::string_view upperLine() {
-        std::transform(m_raw.begin(), m_raw.end(), m_line.begin(), upperAscii);
+        m_marks = {};
+        for (std::size_t i = 0; i < m_raw.size(); ++i) {
+            const char c = m_raw[i];
+            m_line[i] = upperAscii(c);
+            if (c == ' ' || c == '#' || c == '>' || c == ']') {
+                mark(c, i);
+            }
+        }
         return {m_line.data(), m_raw.size()};
     }
+    // In the line last upper-cased: whether it holds a blank or a "#", where its first ">"
+    // and its first "]" stand (npos when it holds none).
+    bool holdsBlank() const { return m_marks.blank; }
+    bool holdsHash() const { return m_marks.hash; }
+    std::size_t firstArrow() const { return m_marks.arrow; }
+    std::size_t firstClose() const { return m_marks.close; }
 
     std::int32_t lineNumber() const { return m_check.LineNumber; }
     std::string_view rawLine() const { return m_raw; }
@@ -93,8 +111,9 @@ public:
         return finish();
     }
     ScriptCheck fail(const DeferredNames::Failure& failed) {
+        m_failed = failed;
         m_check.LineNumber = failed.lineNumber;
-        m_raw = failed.line;
+        m_raw = m_failed.lineText();
         m_check.Result.ErrorCode = failed.errorCode;
         return finish();
     }
@@ -113,35 +132,57 @@ private:
         return std::move(m_check);
     }
 
-    ScriptReader m_reader;
+    void mark(char c, std::size_t i) {
+        if (c == ' ') {
+            m_marks.blank = true;
+        } else if (c == '#') {
+            m_marks.hash = true;
+        } else if (c == '>') {
+            m_marks.arrow = std::min(m_marks.arrow, i);
+        } else {
+            m_marks.close = std::min(m_marks.close, i);
+        }
+    }
+
+    struct Marks {
+        bool blank = false;
+        bool hash = false;
+        std::size_t arrow = std::string_view::npos;
+        std::size_t close = std::string_view::npos;
+    };
+
+    Lines& m_reader;
     std::string_view m_raw;
+    bool m_hasBracket = false;
+    Marks m_marks;
     std::array<char, kPhraseReadLength> m_line{};
     DeferredNames m_names;
+    DeferredNames::Failure m_failed; // the line of a check of names that failed
     ScriptCheck m_check;
 };
 
-// A plain loop: lines are short, and a call of memchr per line costs more than the search.
-bool holds(std::string_view line, char c) {
-    for (const char x : line) {
-        if (x == c) {
-            return true;
-        }
-    }
-    return false;
-}
+static_assert(kErrorLineCopy <= DeferredNames::kKeptLine, "a failed check of names keeps what ErrorLine shows");
 
-ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosText&),
+// Reads the file in parts, as it checks it: a file of any size takes the memory of its names.
+ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(common::DosTextStream&),
                       std::string (*errorText)(int)) {
     const std::filesystem::path found = common::FindFileAnyCase(file);
     ScriptCheck checked;
-    if (common::BoundedRead read = common::ReadBoundedFile(found, common::kTextFileLimit); read.bytes) {
-        common::DosText text(std::move(*read.bytes));
+    const int fd = common::OpenForReading(found);
+    if (fd >= 0 && common::ReadRefusal(fd, common::kTextFileLimit).empty()) {
+        common::DosTextStream text(fd, common::kTextFileLimit);
         checked = check(text);
-        if (checked.Result.ErrorCode > 0) {
+        if (!text.error().empty()) {
+            checked = ScriptCheck{};
+            checked.Result.ErrorCode = -1;
+        } else if (checked.Result.ErrorCode > 0) {
             checked.Result.ErrorText = errorText(checked.Result.ErrorCode);
         }
     } else {
         checked.Result.ErrorCode = -1;
+    }
+    if (fd >= 0) {
+        ::close(fd);
     }
     checked.CheckedFile = found;
     return checked;
@@ -182,12 +223,10 @@ std::string InitialErrorLine() {
     return paddedField("Error line");
 }
 
-ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
-    return checkFile(topicsFile, CheckTopicsFile, TopicErrorText);
-}
+namespace {
 
-ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
-    Checker checker(topicsFile);
+template <typename Lines> ScriptCheck checkTopics(Lines& lines) {
+    Checker<Lines> checker(lines);
     DeferredNames& headers = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -200,7 +239,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
             continue;
         }
         if (at(raw, 0) != '[') {
-            const bool hasBracket = holds(raw, '[');
+            const bool hasBracket = checker.hasBracket();
             if (!headerSeen && !hasBracket) {
                 return checker.fail(12);
             }
@@ -212,10 +251,10 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
         }
         const std::string_view line = checker.upperLine();
         headerSeen = true;
-        if (holds(line, ' ')) {
+        if (checker.holdsBlank()) {
             return checker.fail(6);
         }
-        if (holds(line, '#')) {
+        if (checker.holdsHash()) {
             return checker.fail(15);
         }
         if (previousWasHeader) {
@@ -228,7 +267,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
         if (line.back() != ']') {
             return checker.fail(14);
         }
-        const std::size_t arrow = line.find('>', 1);
+        const std::size_t arrow = checker.firstArrow(); // the line begins with "["
         std::string_view name;
         if (arrow != std::string_view::npos) {
             // The line ends with ']', so one follows the '>'.
@@ -245,7 +284,7 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
                 return checker.fail(*failed);
             }
         } else {
-            name = line.substr(1, line.find(']') - 1);
+            name = line.substr(1, checker.firstClose() - 1);
             if (name.size() < 2) {
                 return checker.fail(11);
             }
@@ -260,12 +299,8 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     return checker.pass();
 }
 
-ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
-    return checkFile(phraseFile, CheckPhraseFile, PhraseErrorText);
-}
-
-ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
-    Checker checker(phraseFile);
+template <typename Lines> ScriptCheck checkPhrases(Lines& lines) {
+    Checker<Lines> checker(lines);
     DeferredNames& titles = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -278,7 +313,7 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
             continue;
         }
         if (at(raw, 0) != '[') {
-            const bool hasBracket = holds(raw, '[');
+            const bool hasBracket = checker.hasBracket();
             if (!headerSeen && !hasBracket) {
                 return checker.fail(2);
             }
@@ -311,7 +346,8 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         if (!IsCapital(at(line, k + 3))) {
             return checker.fail(8);
         }
-        const std::size_t close = line.find(']', k + 3);
+        // Up to k + 3 the line holds "[", digits, ":" and a blank.
+        const std::size_t close = checker.firstClose();
         if (close == std::string_view::npos) {
             return checker.fail(9);
         }
@@ -328,6 +364,26 @@ ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
         titles.insert(line.substr(k + 3, close - k - 3), checker.lineNumber(), checker.rawLine(), 0);
     }
     return checker.pass();
+}
+
+} // namespace
+
+ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
+    return checkFile(topicsFile, checkTopics<common::DosTextStream>, TopicErrorText);
+}
+
+ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
+    ScriptReader lines(topicsFile);
+    return checkTopics(lines);
+}
+
+ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
+    return checkFile(phraseFile, checkPhrases<common::DosTextStream>, PhraseErrorText);
+}
+
+ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
+    ScriptReader lines(phraseFile);
+    return checkPhrases(lines);
 }
 
 std::string TopicErrorText(int errorCode) {

@@ -1,13 +1,11 @@
 #include "script_model.h"
 
+#include "common/line_end.h"
 #include "script/name_order.h"
 #include "script/phrase_script.h"
 #include "script/topics_script.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <limits>
 
 namespace taviq::script {
 
@@ -33,34 +31,6 @@ std::vector<SortedName>::const_iterator lowerBound(const std::vector<SortedName>
     });
 }
 
-// The first CR or LF from from up to end, or end. Script lines are short, so a call of
-// memchr per line end costs more than the search; eight bytes are looked at in one step
-// instead, and every byte of a line once, however long the line.
-std::size_t findLineEnd(const char* bytes, std::size_t from, std::size_t end) {
-    std::size_t i = from;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t ones = 0x0101010101010101u;
-        constexpr std::uint64_t highs = 0x8080808080808080u;
-        for (; end - i >= 8; i += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bytes + i, 8);
-            const std::uint64_t cr = word ^ (ones * '\r');
-            const std::uint64_t lf = word ^ (ones * '\n');
-            // The lowest byte flagged is the first zero byte of cr or lf: a borrow flags only bytes above it.
-            const std::uint64_t zero = (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
-            if (zero != 0) {
-                return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
-            }
-        }
-    }
-    for (; i < end; ++i) {
-        if (bytes[i] == '\r' || bytes[i] == '\n') {
-            return i;
-        }
-    }
-    return end;
-}
-
 } // namespace
 
 ScriptReader::ScriptReader(common::DosText& file) : ScriptReader(file.bytes(), file.position()) {
@@ -84,8 +54,19 @@ std::string_view ScriptReader::readLine(std::size_t maxLength) {
     if (atEnd()) {
         return {};
     }
+    return lineTo(common::FindLineEnd(m_bytes.data(), m_position, m_end), maxLength);
+}
+
+std::string_view ScriptReader::readLine(std::size_t maxLength, char watched, bool& holdsWatched) {
+    holdsWatched = false;
+    if (atEnd()) {
+        return {};
+    }
+    return lineTo(common::FindLineEnd(m_bytes.data(), m_position, m_end, watched, holdsWatched), maxLength);
+}
+
+std::string_view ScriptReader::lineTo(std::size_t stop, std::size_t maxLength) {
     const std::size_t start = m_position;
-    const std::size_t stop = findLineEnd(m_bytes.data(), start, m_end);
     m_position = stop;
     if (m_position < m_end) {
         const bool cr = m_bytes[m_position] == '\r';

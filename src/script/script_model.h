@@ -106,8 +106,13 @@ public:
 
     // The next line, at most maxLength characters of it; the rest of a longer line is skipped.
     std::string_view readLine(std::size_t maxLength);
+    // The same, telling whether the whole line holds the watched character.
+    std::string_view readLine(std::size_t maxLength, char watched, bool& holdsWatched);
 
 private:
+    // The line from the position up to the line end at stop; moves past that end.
+    std::string_view lineTo(std::size_t stop, std::size_t maxLength);
+
     common::DosText* m_file = nullptr;
     std::string_view m_bytes;
     std::size_t m_end;

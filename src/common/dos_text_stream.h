@@ -1,0 +1,66 @@
+#pragma once
+// The lines of a file by DosText's rules (a line ends at CR, LF or CR LF; the text ends at
+// the end of the file or at a Ctrl+Z), read in parts of a fixed size, so that a file of any
+// size is gone through in that much memory and in the processor's caches.
+
+#include "common/line_end.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace taviq::common {
+
+class DosTextStream {
+public:
+    // The descriptor stays the caller's; reading stops with an error past `limit` bytes.
+    // Parts are partSize bytes; a line longer than that is read in pieces.
+    DosTextStream(int fd, std::uint64_t limit, std::size_t partSize = std::size_t{256} << 10);
+
+    // True at the end of the text; true after an error too, once nothing more can be read.
+    bool atEnd() { return m_position >= m_held && !refill(); }
+
+    // The next line, at most maxLength characters of it (the rest of a longer line is
+    // skipped); valid until the next call. holdsWatched tells whether the whole line holds
+    // the watched character.
+    std::string_view readLine(std::size_t maxLength, char watched, bool& holdsWatched) {
+        holdsWatched = false;
+        if (m_position < m_held) {
+            const std::size_t stop = FindLineEnd(m_buffer.data(), m_position, m_held, watched, holdsWatched);
+            // A CR as the last byte held may be the first half of a CR LF.
+            if (stop + 1 < m_held || (stop < m_held && (m_buffer[stop] == '\n' || m_ended))) {
+                const std::string_view line(m_buffer.data() + m_position, stop - m_position);
+                m_position = stop + (m_buffer[stop] == '\r' && stop + 1 < m_held && m_buffer[stop + 1] == '\n' ? 2 : 1);
+                return line.substr(0, maxLength);
+            }
+        }
+        holdsWatched = false;
+        return readLongerLine(maxLength, watched, holdsWatched);
+    }
+
+    // Why reading stopped early (a read error, or the file grew past the limit); empty when
+    // the whole text was read.
+    const std::string& error() const { return m_error; }
+
+private:
+    // Reads more behind what is held, keeping the bytes from m_position on; false when
+    // nothing more came.
+    bool fill();
+    // Reads until something is held past the position; false at the end of the text.
+    bool refill();
+    // readLine for a line whose end is not yet held.
+    std::string_view readLongerLine(std::size_t maxLength, char watched, bool& holdsWatched);
+
+    int m_fd;
+    std::uint64_t m_limit;
+    std::uint64_t m_read = 0;
+    std::vector<char> m_buffer;
+    std::size_t m_position = 0; // the next line's start
+    std::size_t m_held = 0;     // bytes held, up to the text's end when it is in them
+    bool m_ended = false;       // the end of the file or a Ctrl+Z is in what is held
+    std::string m_longLine;     // the kept part of a line longer than the buffer
+    std::string m_error;
+};
+
+} // namespace taviq::common
