@@ -1,4 +1,4 @@
-// The phrase file checker on any bytes.
+// The phrase file checker on any bytes, in memory and read in parts as a file is.
 
 #include "fuzz_check.h"
 
@@ -6,8 +6,11 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    taviq::common::DosText text(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    taviq::common::DosText text(bytes);
     const auto check = taviq::script::CheckPhraseFile(text);
     taviq::fuzz::expectSoundResult(check, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14}, 0);
+    taviq::fuzz::expectSameInParts(
+        bytes, check, [](taviq::common::DosTextStream& stream) { return taviq::script::CheckPhraseFile(stream); });
     return 0;
 }

@@ -11,7 +11,7 @@
 namespace taviq::common {
 
 DosTextStream::DosTextStream(int fd, std::uint64_t limit, std::size_t partSize)
-    : m_fd(fd), m_limit(limit), m_buffer(std::max<std::size_t>(partSize, 1)) {}
+    : m_fd(fd), m_limit(limit), m_buffer(std::max<std::size_t>(partSize, 2)) {} // room for a CR and the byte after it
 
 bool DosTextStream::fill() {
     if (m_ended) {
@@ -54,6 +54,12 @@ bool DosTextStream::fill() {
     }
 }
 
+void DosTextStream::keepOfLongLine(std::string_view piece, std::size_t maxLength) {
+    if (m_longLine.size() < maxLength) {
+        m_longLine.append(piece.substr(0, maxLength - m_longLine.size()));
+    }
+}
+
 bool DosTextStream::refill() {
     while (m_position >= m_held) {
         if (!fill()) {
@@ -74,7 +80,11 @@ std::string_view DosTextStream::readLongerLine(std::size_t maxLength, char watch
         // A CR as the last byte held may be the first half of a CR LF: more is read first.
         const bool endHeld = stop < m_held && !(m_buffer[stop] == '\r' && stop + 1 == m_held && !m_ended);
         if (endHeld || m_ended) {
-            const std::string_view line(m_buffer.data() + m_position, stop - m_position);
+            std::string_view line(m_buffer.data() + m_position, stop - m_position);
+            if (longLine) {
+                keepOfLongLine(line, maxLength);
+                line = m_longLine;
+            }
             m_position = stop;
             if (m_position < m_held) {
                 const bool cr = m_buffer[m_position] == '\r';
@@ -83,15 +93,16 @@ std::string_view DosTextStream::readLongerLine(std::size_t maxLength, char watch
                     ++m_position;
                 }
             }
-            return longLine ? std::string_view(m_longLine) : line.substr(0, maxLength);
+            return line.substr(0, maxLength);
         }
         if (m_position == 0 && m_held == m_buffer.size()) {
-            // The buffer holds only the beginning of the line: its kept part is put aside
-            // and the rest passed by, all but a CR at the end.
+            // The buffer holds only a piece of the line: as much of it as is kept is put
+            // aside and the rest passed by, all but a CR at the end.
             if (!longLine) {
-                m_longLine.assign(m_buffer.data(), std::min(maxLength, stop));
+                m_longLine.clear();
                 longLine = true;
             }
+            keepOfLongLine({m_buffer.data(), stop}, maxLength);
             m_position = stop;
         }
         const std::size_t searched = stop - m_position;

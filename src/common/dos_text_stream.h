@@ -49,6 +49,8 @@ private:
     bool fill();
     // Reads until something is held past the position; false at the end of the text.
     bool refill();
+    // Adds a piece of a line longer than the buffer to its kept part.
+    void keepOfLongLine(std::string_view piece, std::size_t maxLength);
     // readLine for a line whose end is not yet held.
     std::string_view readLongerLine(std::size_t maxLength, char watched, bool& holdsWatched);
 

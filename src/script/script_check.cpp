@@ -369,7 +369,7 @@ template <typename Lines> ScriptCheck checkPhrases(Lines& lines) {
 } // namespace
 
 ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
-    return checkFile(topicsFile, checkTopics<common::DosTextStream>, TopicErrorText);
+    return checkFile(topicsFile, CheckTopicsFile, TopicErrorText);
 }
 
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
@@ -377,13 +377,21 @@ ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     return checkTopics(lines);
 }
 
+ScriptCheck CheckTopicsFile(common::DosTextStream& topicsFile) {
+    return checkTopics(topicsFile);
+}
+
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
-    return checkFile(phraseFile, checkPhrases<common::DosTextStream>, PhraseErrorText);
+    return checkFile(phraseFile, CheckPhraseFile, PhraseErrorText);
 }
 
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
     ScriptReader lines(phraseFile);
     return checkPhrases(lines);
+}
+
+ScriptCheck CheckPhraseFile(common::DosTextStream& phraseFile) {
+    return checkPhrases(phraseFile);
 }
 
 std::string TopicErrorText(int errorCode) {

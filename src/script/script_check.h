@@ -4,6 +4,7 @@
 // than the loaders, which accept anything.
 
 #include "common/dos_text.h"
+#include "common/dos_text_stream.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -57,6 +58,11 @@ extern const ScriptChecker kPhraseChecker;
 // The same checks on a file already read, from its current position.
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile);
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile);
+
+// The same on a file read in parts, as the checks of a path read it; the caller looks at the
+// stream's error afterwards.
+ScriptCheck CheckTopicsFile(common::DosTextStream& topicsFile);
+ScriptCheck CheckPhraseFile(common::DosTextStream& phraseFile);
 
 // The message for an error number, as the commands put it into ErrorText.
 std::string TopicErrorText(int errorCode);
