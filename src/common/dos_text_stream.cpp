@@ -6,12 +6,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviq::common {
 
 DosTextStream::DosTextStream(int fd, std::uint64_t limit, std::size_t partSize)
-    : m_fd(fd), m_limit(limit), m_buffer(std::max<std::size_t>(partSize, 2)) {} // room for a CR and the byte after it
+    : m_fd(fd), m_limit(limit), m_buffer(std::max<std::size_t>(partSize, 2)) { // room for a CR and the byte after it
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        m_fileSize = static_cast<std::uint64_t>(st.st_size);
+    }
+}
 
 bool DosTextStream::fill() {
     if (m_ended) {

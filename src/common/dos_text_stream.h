@@ -18,6 +18,9 @@ public:
     // Parts are partSize bytes; a line longer than that is read in pieces.
     DosTextStream(int fd, std::uint64_t limit, std::size_t partSize = std::size_t{256} << 10);
 
+    // The size of the file when the stream was made.
+    std::uint64_t fileSize() const { return m_fileSize; }
+
     // True at the end of the text; true after an error too, once nothing more can be read.
     bool atEnd() { return m_position >= m_held && !refill(); }
 
@@ -56,6 +59,7 @@ private:
 
     int m_fd;
     std::uint64_t m_limit;
+    std::uint64_t m_fileSize = 0;
     std::uint64_t m_read = 0;
     std::vector<char> m_buffer;
     std::size_t m_position = 0; // the next line's start

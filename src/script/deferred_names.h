@@ -35,6 +35,9 @@ public:
     // Fails with missingError when the name is not there, as far as the lines before it go.
     std::optional<Failure> require(std::string_view name, std::int32_t lineNumber, std::string_view line,
                                    std::int16_t missingError);
+    // Room for about that many names (see NameSet::reserve).
+    void reserve(std::size_t names) { m_names.reserve(names); }
+
     // Does every check asked for; the first that failed.
     std::optional<Failure> drain();
     // After drain: whether the last name added was new.

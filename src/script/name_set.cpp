@@ -59,6 +59,18 @@ bool NameSet::contains(std::string_view name, std::uint64_t hash) const {
     return m_slots[slotOf(name, hash)] != 0;
 }
 
+void NameSet::reserve(std::size_t names) {
+    m_ends.reserve(names);
+    m_bytes.reserve(names * 8);
+    std::size_t slots = m_slots.size();
+    while (slots < 2 * names) {
+        slots *= 2;
+    }
+    if (slots > m_slots.size() && m_ends.empty()) {
+        m_slots.assign(slots, 0);
+    }
+}
+
 void NameSet::grow() {
     std::vector<std::uint64_t> slots(m_slots.size() * 2, 0);
     m_slots.swap(slots);

@@ -17,6 +17,10 @@ public:
     // False when the name was there already.
     bool insert(std::string_view name);
 
+    // Room for that many names, taken from the system as they come: a set that will hold
+    // them then neither copies its names as it grows nor places them again.
+    void reserve(std::size_t names);
+
     // The same with the name's NameHash already taken, and a hint to fetch the memory a
     // later look for that hash reads, so that a caller a few names ahead need not wait for it.
     bool contains(std::string_view name, std::uint64_t hash) const;

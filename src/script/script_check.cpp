@@ -5,6 +5,7 @@
 #include "common/dos_text_stream.h"
 #include "common/file_ops.h"
 #include "common/string_table.h"
+#include "common/text_copy.h"
 #include "script/deferred_names.h"
 #include "script/name_order.h"
 #include "script/script_chars.h"
@@ -12,9 +13,14 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <unistd.h>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace taviq::script {
 namespace {
@@ -64,9 +70,17 @@ std::optional<int> readSequenceNumber(std::string_view text) {
 // of most lines look at characters that are no letters, so only a line whose names are read
 // is upper-cased, into one buffer, and a check allocates nothing per line. ErrorLine is
 // filled once, from the last line read, when the check ends.
+// A topic or a section takes some tens of bytes: room for names is made for a file of that
+// many, so that a large file's table neither grows step by step nor takes much more memory
+// than the file where the guess is high.
+constexpr std::uint64_t kBytesPerName = 40;
+constexpr std::uint64_t kMostNamesGuessed = std::uint64_t{1} << 24;
+
 template <typename Lines> class Checker {
 public:
-    explicit Checker(Lines& lines) : m_reader(lines) {}
+    Checker(Lines& lines, std::uint64_t fileSize) : m_reader(lines) {
+        m_names.reserve(static_cast<std::size_t>(std::min(fileSize / kBytesPerName, kMostNamesGuessed)));
+    }
     bool atEnd() const { return m_reader.atEnd(); }
 
     // Reads and counts the next line, as it stands in the file.
@@ -81,14 +95,39 @@ public:
     // the rules of a header look for.
     std::string_view upperLine() {
         m_marks = {};
-        for (std::size_t i = 0; i < m_raw.size(); ++i) {
-            const char c = m_raw[i];
+        const std::size_t size = m_raw.size();
+        common::CopyText(m_line.data(), m_raw.data(), size);
+#if defined(__SSE2__)
+        // Sixteen bytes a step, in the buffer's spare room past the line.
+        for (std::size_t i = 0; i < size; i += 16) {
+            auto* at = reinterpret_cast<__m128i*>(m_line.data() + i);
+            const __m128i block = _mm_loadu_si128(at);
+            const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(block, _mm_set1_epi8('a' - 1)),
+                                                _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), block));
+            _mm_storeu_si128(at, _mm_sub_epi8(block, _mm_and_si128(lower, _mm_set1_epi8('a' - 'A'))));
+            const unsigned inLine = size - i >= 16 ? 0xFFFFu : (1u << (size - i)) - 1;
+            auto found = [&](char c) {
+                return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c)))) & inLine;
+            };
+            m_marks.blank = m_marks.blank || found(' ') != 0;
+            m_marks.hash = m_marks.hash || found('#') != 0;
+            if (const unsigned arrows = found('>'); arrows != 0 && m_marks.arrow == std::string_view::npos) {
+                m_marks.arrow = i + static_cast<std::size_t>(std::countr_zero(arrows));
+            }
+            if (const unsigned closes = found(']'); closes != 0 && m_marks.close == std::string_view::npos) {
+                m_marks.close = i + static_cast<std::size_t>(std::countr_zero(closes));
+            }
+        }
+#else
+        for (std::size_t i = 0; i < size; ++i) {
+            const char c = m_line[i];
             m_line[i] = upperAscii(c);
             if (c == ' ' || c == '#' || c == '>' || c == ']') {
                 mark(c, i);
             }
         }
-        return {m_line.data(), m_raw.size()};
+#endif
+        return {m_line.data(), size};
     }
     // In the line last upper-cased: whether it holds a blank or a "#", where its first ">"
     // and its first "]" stand (npos when it holds none).
@@ -132,6 +171,7 @@ private:
         return std::move(m_check);
     }
 
+#if !defined(__SSE2__)
     void mark(char c, std::size_t i) {
         if (c == ' ') {
             m_marks.blank = true;
@@ -143,6 +183,7 @@ private:
             m_marks.close = std::min(m_marks.close, i);
         }
     }
+#endif
 
     struct Marks {
         bool blank = false;
@@ -155,7 +196,7 @@ private:
     std::string_view m_raw;
     bool m_hasBracket = false;
     Marks m_marks;
-    std::array<char, kPhraseReadLength> m_line{};
+    std::array<char, kPhraseReadLength + 16> m_line{}; // room to look at a line sixteen bytes a step
     DeferredNames m_names;
     DeferredNames::Failure m_failed; // the line of a check of names that failed
     ScriptCheck m_check;
@@ -225,8 +266,8 @@ std::string InitialErrorLine() {
 
 namespace {
 
-template <typename Lines> ScriptCheck checkTopics(Lines& lines) {
-    Checker<Lines> checker(lines);
+template <typename Lines> ScriptCheck checkTopics(Lines& lines, std::uint64_t fileSize) {
+    Checker<Lines> checker(lines, fileSize);
     DeferredNames& headers = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -299,8 +340,8 @@ template <typename Lines> ScriptCheck checkTopics(Lines& lines) {
     return checker.pass();
 }
 
-template <typename Lines> ScriptCheck checkPhrases(Lines& lines) {
-    Checker<Lines> checker(lines);
+template <typename Lines> ScriptCheck checkPhrases(Lines& lines, std::uint64_t fileSize) {
+    Checker<Lines> checker(lines, fileSize);
     DeferredNames& titles = checker.names();
     bool headerSeen = false;
     bool previousWasHeader = false;
@@ -374,11 +415,11 @@ ScriptCheck CheckTopicsFile(const std::filesystem::path& topicsFile) {
 
 ScriptCheck CheckTopicsFile(common::DosText& topicsFile) {
     ScriptReader lines(topicsFile);
-    return checkTopics(lines);
+    return checkTopics(lines, topicsFile.bytes().size());
 }
 
 ScriptCheck CheckTopicsFile(common::DosTextStream& topicsFile) {
-    return checkTopics(topicsFile);
+    return checkTopics(topicsFile, topicsFile.fileSize());
 }
 
 ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
@@ -387,11 +428,11 @@ ScriptCheck CheckPhraseFile(const std::filesystem::path& phraseFile) {
 
 ScriptCheck CheckPhraseFile(common::DosText& phraseFile) {
     ScriptReader lines(phraseFile);
-    return checkPhrases(lines);
+    return checkPhrases(lines, phraseFile.bytes().size());
 }
 
 ScriptCheck CheckPhraseFile(common::DosTextStream& phraseFile) {
-    return checkPhrases(phraseFile);
+    return checkPhrases(phraseFile, phraseFile.fileSize());
 }
 
 std::string TopicErrorText(int errorCode) {
