@@ -114,14 +114,14 @@ void BM_CheckPhraseFile(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CountLinesFloor)->RangeMultiplier(4)->Range(64 << 10, 4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountLinesFloor)->RangeMultiplier(4)->Range(64 << 10, 16 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckTopicsFile)
     ->RangeMultiplier(4)
-    ->Range(64 << 10, 4 << 20)
+    ->Range(64 << 10, 16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
 BENCHMARK(BM_CheckPhraseFile)
     ->RangeMultiplier(4)
-    ->Range(64 << 10, 4 << 20)
+    ->Range(64 << 10, 16 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

@@ -2,9 +2,9 @@
 // only), against the same QSO loaded and expanded line by line from the files: texts, blanked
 // texts, answers, the characters left missing, the generator's state and the layout written
 // must all be the same.
-// Input as fuzz_expand_qso: class, mode, required set, seed (one byte each), the phrase
-// file's length (two bytes, little-endian), the phrase file, and the topics file as the rest.
+// Input as expand_input.h reads it.
 
+#include "expand_input.h"
 #include "qso/compiled_lines.h"
 #include "qso/qso_expander.h"
 #include "qso/qso_writer.h"
@@ -24,17 +24,6 @@ using namespace taviq;
 
 namespace {
 
-common::CharSet requiredSet(std::uint8_t choice) {
-    switch (choice % 3) {
-    case 0:
-        return {};
-    case 1:
-        return common::CharSet::of("*+,./0123456789=?ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    default:
-        return common::CharSet::of("-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    }
-}
-
 void expectSame(bool same, const char* what) {
     if (!same) {
         std::fprintf(stderr, "parsed and loaded QSOs differ: %s\n", what);
@@ -51,20 +40,17 @@ std::string upperCased(std::string_view bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kHeader = 6;
-    if (size < kHeader) {
+    const auto input = fuzz::ReadExpandInput(data, size);
+    if (!input) {
         return 0;
     }
-    const int phraseClass = data[0] % 9 + 1;
-    const std::optional<char> testLetter =
-        data[1] % 2 ? std::optional<char>(static_cast<char>('A' + data[1] / 2 % 26)) : std::nullopt;
-    const common::CharSet required = requiredSet(data[2]);
-    const std::string_view rest(reinterpret_cast<const char*>(data) + kHeader, size - kHeader);
-    const std::size_t phraseLength = std::min<std::size_t>(data[4] | (data[5] << 8), rest.size());
-    const std::string_view phraseBytes = rest.substr(0, phraseLength);
-    const std::string_view topicsBytes = rest.substr(phraseLength);
+    const int phraseClass = input->phraseClass;
+    const std::optional<char> testLetter = input->testLetter;
+    const common::CharSet required = input->required;
+    const std::string_view phraseBytes = input->phrases;
+    const std::string_view topicsBytes = input->topics;
 
-    common::Random loadedRandom(data[3]);
+    common::Random loadedRandom(input->seed);
     loadedRandom.seed();
     common::DosText phraseFile{std::string(phraseBytes)};
     common::DosText topicsFile{std::string(topicsBytes)};
@@ -73,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     common::CharSet loadedMissing = required;
     qso::ExpandQso(loaded, topics, phraseFile, testLetter, loadedMissing, loadedRandom);
 
-    common::Random parsedRandom(data[3]);
+    common::Random parsedRandom(input->seed);
     parsedRandom.seed();
     const std::string phraseUpper = upperCased(phraseBytes);
     const std::string topicsUpper = upperCased(topicsBytes);
@@ -106,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // QSO generation draws the same QSO as text only.
     if (!testLetter) {
-        common::Random textRandom(data[3]);
+        common::Random textRandom(input->seed);
         textRandom.seed();
         script::DrawnOrder order;
         phrases.drawOrder(phraseClass, textRandom, order);
