@@ -23,6 +23,10 @@ bool DosTextStream::fill() {
     if (m_ended) {
         return false;
     }
+    if (m_last.data() >= m_buffer.data() && m_last.data() < m_buffer.data() + m_buffer.size()) {
+        m_lastCopy.assign(m_last);
+        m_last = m_lastCopy;
+    }
     if (m_position > 0) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_position, m_held - m_position);
         m_held -= m_position;
@@ -77,7 +81,8 @@ bool DosTextStream::refill() {
 
 std::string_view DosTextStream::readLongerLine(std::size_t maxLength, char watched, bool& holdsWatched) {
     if (atEnd()) {
-        return {};
+        m_last = {};
+        return m_last;
     }
     bool longLine = false; // the line's kept part is in m_longLine
     std::size_t from = m_position;
@@ -99,7 +104,8 @@ std::string_view DosTextStream::readLongerLine(std::size_t maxLength, char watch
                     ++m_position;
                 }
             }
-            return line.substr(0, maxLength);
+            m_last = line.substr(0, maxLength);
+            return m_last;
         }
         if (m_position == 0 && m_held == m_buffer.size()) {
             // The buffer holds only a piece of the line: as much of it as is kept is put

@@ -33,14 +33,17 @@ public:
             const std::size_t stop = FindLineEnd(m_buffer.data(), m_position, m_held, watched, holdsWatched);
             // A CR as the last byte held may be the first half of a CR LF.
             if (stop + 1 < m_held || (stop < m_held && (m_buffer[stop] == '\n' || m_ended))) {
-                const std::string_view line(m_buffer.data() + m_position, stop - m_position);
+                m_last = std::string_view(m_buffer.data() + m_position, stop - m_position).substr(0, maxLength);
                 m_position = stop + (m_buffer[stop] == '\r' && stop + 1 < m_held && m_buffer[stop + 1] == '\n' ? 2 : 1);
-                return line.substr(0, maxLength);
+                return m_last;
             }
         }
         holdsWatched = false;
         return readLongerLine(maxLength, watched, holdsWatched);
     }
+
+    // What readLine gave last; unlike that, still valid after atEnd, which may read on over it.
+    std::string_view lastLine() const { return m_last; }
 
     // Why reading stopped early (a read error, or the file grew past the limit); empty when
     // the whole text was read.
@@ -66,6 +69,8 @@ private:
     std::size_t m_held = 0;     // bytes held, up to the text's end when it is in them
     bool m_ended = false;       // the end of the file or a Ctrl+Z is in what is held
     std::string m_longLine;     // the kept part of a line longer than the buffer
+    std::string_view m_last;    // the line readLine gave last, in the buffer or in m_lastCopy
+    std::string m_lastCopy;     // that line, once the buffer is to be read over
     std::string m_error;
 };
 

@@ -147,6 +147,7 @@ public:
             return fail(*failed);
         }
         m_check.Result.ErrorCode = errorCode;
+        m_raw = m_reader.lastLine(); // the same, or at the end of the file kept past the last look
         return finish();
     }
     ScriptCheck fail(const DeferredNames::Failure& failed) {
@@ -160,6 +161,7 @@ public:
         if (const auto failed = m_names.drain()) {
             return fail(*failed);
         }
+        m_raw = m_reader.lastLine();
         return finish();
     }
 

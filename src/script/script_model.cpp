@@ -75,7 +75,8 @@ std::string_view ScriptReader::lineTo(std::size_t stop, std::size_t maxLength) {
             ++m_position;
         }
     }
-    return m_bytes.substr(start, std::min(stop - start, maxLength));
+    m_last = m_bytes.substr(start, std::min(stop - start, maxLength));
+    return m_last;
 }
 
 const Topic* FindTopic(const TopicList& topics, std::string_view reference) {

@@ -108,6 +108,8 @@ public:
     std::string_view readLine(std::size_t maxLength);
     // The same, telling whether the whole line holds the watched character.
     std::string_view readLine(std::size_t maxLength, char watched, bool& holdsWatched);
+    // What readLine gave last.
+    std::string_view lastLine() const { return m_last; }
 
 private:
     // The line from the position up to the line end at stop; moves past that end.
@@ -117,6 +119,7 @@ private:
     std::string_view m_bytes;
     std::size_t m_end;
     std::size_t m_position;
+    std::string_view m_last;
 };
 
 // Random(n) for a count of lines. The generator takes 16-bit ranges, so a section of more

@@ -93,6 +93,22 @@ private slots:
         ::close(fd);
     }
 
+    // The checkers show the last line read after the end was found, which may read a part
+    // over it.
+    void lastLine_keptPastTheLookForTheEnd() {
+        taviq::test::TempFolder folder;
+        const std::filesystem::path path = folder.path / "end.txt";
+        std::ofstream(path, std::ios::binary) << "[AB]\r\nLAST\n\x1AJUNK JUNK JUNK";
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        DosTextStream stream(fd, 1024, 11);
+        bool bracket = false;
+        while (!stream.atEnd()) {
+            stream.readLine(80, '[', bracket);
+        }
+        QCOMPARE(QString::fromLatin1(stream.lastLine().data(), qsizetype(stream.lastLine().size())), QString("LAST"));
+        ::close(fd);
+    }
+
     void readingPastTheLimit_stopsWithAnError() {
         taviq::test::TempFolder folder;
         const std::filesystem::path path = folder.path / "big.txt";
