@@ -1,7 +1,9 @@
 #include "dos_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace taviq::common {
 
@@ -53,10 +55,24 @@ char toUpperAscii(char c) {
 }
 
 void toUpperAscii(std::string& text) {
-    // Written out, so that the compiler turns it into a loop over many bytes at once: a
-    // script is upper-cased whole when it is read.
-    for (char& c : text) {
-        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    // Eight bytes at a time: a script is upper-cased whole when it is read. In each byte
+    // below 128, adding to its low seven bits sets the top bit from 'a' on and from past 'z'
+    // on, without a carry into the next byte; the letters between lose 0x20.
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t seven = word & ~highs;
+        const std::uint64_t fromA = seven + ones * (0x80 - 'a');
+        const std::uint64_t pastZ = seven + ones * (0x80 - 'z' - 1);
+        const std::uint64_t letters = fromA & ~pastZ & ~word & highs;
+        word -= letters >> 2; // 0x80 >> 2 is 'a' - 'A'
+        std::memcpy(text.data() + i, &word, 8);
+    }
+    for (; i < text.size(); ++i) {
+        text[i] = toUpperAscii(text[i]);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <numeric>
 
 namespace taviq::script {
 
@@ -150,23 +149,37 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
 // grows with the square of their number.
 void PhraseScript::sortTitles() {
     const std::size_t n = m_sections.size();
-    std::vector<std::uint32_t> sorted(n);
-    std::iota(sorted.begin(), sorted.end(), 0u);
-    auto before = [this](std::uint32_t a, std::uint32_t b) {
-        const std::string_view x = title(m_sections[a]);
-        const std::string_view y = title(m_sections[b]);
-        return nameLess(x, y) || (x == y && a < b);
+    // By the first eight bytes of each title as one number, then by its bytes (name_order.h).
+    struct Keyed {
+        std::uint64_t key;
+        std::uint32_t section;
     };
-    std::sort(sorted.begin(), sorted.end(), before);
+    std::vector<Keyed> keyed(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        keyed[i] = {nameKey(title(m_sections[i])), i};
+    }
+    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+        if (a.key != b.key) {
+            return a.key < b.key;
+        }
+        const std::string_view x = title(m_sections[a.section]);
+        const std::string_view y = title(m_sections[b.section]);
+        return nameLess(x, y) || (x == y && a.section < b.section);
+    });
+    std::vector<std::uint32_t> sorted(n);
     std::vector<std::int32_t> covered(n + 1, 0); // ranges of more than one title, as differences
     for (std::uint32_t k = 0; k < n; ++k) {
+        sorted[k] = keyed[k].section;
         m_sections[sorted[k]].sortedPosition = k;
     }
     for (Section& section : m_sections) {
         const std::string_view t = title(section);
-        const auto from =
-            std::lower_bound(sorted.begin(), sorted.end(), t,
-                             [this](std::uint32_t s, std::string_view v) { return nameLess(title(m_sections[s]), v); });
+        const std::uint64_t key = nameKey(t);
+        const auto first =
+            std::lower_bound(keyed.begin(), keyed.end(), t, [this, key](const Keyed& s, std::string_view v) {
+                return s.key != key ? s.key < key : nameLess(title(m_sections[s.section]), v);
+            });
+        const auto from = sorted.begin() + (first - keyed.begin());
         const auto to = std::partition_point(
             from, sorted.end(), [this, t](std::uint32_t s) { return beginsWith(title(m_sections[s]), t); });
         section.linkFrom = static_cast<std::uint32_t>(from - sorted.begin());

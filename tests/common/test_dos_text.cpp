@@ -62,6 +62,17 @@ private slots:
         std::string s = "abz AZ 09 \xE4\xF6 {}";
         taviq::common::toUpperAscii(s);
         QCOMPARE(s, std::string("ABZ AZ 09 \xE4\xF6 {}"));
+        // Every byte value, at every place in a group of eight bytes.
+        for (std::size_t shift = 0; shift < 8; ++shift) {
+            std::string all(shift, '-');
+            std::string expected = all;
+            for (int c = 0; c < 256; ++c) {
+                all.push_back(static_cast<char>(c));
+                expected.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
+            }
+            taviq::common::toUpperAscii(all);
+            QCOMPARE(all, expected);
+        }
     }
 
     void missingFile_cannotBeOpened() {
