@@ -52,6 +52,10 @@ std::string SizeText(std::uint64_t bytes) {
     return std::to_string(bytes) + " bytes";
 }
 
+std::string LargerThanText(std::uint64_t limit) {
+    return "it is larger than " + SizeText(limit);
+}
+
 namespace {
 
 // Why the open file is not read, with what it is; empty when it may be read.
@@ -66,7 +70,7 @@ std::string refusalOf(int fd, std::uint64_t limit, struct stat& st) {
         return "it is not a regular file";
     }
     if (static_cast<std::uint64_t>(st.st_size) > limit) {
-        return "it is larger than " + SizeText(limit);
+        return LargerThanText(limit);
     }
     return {};
 }
@@ -96,7 +100,7 @@ BoundedRead ReadBoundedFile(int fd, std::uint64_t limit) {
     if (std::string refusal = refusalOf(fd, limit, st); !refusal.empty()) {
         return refused(std::move(refusal));
     }
-    const std::string tooLarge = "it is larger than " + SizeText(limit);
+    const std::string tooLarge = LargerThanText(limit);
     // One buffer of the file's size, so that a large file costs its size in memory once.
     std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;

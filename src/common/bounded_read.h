@@ -34,5 +34,7 @@ std::string ReadRefusal(int fd, std::uint64_t limit);
 
 // The limit as a reader sees it: "256 MB", "64 KB".
 std::string SizeText(std::uint64_t bytes);
+// Why a file past the limit is not read: "it is larger than 256 MB".
+std::string LargerThanText(std::uint64_t limit);
 
 } // namespace taviq::common

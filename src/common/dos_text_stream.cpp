@@ -48,7 +48,7 @@ bool DosTextStream::fill() {
         }
         m_read += static_cast<std::uint64_t>(n);
         if (m_read > m_limit) {
-            m_error = "it is larger than " + SizeText(m_limit);
+            m_error = LargerThanText(m_limit);
             m_ended = true;
             return false;
         }
@@ -96,14 +96,7 @@ std::string_view DosTextStream::readLongerLine(std::size_t maxLength, char watch
                 keepOfLongLine(line, maxLength);
                 line = m_longLine;
             }
-            m_position = stop;
-            if (m_position < m_held) {
-                const bool cr = m_buffer[m_position] == '\r';
-                ++m_position;
-                if (cr && m_position < m_held && m_buffer[m_position] == '\n') {
-                    ++m_position;
-                }
-            }
+            m_position = PastLineEnd(m_buffer.data(), stop, m_held);
             m_last = line.substr(0, maxLength);
             return m_last;
         }

@@ -34,7 +34,7 @@ public:
             // A CR as the last byte held may be the first half of a CR LF.
             if (stop + 1 < m_held || (stop < m_held && (m_buffer[stop] == '\n' || m_ended))) {
                 m_last = std::string_view(m_buffer.data() + m_position, stop - m_position).substr(0, maxLength);
-                m_position = stop + (m_buffer[stop] == '\r' && stop + 1 < m_held && m_buffer[stop + 1] == '\n' ? 2 : 1);
+                m_position = PastLineEnd(m_buffer.data(), stop, m_held);
                 return m_last;
             }
         }

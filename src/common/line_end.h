@@ -39,6 +39,15 @@ inline std::size_t FindLineEnd(const char* bytes, std::size_t from, std::size_t 
     return end;
 }
 
+// Where the next line begins after a line that ends at stop (up to end): past its CR, LF or
+// CR LF, or at end when the bytes end there.
+inline std::size_t PastLineEnd(const char* bytes, std::size_t stop, std::size_t end) {
+    if (stop >= end) {
+        return end;
+    }
+    return stop + (bytes[stop] == '\r' && stop + 1 < end && bytes[stop + 1] == '\n' ? 2 : 1);
+}
+
 // The same, noting on the way whether a byte before the line end is `watched`: the checkers
 // ask of every line whether it holds a "[", which costs little more in the same pass. Sixteen
 // bytes are looked at in one step where the processor can, as most script lines are shorter.

@@ -54,21 +54,15 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         // A QSO of which only the text is written needs no objects for its sections.
         const bool textOnly = !job.testLetter && !job.testFiles;
         AttemptModel& model = scripts.model();
-        if (textOnly) {
-            phraseFile->drawOrder(job.phraseClass, random, model.order);
-        } else {
-            phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
-        }
-        if (textOnly) {
-            topicsFile->drawValues(random, model.topics);
-        } else {
-            topicsFile->draw(random, model.topics);
-        }
         common::CharSet missing = s.CheckCharacters;
         if (textOnly) {
+            phraseFile->drawOrder(job.phraseClass, random, model.order);
+            topicsFile->drawValues(random, model.topics);
             ExpandQsoText(model.order, *phraseFile, *topicsFile, model.topics, scripts.lines(), missing, random,
                           model.text);
         } else {
+            phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
+            topicsFile->draw(random, model.topics);
             ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, scripts.lines(),
                       job.testLetter, job.testFiles != nullptr, missing, random);
         }

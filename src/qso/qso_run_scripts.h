@@ -3,9 +3,9 @@
 // open, and at every attempt a look at it tells whether it is still the file of that name,
 // of the same size and modification time: then it is neither read nor parsed again, so that
 // a run of many QSOs costs that look per file and attempt; a file edited, replaced, renamed
-// or removed meanwhile is found and read anew. The model of an attempt is kept too, so that its objects
-// are used again instead of made anew, and the phrase lines taken apart, until either file
-// is read anew.
+// or removed meanwhile is found and read anew. The model of an attempt is kept too, so that
+// its objects are used again instead of made anew, and so are the phrase lines taken apart,
+// until either file is read anew.
 
 #include "qso/compiled_lines.h"
 #include "qso/qso_text.h"

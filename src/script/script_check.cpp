@@ -66,16 +66,16 @@ std::optional<int> readSequenceNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
-// The line counter and the result record of one check. Lines are read in place; the rules
-// of most lines look at characters that are no letters, so only a line whose names are read
-// is upper-cased, into one buffer, and a check allocates nothing per line. ErrorLine is
-// filled once, from the last line read, when the check ends.
 // A topic or a section takes some tens of bytes: room for names is made for a file of that
 // many, so that a large file's table neither grows step by step nor takes much more memory
 // than the file where the guess is high.
 constexpr std::uint64_t kBytesPerName = 40;
 constexpr std::uint64_t kMostNamesGuessed = std::uint64_t{1} << 24;
 
+// The line counter and the result record of one check. Lines are read in place; the rules
+// of most lines look at characters that are no letters, so only a line whose names are read
+// is upper-cased, into one buffer, and a check allocates nothing per line. ErrorLine is
+// filled once, from the last line read, when the check ends.
 template <typename Lines> class Checker {
 public:
     Checker(Lines& lines, std::uint64_t fileSize) : m_reader(lines) {

@@ -67,14 +67,7 @@ std::string_view ScriptReader::readLine(std::size_t maxLength, char watched, boo
 
 std::string_view ScriptReader::lineTo(std::size_t stop, std::size_t maxLength) {
     const std::size_t start = m_position;
-    m_position = stop;
-    if (m_position < m_end) {
-        const bool cr = m_bytes[m_position] == '\r';
-        ++m_position;
-        if (cr && m_position < m_end && m_bytes[m_position] == '\n') {
-            ++m_position;
-        }
-    }
+    m_position = common::PastLineEnd(m_bytes.data(), stop, m_end);
     m_last = m_bytes.substr(start, std::min(stop - start, maxLength));
     return m_last;
 }
