@@ -1,17 +1,14 @@
 #include "score_history.h"
 
 #include "common/dos_text.h"
+#include "common/file_append.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <optional>
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -120,17 +117,6 @@ std::string homeDirectory() {
     return ".";
 }
 
-std::string errnoText(const fs::path& file) {
-    return "Could not write " + file.string() + ": " + std::strerror(errno);
-}
-
-// Whether the file's last byte ends a line (or the file is empty), so a new line does not
-// join a line that an earlier failure or an editor left without its end.
-bool endsWithLineEnd(int fd, off_t size) {
-    char last = '\n';
-    return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
-}
-
 } // namespace
 
 std::string HistoryLine(const ScoreRecord& record) {
@@ -187,51 +173,7 @@ fs::path DefaultHistoryPath() {
 }
 
 std::string AppendToHistory(const fs::path& file, const ScoreRecord& record) {
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            return "Could not create the folder " + file.parent_path().string() + ": " + ec.message();
-        }
-    }
-    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errnoText(file);
-    }
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        const std::string error = errnoText(file);
-        ::close(fd);
-        return error;
-    }
-    std::string bytes;
-    if (status.st_size == 0) {
-        bytes = std::string(kHistoryHeader) + "\r\n";
-    } else if (!endsWithLineEnd(fd, status.st_size)) {
-        bytes = "\r\n";
-    }
-    bytes += HistoryLine(record);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string error = errnoText(file);
-            // Takes back the part line, so the lines before stay as they were; should that
-            // fail too, the reader passes over the part line as damaged.
-            const int truncated = ::ftruncate(fd, status.st_size);
-            static_cast<void>(truncated);
-            ::close(fd);
-            return error;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0) {
-        return errnoText(file);
-    }
-    return {};
+    return common::AppendToFile(file, "history file", std::string(kHistoryHeader) + "\r\n", HistoryLine(record));
 }
 
 } // namespace taviq::copy_check

@@ -44,9 +44,10 @@ std::vector<ScoreRecord> RecordsOf(const History& history, std::string_view stud
 // $XDG_DATA_HOME/taviq/scores.csv, ~/.local/share when the variable is unset or relative.
 std::filesystem::path DefaultHistoryPath();
 
-// Appends the record, creating the file (with its header) and its folder on first use.
+// Appends the record, creating the file (with its header) and its folder on first use,
+// through the shared appender: a regular file only, locked while the line goes in.
 // A failed write is taken back so the file holds no part line. Returns an error text,
 // empty on success.
-std::string AppendToHistory(const std::filesystem::path& file, const ScoreRecord& record);
+[[nodiscard]] std::string AppendToHistory(const std::filesystem::path& file, const ScoreRecord& record);
 
 } // namespace taviq::copy_check

@@ -1,12 +1,18 @@
+#include "common/output_file.h"
 #include "copy_check/score_history.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 #include <QTest>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace taviq::copy_check;
+using taviq::test::makeFifo;
+using taviq::test::makeNullDevice;
 using taviq::test::readBytes;
 using taviq::test::TempFolder;
 using taviq::test::writeBytes;
@@ -82,9 +88,6 @@ private slots:
     }
 
     void append_toAReadOnlyFile_isReportedAndLosesNothing() {
-        if (::geteuid() == 0) {
-            QSKIP("root writes read-only files");
-        }
         TempFolder folder;
         const auto file = folder.path / "scores.csv";
         QCOMPARE(AppendToHistory(file, record("Ann", 90.0)), std::string());
@@ -92,17 +95,97 @@ private slots:
         QVERIFY(::chmod(file.c_str(), 0444) == 0);
         const std::string error = AppendToHistory(file, record("Ann", 10.0));
         QVERIFY2(error.find("scores.csv") != std::string::npos, error.c_str());
+        QVERIFY2(error.find("read-only") != std::string::npos, error.c_str());
         QCOMPARE(readBytes(file), before);
     }
 
-    void append_toAFullDisk_isReported() {
-        // /dev/full takes no byte: the write fails as on a full disk.
-        const std::filesystem::path full = "/dev/full";
-        if (::access(full.c_str(), W_OK) != 0) {
-            QSKIP("no /dev/full");
-        }
-        const std::string error = AppendToHistory(full, record("Ann", 90.0));
+    // A full disk in the middle of the line: the part line is taken back.
+    void append_toAFullDisk_isReportedAndTakenBack() {
+        TempFolder folder;
+        const auto file = folder.path / "scores.csv";
+        QCOMPARE(AppendToHistory(file, record("Ann", 90.0)), std::string());
+        const QByteArray before = readBytes(file);
+        taviq::common::FailWritesAfterForTesting(20);
+        const std::string error = AppendToHistory(file, record("Ann", 10.0));
+        taviq::common::FailWritesAfterForTesting(std::nullopt);
         QVERIFY2(error.find("No space left") != std::string::npos, error.c_str());
+        QCOMPARE(readBytes(file), before);
+    }
+
+    // Only a regular file is a history: whatever else stands at its name is left as it is.
+    void append_toWhatIsNoRegularFile_isRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("FIFO") << "fifo"
+                              << "not a regular file";
+        QTest::addRow("device node") << "device"
+                                     << "not a regular file";
+        QTest::addRow("folder") << "folder"
+                                << "folder";
+        QTest::addRow("link to a history") << "link"
+                                           << "symbolic link";
+        QTest::addRow("dangling link") << "dangling"
+                                       << "symbolic link";
+    }
+    void append_toWhatIsNoRegularFile_isRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TempFolder folder;
+        const auto file = folder.path / "scores.csv";
+        const auto outside = folder.path / "outside.csv";
+        if (kind == "fifo") {
+            QVERIFY(makeFifo(file));
+        } else if (kind == "device" && !makeNullDevice(file)) {
+            QSKIP("device nodes cannot be made here");
+        } else if (kind == "folder") {
+            std::filesystem::create_directory(file);
+        } else if (kind == "link") {
+            writeBytes(outside, kHeader);
+            std::filesystem::create_symlink(outside, file);
+        } else if (kind == "dangling") {
+            std::filesystem::create_symlink(outside, file);
+        }
+        const int reader = kind == "fifo" ? ::open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        const std::string error = AppendToHistory(file, record("Ann", 90.0));
+        QVERIFY2(error.find("scores.csv") != std::string::npos, error.c_str());
+        QVERIFY2(error.find(reason.toStdString()) != std::string::npos, error.c_str());
+        if (reader >= 0) {
+            char byte = 0;
+            QVERIFY(::read(reader, &byte, 1) <= 0);
+            ::close(reader);
+        }
+        if (kind == "link") {
+            QCOMPARE(readBytes(outside), kHeader);
+        }
+        if (kind == "dangling") {
+            QVERIFY(!std::filesystem::exists(outside));
+        }
+    }
+
+    // Runs at the same time on a new history: one header, every line whole.
+    void append_fromManyProcessesAtOnce_writesOneHeaderAndEveryLine() {
+        TempFolder folder;
+        const auto file = folder.path / "taviq" / "scores.csv";
+        constexpr int kRuns = 30;
+        std::vector<pid_t> children;
+        for (int i = 0; i < kRuns; ++i) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::_exit(AppendToHistory(file, record("Student " + std::to_string(i), 50.0)).empty() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const QByteArray bytes = readBytes(file);
+        QVERIFY(bytes.startsWith(kHeader));
+        QCOMPARE(bytes.count(kHeader), qsizetype(1));
+        const History history = ReadHistory(view(bytes));
+        QCOMPARE(history.Records.size(), std::size_t(kRuns));
+        QCOMPARE(history.DamagedLines, 0);
     }
 
     void append_whereNoFolderCanBeMade_isReported() {
