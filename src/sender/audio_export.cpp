@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 #include "common/file_save.h"
+#include "sender/band_renderer.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
 
@@ -70,9 +71,25 @@ std::string failure(const std::string& what, const fs::path& path, const std::st
     return what + " " + path.string() + ": " + reason;
 }
 
+// Renders the whole text into the open sound file.
+template <class Renderer>
+ExportResult writeSamples(SNDFILE* sound, Renderer& renderer, const fs::path& target, ExportProgress* progress) {
+    std::vector<std::int16_t> piece(kPieceSamples);
+    while (!renderer.atEnd()) {
+        const std::size_t n = renderer.render(piece.data(), piece.size());
+        if (sf_write_short(sound, piece.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n)) {
+            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(sound))};
+        }
+        if (progress && !progress->progress(renderer.position(), renderer.totalSamples())) {
+            return {ExportResult::Cancelled, {}};
+        }
+    }
+    return {};
+}
+
 // Renders the whole text into the open sound file and closes it.
 ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape, AudioFormat format,
-                    const fs::path& target, ExportProgress* progress) {
+                    const fs::path& target, ExportProgress* progress, const OnAir* air) {
     if (format == AudioFormat::Mp3) {
         // The encoder's lowest variable rate: it encodes twice as fast as its constant rate,
         // and a pure tone needs few bits.
@@ -81,20 +98,14 @@ ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape
         sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
         sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
     }
-    const MorseTimeline timeline(text, shape.SampleRate);
-    ToneRenderer renderer(timeline, shape);
-    std::vector<std::int16_t> piece(kPieceSamples);
     ExportResult result;
-    while (!renderer.atEnd()) {
-        const std::size_t n = renderer.render(piece.data(), piece.size());
-        if (sf_write_short(sound, piece.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n)) {
-            result = {ExportResult::Failed, failure("Could not write", target, sf_strerror(sound))};
-            break;
-        }
-        if (progress && !progress->progress(renderer.position(), renderer.totalSamples())) {
-            result = {ExportResult::Cancelled, {}};
-            break;
-        }
+    if (air && !air->Conditions.isOff()) {
+        BandRenderer renderer(text, air->Overs, shape, air->Conditions);
+        result = writeSamples(sound, renderer, target, progress);
+    } else {
+        const MorseTimeline timeline(text, shape.SampleRate);
+        ToneRenderer renderer(timeline, shape);
+        result = writeSamples(sound, renderer, target, progress);
     }
     if (sf_close(sound) != 0 && result.status == ExportResult::Written) {
         result = {ExportResult::Failed, failure("Could not write", target, "the encoder could not finish the file")};
@@ -142,7 +153,7 @@ int EncodingRate(AudioFormat format, int sampleRate) {
 }
 
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format, const fs::path& target,
-                         ExportProgress* progress) {
+                         ExportProgress* progress, const OnAir* air) {
     ToneShape encoded = shape;
     encoded.SampleRate = EncodingRate(format, shape.SampleRate);
     SF_INFO info{};
@@ -166,7 +177,7 @@ ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioForm
         if (!sound) {
             return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
         }
-        return encode(sound, text, encoded, format, target, progress);
+        return encode(sound, text, encoded, format, target, progress, air);
     }
 
     TemporaryFile file(destination);
@@ -177,7 +188,7 @@ ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioForm
     if (!sound) {
         return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
     }
-    ExportResult result = encode(sound, text, encoded, format, target, progress);
+    ExportResult result = encode(sound, text, encoded, format, target, progress, air);
     if (result.status != ExportResult::Written) {
         return result;
     }

@@ -4,6 +4,8 @@
 // target under a temporary name and renamed into place when complete, so a failure or a
 // cancel leaves an earlier file as it was.
 
+#include "sender/band_conditions.h"
+#include "sender/over_rule.h"
 #include "sender/send_text.h"
 #include "sender/tone_shape.h"
 
@@ -12,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace taviq::sender {
 
@@ -37,7 +40,15 @@ struct ExportResult {
     std::string error; // for Failed
 };
 
+// The band conditions a text is sent in, and its overs, which tell its stations apart.
+struct OnAir {
+    BandConditions Conditions;
+    std::vector<Over> Overs;
+};
+
+// With no conditions, or conditions all off, the clean sender's sound.
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
-                         const std::filesystem::path& target, ExportProgress* progress = nullptr);
+                         const std::filesystem::path& target, ExportProgress* progress = nullptr,
+                         const OnAir* air = nullptr);
 
 } // namespace taviq::sender

@@ -51,13 +51,21 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, decode);
         QFETCH(QByteArray, sha1);
-        const SendText text = ParseSendText("@25,18\r\nCQ DE G4ABC = 5NN? +\r\n\r\n@18,18\r\nTU 73 *", {20, 20});
-        TempFolder folder;
-        const fs::path target = folder.path / name.toStdString();
-        QCOMPARE(ExportAudio(text, ToneShape{650, 4, 16000, 70}, *FormatForPath(target), target).status,
-                 ExportResult::Written);
-        const QByteArray sound = decode ? decodedSamples(target) : taviq::test::readBytes(target);
-        QCOMPARE(QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex(), sha1);
+        const std::string bytes = "@25,18\r\nCQ DE G4ABC = 5NN? +\r\n\r\n@18,18\r\nTU 73 *";
+        const SendText text = ParseSendText(bytes, {20, 20});
+        // Band conditions all off, with their seed and ranges changed, are no conditions.
+        OnAir off{PresetConditions(BandPreset::Clear, 99), FindOvers(bytes)};
+        off.Conditions.ToneLow = 500;
+        off.Conditions.FistLow = 50;
+        for (const OnAir* air : {static_cast<const OnAir*>(nullptr), static_cast<const OnAir*>(&off)}) {
+            TempFolder folder;
+            const fs::path target = folder.path / name.toStdString();
+            QCOMPARE(
+                ExportAudio(text, ToneShape{650, 4, 16000, 70}, *FormatForPath(target), target, nullptr, air).status,
+                ExportResult::Written);
+            const QByteArray sound = decode ? decodedSamples(target) : taviq::test::readBytes(target);
+            QCOMPARE(QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex(), sha1);
+        }
     }
 };
 
