@@ -4,12 +4,17 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
-#include "common/dos_text.h"
+#include "common/bounded_read.h"
 #include "sender/audio_export.h"
+#include "sender/file_pieces.h"
+#include "sender/morse_timeline.h"
 #include "sender/send_text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
+#include <unistd.h>
 
 namespace taviq::cli {
 
@@ -41,6 +46,32 @@ OptionParser::ValueHandler rangeOption(std::optional<int>& field, int low, int h
         return std::string();
     };
 }
+
+// Owns an open file.
+struct FileDescriptor {
+    explicit FileDescriptor(int opened) : fd(opened) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    const int fd;
+};
+
+// Stops the export when the text can no longer be read.
+class ReadingProgress final : public sender::ExportProgress {
+public:
+    ReadingProgress(sender::ExportProgress& shown, const sender::FilePieces& bytes) : m_shown(shown), m_bytes(bytes) {}
+    bool progress(std::int64_t samplesDone, std::int64_t samplesTotal) override {
+        return m_bytes.error().empty() && m_shown.progress(samplesDone, samplesTotal);
+    }
+
+private:
+    sender::ExportProgress& m_shown;
+    const sender::FilePieces& m_bytes;
+};
 
 } // namespace
 
@@ -110,26 +141,41 @@ int RunAudio(const std::vector<std::string>& arguments) {
         printError(error);
         return kUsageError;
     }
-    const std::optional<std::string> bytes = common::readFileBytes(*input);
-    if (!bytes) {
-        printError("Could not read " + *input);
+    // The text is read twice, in parts, so that no length of it fills memory: once for its
+    // messages and its length, once as it is sent.
+    const FileDescriptor file(common::OpenForReading(*input));
+    std::string refusal = file.fd < 0 ? std::strerror(errno) : common::ReadRefusal(file.fd, common::kTextFileLimit);
+    if (!refusal.empty()) {
+        printError("Could not read " + *input + ": " + refusal);
         return kUsageError;
     }
-
     const sender::Speeds fromSettings{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
-    const sender::SendText text = sender::ParseSendText(*bytes, fromSettings, speeds);
-    for (const sender::SpeedLineError& error : text.Errors) {
+    sender::FilePieces counted(file.fd, common::kTextFileLimit);
+    sender::SendTextReader reader(counted, fromSettings, speeds);
+    reader.onError([&input](const sender::SpeedLineError& error) {
         printError(*input + ":" + std::to_string(error.LineNumber) + ": " + error.Message + "; line skipped");
+    });
+    const double seconds = sender::SendingSeconds(reader);
+    if (!counted.error().empty()) {
+        printError("Could not read " + *input + ": " + counted.error());
+        return kUsageError;
     }
-    if (!text.Unsendable.empty()) {
-        printError("not sent: " + sender::DescribeUnsendable(text.Unsendable));
+    if (!reader.unsendable().empty()) {
+        printError("not sent: " + sender::DescribeUnsendable(reader.unsendable()));
     }
     const sender::ToneShape shape{tone.value_or(settings.Tone), rise.value_or(settings.RiseTime),
                                   rate.value_or(settings.SampleRate), volume.value_or(settings.Volume)};
+    sender::FilePieces bytes(file.fd, common::kTextFileLimit);
+    sender::SendTextReader characters(bytes, fromSettings, speeds);
     sender::ExportResult result;
     {
-        AudioProgress progress(stderr, *output);
-        result = sender::ExportAudio(text, shape, *sender::FormatForPath(*output), *output, &progress);
+        AudioProgress shown(stderr, *output);
+        ReadingProgress progress(shown, bytes);
+        result = sender::ExportAudio(characters, seconds, shape, *sender::FormatForPath(*output), *output, &progress);
+    }
+    if (!bytes.error().empty()) {
+        printError("Could not read " + *input + ": " + bytes.error());
+        return kNotWritten;
     }
     if (result.status != sender::ExportResult::Written) {
         printError(result.error);

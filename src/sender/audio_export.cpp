@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <sndfile.h>
 #include <unistd.h>
 #include <vector>
@@ -87,9 +88,10 @@ ExportResult writeSamples(SNDFILE* sound, Renderer& renderer, const fs::path& ta
     return {};
 }
 
-// Renders the whole text into the open sound file and closes it.
-ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape, AudioFormat format,
-                    const fs::path& target, ExportProgress* progress, const OnAir* air) {
+// Sets the encoder up for the format, renders the whole text into the open sound file and
+// closes it.
+ExportResult encode(SNDFILE* sound, AudioFormat format, const fs::path& target,
+                    const std::function<ExportResult(SNDFILE*)>& render) {
     if (format == AudioFormat::Mp3) {
         // The encoder's lowest variable rate: it encodes twice as fast as its constant rate,
         // and a pure tone needs few bits.
@@ -98,18 +100,62 @@ ExportResult encode(SNDFILE* sound, const SendText& text, const ToneShape& shape
         sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
         sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
     }
-    ExportResult result;
-    if (air && !air->Conditions.isOff()) {
-        BandRenderer renderer(text, air->Overs, shape, air->Conditions);
-        result = writeSamples(sound, renderer, target, progress);
-    } else {
-        const MorseTimeline timeline(text, shape.SampleRate);
-        ToneRenderer renderer(timeline, shape);
-        result = writeSamples(sound, renderer, target, progress);
-    }
+    ExportResult result = render(sound);
     if (sf_close(sound) != 0 && result.status == ExportResult::Written) {
         result = {ExportResult::Failed, failure("Could not write", target, "the encoder could not finish the file")};
     }
+    return result;
+}
+
+// Writes the sound file at the format's rate, with what render writes into it.
+ExportResult exportWith(const ToneShape& shape, AudioFormat format, const fs::path& target,
+                        const std::function<ExportResult(SNDFILE*, const ToneShape&)>& render) {
+    ToneShape encoded = shape;
+    encoded.SampleRate = EncodingRate(format, shape.SampleRate);
+    const auto renderEncoded = [&render, &encoded](SNDFILE* sound) { return render(sound, encoded); };
+    SF_INFO info{};
+    info.samplerate = encoded.SampleRate;
+    info.channels = 1;
+    info.format = sndfileFormat(format);
+
+    // A link the user chose is written at its target, so that it stays a link.
+    fs::path destination = target;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        destination = fs::weakly_canonical(target, ec);
+        if (ec) {
+            return {ExportResult::Failed, failure("Could not follow the link", target, ec.message())};
+        }
+    }
+    // A device or a pipe is written through: a rename would replace the node itself.
+    const fs::file_status status = fs::status(destination, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+        SNDFILE* sound = sf_open(destination.c_str(), SFM_WRITE, &info);
+        if (!sound) {
+            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
+        }
+        return encode(sound, format, target, renderEncoded);
+    }
+
+    TemporaryFile file(destination);
+    if (file.fd() < 0) {
+        return {ExportResult::Failed, failure("Could not create a temporary file for", target, std::strerror(errno))};
+    }
+    SNDFILE* sound = sf_open_fd(file.fd(), SFM_WRITE, &info, SF_FALSE);
+    if (!sound) {
+        return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
+    }
+    ExportResult result = encode(sound, format, target, renderEncoded);
+    if (result.status != ExportResult::Written) {
+        return result;
+    }
+    if (::fsync(file.fd()) != 0 || !file.closeFile()) {
+        return {ExportResult::Failed, failure("Could not write", target, std::strerror(errno))};
+    }
+    if (::rename(file.path().c_str(), destination.c_str()) != 0) {
+        return {ExportResult::Failed, failure("Could not replace", target, std::strerror(errno))};
+    }
+    file.keep();
     return result;
 }
 
@@ -154,52 +200,25 @@ int EncodingRate(AudioFormat format, int sampleRate) {
 
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format, const fs::path& target,
                          ExportProgress* progress, const OnAir* air) {
-    ToneShape encoded = shape;
-    encoded.SampleRate = EncodingRate(format, shape.SampleRate);
-    SF_INFO info{};
-    info.samplerate = encoded.SampleRate;
-    info.channels = 1;
-    info.format = sndfileFormat(format);
+    if (air && !air->Conditions.isOff()) {
+        return exportWith(shape, format, target, [&](SNDFILE* sound, const ToneShape& encoded) {
+            BandRenderer renderer(text, air->Overs, encoded, air->Conditions);
+            return writeSamples(sound, renderer, target, progress);
+        });
+    }
+    HeldCharacters counted(text.Characters);
+    const double seconds = SendingSeconds(counted);
+    HeldCharacters characters(text.Characters);
+    return ExportAudio(characters, seconds, shape, format, target, progress);
+}
 
-    // A link the user chose is written at its target, so that it stays a link.
-    fs::path destination = target;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        destination = fs::weakly_canonical(target, ec);
-        if (ec) {
-            return {ExportResult::Failed, failure("Could not follow the link", target, ec.message())};
-        }
-    }
-    // A device or a pipe is written through: a rename would replace the node itself.
-    const fs::file_status status = fs::status(destination, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
-        SNDFILE* sound = sf_open(destination.c_str(), SFM_WRITE, &info);
-        if (!sound) {
-            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
-        }
-        return encode(sound, text, encoded, format, target, progress, air);
-    }
-
-    TemporaryFile file(destination);
-    if (file.fd() < 0) {
-        return {ExportResult::Failed, failure("Could not create a temporary file for", target, std::strerror(errno))};
-    }
-    SNDFILE* sound = sf_open_fd(file.fd(), SFM_WRITE, &info, SF_FALSE);
-    if (!sound) {
-        return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
-    }
-    ExportResult result = encode(sound, text, encoded, format, target, progress, air);
-    if (result.status != ExportResult::Written) {
-        return result;
-    }
-    if (::fsync(file.fd()) != 0 || !file.closeFile()) {
-        return {ExportResult::Failed, failure("Could not write", target, std::strerror(errno))};
-    }
-    if (::rename(file.path().c_str(), destination.c_str()) != 0) {
-        return {ExportResult::Failed, failure("Could not replace", target, std::strerror(errno))};
-    }
-    file.keep();
-    return result;
+ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape, AudioFormat format,
+                         const fs::path& target, ExportProgress* progress) {
+    return exportWith(shape, format, target, [&](SNDFILE* sound, const ToneShape& encoded) {
+        TimelineStream elements(characters, encoded.SampleRate);
+        ToneRenderer renderer(elements, SampleAt(seconds, encoded.SampleRate), encoded);
+        return writeSamples(sound, renderer, target, progress);
+    });
 }
 
 } // namespace taviq::sender

@@ -50,5 +50,9 @@ struct OnAir {
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
                          const std::filesystem::path& target, ExportProgress* progress = nullptr,
                          const OnAir* air = nullptr);
+// The clean sound of a text read as it is written, which takes `seconds` to send (SendingSeconds of
+// the same characters): only a piece of it is ever in memory.
+ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape, AudioFormat format,
+                         const std::filesystem::path& target, ExportProgress* progress = nullptr);
 
 } // namespace taviq::sender

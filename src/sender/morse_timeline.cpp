@@ -26,27 +26,54 @@ double WordGapSeconds(const Speeds& speeds) {
     return 7.0 * spacingSeconds(speeds) / 19.0;
 }
 
-MorseTimeline::MorseTimeline(const SendText& text, int sampleRate) : m_sampleRate(sampleRate) {
-    const auto sample = [sampleRate](double seconds) { return std::llround(seconds * sampleRate); };
-    m_characterStarts.reserve(text.Characters.size());
-    double time = kLeadSilence;
-    for (std::size_t index = 0; index < text.Characters.size(); ++index) {
-        const SentCharacter& character = text.Characters[index];
-        const double dot = DotSeconds(character.Speed);
-        if (index > 0) {
-            time += character.WordSpaceBefore ? WordGapSeconds(character.Speed) : CharacterGapSeconds(character.Speed);
+TimelineStream::TimelineStream(CharacterSource& characters, int sampleRate)
+    : m_characters(characters), m_sampleRate(sampleRate) {}
+
+bool TimelineStream::next(ToneElement& element) {
+    if (!m_started || m_codeAt == m_character.Code.size()) {
+        const bool first = !m_started;
+        if (!m_characters.next(m_character)) {
+            m_codeAt = m_character.Code.size();
+            return false;
         }
-        m_characterStarts.push_back(sample(time));
-        for (std::size_t i = 0; i < character.Code.size(); ++i) {
-            if (i > 0) {
-                time += dot;
-            }
-            const double start = time;
-            time += character.Code[i] == '-' ? 3 * dot : dot;
-            m_elements.push_back({sample(start), sample(time), static_cast<std::uint32_t>(index)});
+        if (!first) {
+            ++m_index;
+            m_time += m_character.WordSpaceBefore ? WordGapSeconds(m_character.Speed)
+                                                  : CharacterGapSeconds(m_character.Speed);
         }
+        m_started = true;
+        m_codeAt = 0;
     }
-    m_totalSamples = sample(time + kLeadSilence);
+    const double dot = DotSeconds(m_character.Speed);
+    if (m_codeAt > 0) {
+        m_time += dot;
+    }
+    const double start = m_time;
+    m_time += m_character.Code[m_codeAt] == '-' ? 3 * dot : dot;
+    ++m_codeAt;
+    element = {SampleAt(start, m_sampleRate), SampleAt(m_time, m_sampleRate), m_index};
+    return true;
+}
+
+double SendingSeconds(CharacterSource& characters) {
+    TimelineStream stream(characters, 1);
+    for (ToneElement element; stream.next(element);) {
+    }
+    return stream.totalSeconds();
+}
+
+MorseTimeline::MorseTimeline(const SendText& text, int sampleRate) : m_sampleRate(sampleRate) {
+    m_characterStarts.reserve(text.Characters.size());
+    HeldCharacters characters(text.Characters);
+    TimelineStream stream(characters, sampleRate);
+    // A character's first element begins with it.
+    for (ToneElement element; stream.next(element);) {
+        if (element.Character == m_characterStarts.size()) {
+            m_characterStarts.push_back(element.Start);
+        }
+        m_elements.push_back(element);
+    }
+    m_totalSamples = stream.totalSamples();
 }
 
 std::size_t MorseTimeline::elementAt(std::int64_t sample) const {

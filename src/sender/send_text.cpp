@@ -1,5 +1,6 @@
 #include "sender/send_text.h"
 
+#include "common/dos_text.h"
 #include "sender/morse_code.h"
 
 #include <algorithm>
@@ -39,31 +40,6 @@ std::optional<int> number(std::string_view text) {
     return value;
 }
 
-// The length of the UTF-8 sequence at the start of text, 0 when it is not one.
-std::size_t utf8Length(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    std::size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-    if (length == 0 || length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-void countUnsendable(std::vector<UnsendableCharacter>& unsendable, std::string name) {
-    const auto found = std::find_if(unsendable.begin(), unsendable.end(),
-                                    [&name](const UnsendableCharacter& entry) { return entry.Name == name; });
-    if (found != unsendable.end()) {
-        ++found->Count;
-    } else {
-        unsendable.push_back({std::move(name), 1});
-    }
-}
-
 std::string byteName(unsigned char c) {
     char name[8];
     std::snprintf(name, sizeof name, "0x%02X", c);
@@ -86,60 +62,158 @@ std::string ParseSpeeds(std::string_view text, Speeds& speeds) {
     return {};
 }
 
-SendText ParseSendText(std::string_view text, Speeds speeds, std::optional<Speeds> fixedSpeeds) {
-    SendText result;
-    if (fixedSpeeds) {
-        speeds = *fixedSpeeds;
+SendTextReader::SendTextReader(ByteSource& bytes, Speeds speeds, std::optional<Speeds> fixedSpeeds)
+    : m_bytes(bytes), m_speeds(fixedSpeeds.value_or(speeds)), m_fixed(fixedSpeeds.has_value()) {
+    m_speeds.Code = std::min(m_speeds.Code, m_speeds.Character);
+}
+
+bool SendTextReader::fill() {
+    if (m_ended) {
+        return false;
     }
-    speeds.Code = std::min(speeds.Code, speeds.Character);
+    // The piece before may go when the next is taken: keep what is left of it.
+    std::string rest(m_piece.substr(m_position));
+    m_base += m_position;
+    m_position = 0;
+    std::string_view piece = m_bytes.nextPiece();
+    if (piece.empty()) {
+        m_ended = true;
+    }
     // Ctrl+Z ends a DOS text.
-    text = text.substr(0, text.find('\x1A'));
-    bool wordSpace = false;
-    int lineNumber = 0;
-    std::size_t lineStart = 0;
-    while (lineStart < text.size()) {
-        ++lineNumber;
-        const std::size_t newline = text.find('\n', lineStart);
-        const std::size_t lineEnd = newline == std::string_view::npos ? text.size() : newline;
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        if (!line.empty() && line.front() == '@') {
-            const std::string_view body = line.substr(1);
-            // Two numbers make a speed line; any other "@" line is a note, not for sending.
-            const std::size_t comma = body.find(',');
-            if (!fixedSpeeds && comma != std::string_view::npos && number(body.substr(0, comma)) &&
-                number(body.substr(comma + 1))) {
-                if (std::string error = ParseSpeeds(body, speeds); !error.empty()) {
-                    result.Errors.push_back({lineNumber, error + " (" + std::string(trimmed(line)) + ")"});
-                }
-            }
+    if (const std::size_t mark = piece.find(common::kEndOfFileMark); mark != std::string_view::npos) {
+        piece = piece.substr(0, mark);
+        m_ended = true;
+    }
+    if (rest.empty()) {
+        m_piece = piece;
+    } else {
+        m_joined = std::move(rest);
+        m_joined.append(piece);
+        m_piece = m_joined;
+    }
+    return !piece.empty();
+}
+
+int SendTextReader::peek(std::size_t ahead) {
+    while (m_position + ahead >= m_piece.size()) {
+        if (!fill() && m_position + ahead >= m_piece.size()) {
+            return -1;
+        }
+    }
+    return static_cast<unsigned char>(m_piece[m_position + ahead]);
+}
+
+void SendTextReader::countUnsendable(std::string name) {
+    const auto found = std::find_if(m_unsendable.begin(), m_unsendable.end(),
+                                    [&name](const UnsendableCharacter& entry) { return entry.Name == name; });
+    if (found != m_unsendable.end()) {
+        ++found->Count;
+    } else {
+        m_unsendable.push_back({std::move(name), 1});
+    }
+}
+
+// Takes the "@" line's bytes up to its end or the end of the piece.
+void SendTextReader::keepNote() {
+    const std::string_view rest = m_piece.substr(m_position);
+    const std::size_t newline = rest.find('\n');
+    const std::string_view part = rest.substr(0, newline);
+    if (!m_noteTooLong && !m_fixed) {
+        if (m_note.size() + part.size() > kLongestSpeedLine) {
+            m_noteTooLong = true;
+            std::string().swap(m_note);
         } else {
-            for (std::size_t i = 0; i < line.size();) {
-                const auto c = static_cast<unsigned char>(line[i]);
-                if (isBlank(static_cast<char>(c))) {
-                    wordSpace = true;
-                    ++i;
-                    continue;
-                }
-                if (const std::string_view code = MorseCode(c); !code.empty()) {
-                    result.Characters.push_back({lineStart + i, code, speeds, wordSpace && !result.Characters.empty()});
-                    wordSpace = false;
-                    ++i;
-                    continue;
-                }
-                if (c >= 0x80) {
-                    if (const std::size_t length = utf8Length(line.substr(i)); length > 0) {
-                        countUnsendable(result.Unsendable, std::string(line.substr(i, length)));
-                        i += length;
-                        continue;
-                    }
-                }
-                countUnsendable(result.Unsendable, c < 0x21 || c >= 0x7F ? byteName(c) : std::string(1, line[i]));
-                ++i;
+            m_note.append(part);
+        }
+    }
+    m_position += part.size();
+}
+
+// Two numbers make a speed line; any other "@" line is a note, not for sending.
+void SendTextReader::endNote() {
+    m_inNote = false;
+    if (m_fixed || m_noteTooLong) {
+        return;
+    }
+    const std::string_view body = std::string_view(m_note).substr(1);
+    const std::size_t comma = body.find(',');
+    if (comma != std::string_view::npos && number(body.substr(0, comma)) && number(body.substr(comma + 1))) {
+        if (std::string error = ParseSpeeds(body, m_speeds); !error.empty() && m_report) {
+            m_report({m_lineNumber, error + " (" + std::string(trimmed(m_note)) + ")"});
+        }
+    }
+}
+
+bool SendTextReader::next(SentCharacter& character) {
+    for (int b = peek(); b >= 0; b = peek()) {
+        if (m_lineStart) {
+            m_lineStart = false;
+            ++m_lineNumber;
+            if (b == '@') {
+                m_inNote = true;
+                m_noteTooLong = false;
+                m_note.clear();
             }
         }
-        wordSpace = true; // the line end
-        lineStart = lineEnd + 1;
+        if (b == '\n') {
+            if (m_inNote) {
+                endNote();
+            }
+            ++m_position;
+            m_wordSpace = true; // the line end
+            m_lineStart = true;
+            continue;
+        }
+        if (m_inNote) {
+            keepNote();
+            continue;
+        }
+        const auto c = static_cast<unsigned char>(b);
+        if (isBlank(static_cast<char>(c))) {
+            m_wordSpace = true;
+            ++m_position;
+            continue;
+        }
+        if (const std::string_view code = MorseCode(c); !code.empty()) {
+            character = {static_cast<std::size_t>(m_base + m_position), code, m_speeds, m_wordSpace && m_anySent};
+            m_anySent = true;
+            m_wordSpace = false;
+            ++m_position;
+            return true;
+        }
+        // A UTF-8 sequence counts as one character; a line end is no continuation byte.
+        const std::size_t length = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        std::size_t valid = length;
+        for (std::size_t i = 1; i < length && valid > 0; ++i) {
+            const int next = peek(i);
+            if (next < 0 || (next & 0xC0) != 0x80) {
+                valid = 0;
+            }
+        }
+        if (valid > 0) {
+            countUnsendable(std::string(m_piece.substr(m_position, valid)));
+            m_position += valid;
+            continue;
+        }
+        countUnsendable(c < 0x21 || c >= 0x7F ? byteName(c) : std::string(1, static_cast<char>(c)));
+        ++m_position;
     }
+    if (m_inNote) {
+        endNote();
+    }
+    return false;
+}
+
+SendText ParseSendText(std::string_view text, Speeds speeds, std::optional<Speeds> fixedSpeeds) {
+    SendText result;
+    TextBytes bytes(text);
+    SendTextReader reader(bytes, speeds, fixedSpeeds);
+    reader.onError([&result](SpeedLineError error) { result.Errors.push_back(std::move(error)); });
+    SentCharacter character;
+    while (reader.next(character)) {
+        result.Characters.push_back(character);
+    }
+    result.Unsendable = reader.unsendable();
     return result;
 }
 

@@ -17,19 +17,44 @@ double riseValue(std::int64_t offset, std::int64_t rise) {
 
 } // namespace
 
+bool ToneRenderer::HeldElements::next(ToneElement& element) {
+    if (!m_timeline || m_next >= m_timeline->elements().size()) {
+        return false;
+    }
+    element = m_timeline->elements()[m_next++];
+    return true;
+}
+
 ToneRenderer::ToneRenderer(const MorseTimeline& timeline, const ToneShape& shape)
-    : m_timeline(timeline), m_amplitude(kFullVolumePeak * std::clamp(shape.Volume, 0, kHighestVolume) / 100.0),
-      m_step(2.0 * std::numbers::pi * shape.Frequency / timeline.sampleRate()) {
-    const auto rise = std::max<std::int64_t>(1, std::llround(shape.RiseTime * timeline.sampleRate() / 1000.0));
+    : ToneRenderer(&timeline, nullptr, timeline.totalSamples(), timeline.sampleRate(), shape) {}
+
+ToneRenderer::ToneRenderer(ElementSource& elements, std::int64_t totalSamples, const ToneShape& shape)
+    : ToneRenderer(nullptr, &elements, totalSamples, shape.SampleRate, shape) {}
+
+ToneRenderer::ToneRenderer(const MorseTimeline* timeline, ElementSource* elements, std::int64_t totalSamples,
+                           int sampleRate, const ToneShape& shape)
+    : m_timeline(timeline), m_held(timeline), m_source(elements ? *elements : m_held), m_totalSamples(totalSamples),
+      m_amplitude(kFullVolumePeak * std::clamp(shape.Volume, 0, kHighestVolume) / 100.0),
+      m_step(2.0 * std::numbers::pi * shape.Frequency / sampleRate) {
+    const auto rise = std::max<std::int64_t>(1, std::llround(shape.RiseTime * sampleRate / 1000.0));
     m_rise.resize(static_cast<std::size_t>(rise));
     for (std::int64_t i = 0; i < rise; ++i) {
         m_rise[static_cast<std::size_t>(i)] = riseValue(i, rise);
     }
+    takeNext();
 }
 
 void ToneRenderer::seek(std::int64_t sample) {
-    m_position = std::clamp<std::int64_t>(sample, 0, totalSamples());
-    m_element = m_timeline.elementAt(m_position);
+    if (m_timeline) {
+        m_position = std::clamp<std::int64_t>(sample, 0, totalSamples());
+        m_held.moveTo(m_timeline->elementAt(m_position));
+        takeNext();
+        return;
+    }
+    m_position = std::clamp<std::int64_t>(sample, m_position, totalSamples());
+    while (m_hasElement && m_element.End <= m_position) {
+        takeNext();
+    }
 }
 
 // The rise and the fall lie inside the element; an element shorter than two rises rises over
@@ -62,29 +87,20 @@ void ToneRenderer::renderTone(const ToneElement& element, std::int64_t from, std
 }
 
 std::size_t ToneRenderer::render(std::int16_t* out, std::size_t count) {
-    const auto& elements = m_timeline.elements();
     std::size_t written = 0;
     while (written < count && m_position < totalSamples()) {
-        const std::int64_t left = static_cast<std::int64_t>(count - written);
-        std::int64_t end = totalSamples();
-        if (m_element < elements.size()) {
-            const ToneElement& element = elements[m_element];
-            if (m_position >= element.Start) {
-                end = element.End;
-            } else {
-                end = element.Start;
-            }
-        }
-        const std::int64_t n = std::min(left, end - m_position);
-        if (m_element < elements.size() && m_position >= elements[m_element].Start) {
-            renderTone(elements[m_element], m_position, out + written, static_cast<std::size_t>(n));
+        const bool inTone = m_hasElement && m_position >= m_element.Start;
+        const std::int64_t end = !m_hasElement ? totalSamples() : inTone ? m_element.End : m_element.Start;
+        const std::int64_t n = std::min(static_cast<std::int64_t>(count - written), end - m_position);
+        if (inTone) {
+            renderTone(m_element, m_position, out + written, static_cast<std::size_t>(n));
         } else {
             std::fill_n(out + written, n, std::int16_t(0));
         }
         written += static_cast<std::size_t>(n);
         m_position += n;
-        if (m_element < elements.size() && m_position >= elements[m_element].End) {
-            ++m_element;
+        if (m_hasElement && m_position >= m_element.End) {
+            takeNext();
         }
     }
     return written;

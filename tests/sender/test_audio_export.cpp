@@ -1,4 +1,6 @@
+#include "common/bounded_read.h"
 #include "sender/audio_export.h"
+#include "sender/file_pieces.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
 #include "support/file_bytes.h"
@@ -9,10 +11,14 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace taviq::sender;
+using taviq::common::kTextFileLimit;
+using taviq::common::OpenForReading;
 using taviq::test::TempFolder;
+using taviq::test::writeBytes;
 
 namespace {
 
@@ -144,6 +150,37 @@ private slots:
             QVERIFY2(frames >= wanted - writtenRate / 100 && frames <= wanted + writtenRate / 10,
                      qPrintable(QString("%1 frames, %2 rendered").arg(frames).arg(wanted)));
         }
+    }
+
+    // A text read in parts as it is written, its elements made as they are rendered, sounds
+    // exactly as the whole text rendered from its whole timeline.
+    void aFileReadInParts_writesTheSamplesOfTheWholeText_data() {
+        QTest::addColumn<int>("partSize");
+        QTest::addRow("a byte at a time") << 1;
+        QTest::addRow("parts smaller than a UTF-8 character") << 3;
+        QTest::addRow("one part") << (64 << 10);
+    }
+    void aFileReadInParts_writesTheSamplesOfTheWholeText() {
+        QFETCH(int, partSize);
+        const std::string text = "@20,15\r\nCQ CQ DE G4ABC \xC3\xA9 =\r\n@ 35, 12\r\nTNX + *\n@99,1\nK\x1A"
+                                 "E";
+        TempFolder folder;
+        const fs::path source = folder.path / "in.txt";
+        const fs::path target = folder.path / "out.wav";
+        writeBytes(source, QByteArray::fromStdString(text));
+        const int fd = OpenForReading(source);
+        QVERIFY(fd >= 0);
+        const ToneShape shape{650, 4, 11025, 100};
+
+        FilePieces counted(fd, kTextFileLimit, std::size_t(partSize));
+        SendTextReader reader(counted, {18, 10});
+        const double seconds = SendingSeconds(reader);
+        FilePieces pieces(fd, kTextFileLimit, std::size_t(partSize));
+        SendTextReader characters(pieces, {18, 10});
+        const ExportResult result = ExportAudio(characters, seconds, shape, AudioFormat::Wav, target);
+        ::close(fd);
+        QCOMPARE(result.status, ExportResult::Written);
+        QVERIFY(readBack(target).samples == rendered(ParseSendText(text, {18, 10}), shape));
     }
 
     void failure_leavesTheEarlierFileAsItWas() {

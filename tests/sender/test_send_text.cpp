@@ -19,6 +19,35 @@ QString codes(const SendText& text) {
     return out;
 }
 
+// A text handed over a few bytes at a time, as a file read in parts is.
+class Pieces final : public ByteSource {
+public:
+    Pieces(std::string_view text, std::size_t size) : m_text(text), m_size(size) {}
+    std::string_view nextPiece() override {
+        const std::string_view piece = m_text.substr(0, m_size);
+        m_text.remove_prefix(piece.size());
+        // Over the piece before, which is then no longer valid.
+        m_held.assign(piece);
+        return m_held;
+    }
+
+private:
+    std::string_view m_text;
+    std::size_t m_size;
+    std::string m_held;
+};
+
+QString described(const SendText& text) {
+    QString out = codes(text) + "\n";
+    for (const SentCharacter& c : text.Characters) {
+        out += QString("%1@%2,%3 ").arg(c.Offset).arg(c.Speed.Character).arg(c.Speed.Code);
+    }
+    for (const SpeedLineError& error : text.Errors) {
+        out += "\n" + QString::number(error.LineNumber) + ": " + QString::fromStdString(error.Message);
+    }
+    return out + "\n" + QString::fromStdString(DescribeUnsendable(text.Unsendable));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Speeds)
@@ -70,6 +99,9 @@ private slots:
             << QByteArray("E\n@61,20\n@4,4\nE\n@60,5\nE") << QList<Speeds>{{18, 10}, {18, 10}, {60, 5}}
             << "2: speeds go from 5 to 60 words per minute (@61,20)\n3: speeds go from 5 to 60 words per minute "
                "(@4,4)\n";
+        QTest::addRow("an @ line too long to be a speed line: a note")
+            << (QByteArray("@20") + QByteArray(int(SendTextReader::kLongestSpeedLine), ' ') + ",15\nE")
+            << QList<Speeds>{{18, 10}} << "";
         QTest::addRow("other @ lines: skipped silently")
             << QByteArray("E\r\n@Not in this QSO: K Q \r\n@note, 5\r\n@18\r\nT") << QList<Speeds>{{18, 10}, {18, 10}}
             << "";
@@ -106,6 +138,40 @@ private slots:
         QCOMPARE(sent.Unsendable.size(), std::size_t(5));
         QCOMPARE(DescribeUnsendable(sent.Unsendable),
                  std::string("\"#\" (3 times), \"!\" (1 time), \"\xC3\xA9\" (2 times), 0x07 (1 time), 0xFF (1 time)"));
+    }
+
+    void aTextInPieces_readsAsTheWholeText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addRow("speed lines, errors and line ends")
+            << QByteArray("@20,15\r\nCQ CQ\r\n@ 25 , 12 \r\nDE G4ABC\n@99,10\r\n@note, 5\rK\r\n@30,20");
+        QTest::addRow("UTF-8 and stray bytes") << QByteArray("A\xC3\xA9"
+                                                             "B\xE2\x82\xAC"
+                                                             "C\xF0\x9F\x98\x80"
+                                                             "D\xC3\n\xA9"
+                                                             "E\xE2\x82"
+                                                             "F\xFF\xC3");
+        QTest::addRow("Ctrl+Z ends the text") << QByteArray("E\r\n@25,25\r\nT\x1A"
+                                                            "A\r\n@99,1\r\nB");
+        QTest::addRow("a long note") << (QByteArray("E\n@") + QByteArray(9000, 'x') + "\nT\n@" +
+                                         QByteArray(int(SendTextReader::kLongestSpeedLine) - 1, ' ') + "\n@40,40\nI");
+    }
+    void aTextInPieces_readsAsTheWholeText() {
+        QFETCH(QByteArray, text);
+        const std::string bytes = text.toStdString();
+        const QString expected = described(ParseSendText(bytes, {18, 10}));
+        for (std::size_t size : {1, 2, 3, 5, 64}) {
+            Pieces pieces(bytes, size);
+            SendTextReader reader(pieces, {18, 10});
+            SendText read;
+            reader.onError([&read](SpeedLineError error) { read.Errors.push_back(std::move(error)); });
+            for (SentCharacter c; reader.next(c);) {
+                read.Characters.push_back(c);
+            }
+            QVERIFY(!reader.next(read.Characters.emplace_back()));
+            read.Characters.pop_back();
+            read.Unsendable = reader.unsendable();
+            QCOMPARE(described(read), expected);
+        }
     }
 
     void parseSpeeds_data() {
