@@ -128,14 +128,16 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     TerminalUi ui(stdin, stderr);
     common::Random random(options.seed);
     const int wanted = count.value_or(settings.TestNum.Position);
+    // Both phases look names up in one reading of the folder.
+    written_tests::TestDirectory names(directory);
     const written_tests::TestCodesResult codes = written_tests::GenerateTestCodes(
-        settings, wanted, options.phraseClass.value_or(settings.TestClass.Position), directory, ui.ui(), ui, random);
+        settings, wanted, options.phraseClass.value_or(settings.TestClass.Position), names, ui.ui(), ui, random);
     if (!codes.Success) {
         return kGenerationFailed;
     }
     QuietProgress progress;
     const written_tests::TestMergeResult merged =
-        written_tests::MergeTestSets(settings, codes.TestsToMerge, directory, progress, ui, random);
+        written_tests::MergeTestSets(settings, codes.TestsToMerge, names, progress, ui, random);
     if (!merged.Error.empty()) {
         printError(merged.Error);
     }

@@ -1,11 +1,14 @@
 #include "temporary_files.h"
 
+#include "common/folder_names.h"
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -170,21 +173,36 @@ bool IsTemporaryFileName(std::string_view name) {
     return ownerOf(name) > 0;
 }
 
+bool IsStaleTemporaryFileName(std::string_view name) {
+    const pid_t owner = ownerOf(name);
+    return owner > 0 && processIsGone(owner);
+}
+
 void RemoveStaleTemporaryFiles(const fs::path& folder, std::string_view targetName) {
     const fs::path listed = folder.empty() ? fs::path(".") : folder;
     const std::string wanted = targetName.empty() ? std::string() : startOfTemporaryNames(listed, targetName);
-    std::error_code ec;
-    for (fs::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t owner = ownerOf(name);
-        if (owner <= 0 || (!wanted.empty() && !name.starts_with(wanted)) || !processIsGone(owner)) {
+    // readdir, not a directory_iterator: a folder of thousands of files is gone through
+    // without making a path of each name.
+    DIR* dir = ::opendir(listed.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.front() != '.' || (!wanted.empty() && !name.starts_with(wanted))) {
             continue;
         }
+        const pid_t owner = ownerOf(name);
+        if (owner <= 0 || !processIsGone(owner)) {
+            continue;
+        }
+        const fs::path path = listed / name;
         struct stat st {};
-        if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            ::unlink(it->path().c_str());
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            ::unlink(path.c_str());
         }
     }
+    ::closedir(dir);
 }
 
 TemporaryFile::~TemporaryFile() {
@@ -195,7 +213,9 @@ int TemporaryFile::create(const fs::path& target, mode_t mode) {
     remove();
     const fs::path folder = target.parent_path();
     const std::string targetName = target.filename().string();
-    RemoveStaleTemporaryFiles(folder, targetName);
+    if (!IsSweptFolder(folder)) {
+        RemoveStaleTemporaryFiles(folder, targetName);
+    }
     std::string pattern =
         ((folder.empty() ? fs::path(".") : folder) / prefixFor(folder, targetName, ::getpid())).string();
     pattern += kUnique;

@@ -41,7 +41,9 @@ private:
 // all of them or only those for the file named targetName.
 void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::string_view targetName = {});
 
-// Whether a file name is that of a temporary file made by TemporaryFile.
+// Whether a file name is that of a temporary file made by TemporaryFile; and one that a
+// process which no longer runs left behind.
 bool IsTemporaryFileName(std::string_view name);
+bool IsStaleTemporaryFileName(std::string_view name);
 
 } // namespace taviq::common

@@ -84,22 +84,13 @@ void WriteWrapped(std::string_view text, OutputWriter& out, int& column) {
     out.write(wrapped);
 }
 
-std::filesystem::path TestWorkFiles::questionList() const {
-    return common::FindFileAnyCase(folder / (std::string(1, letter) + ".TML"));
-}
-
-std::filesystem::path TestWorkFiles::blankedText() const {
-    return common::FindFileAnyCase(folder / (std::string(1, letter) + ".TMQ"));
-}
-
 void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFiles* testFiles) {
     int column = 0;
     int testColumn = 0;
     FileWriter blanked;
     FileWriter questions;
     if (testFiles) {
-        for (std::string error :
-             {blanked.create(testFiles->blankedText()), questions.create(testFiles->questionList())}) {
+        for (std::string error : {blanked.create(testFiles->blankedText), questions.create(testFiles->questionList)}) {
             if (testFiles->error.empty()) {
                 testFiles->error = error;
             }

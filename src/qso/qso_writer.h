@@ -31,12 +31,9 @@ void WriteWrapped(std::string_view text, OutputWriter& out, int& column);
 
 // The work files of one test, made in a given folder. error holds the first failure.
 struct TestWorkFiles {
-    std::filesystem::path folder;
-    char letter = 'A';
+    std::filesystem::path questionList; // L.TML
+    std::filesystem::path blankedText;  // L.TMQ
     std::string error;
-
-    std::filesystem::path questionList() const; // L.TML
-    std::filesystem::path blankedText() const;  // L.TMQ
 };
 
 // The text of every section in list order, without a final line end; in test mode also

@@ -2,7 +2,6 @@
 
 #include "common/file_ops.h"
 #include "common/file_save.h"
-#include "common/temporary_files.h"
 #include "qso/output_writer.h"
 #include "qso/qso_writer.h"
 #include "written_tests/template_files.h"
@@ -28,11 +27,17 @@ int testCount(int count) {
 TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
                                   const fs::path& directory, const qso::QsoRunUi& ui, qso::QsoCounter& counter,
                                   common::Random& random) {
+    TestDirectory names(directory);
+    return GenerateTestCodes(settings, count, phraseClass, names, ui, counter, random);
+}
+
+TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
+                                  TestDirectory& names, const qso::QsoRunUi& ui, qso::QsoCounter& counter,
+                                  common::Random& random) {
     TestCodesResult result;
     qso::QsoState state;
     // What killed runs left behind; the work files are made anew below.
-    common::RemoveStaleTemporaryFiles(directory);
-    const TestDirectory names(directory);
+    names.removeStaleTemporaryFiles();
     qso::ScriptFiles scripts; // parsed once for all the tests, read again when edited
     for (int k = 1; k <= testCount(count); ++k) {
         const char letter = TestLetter(k);
@@ -48,7 +53,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
             qso::WriteSpeedLine(codeText, settings);
         }
         counter.moveTo(k);
-        qso::TestWorkFiles workFiles{directory, letter, {}};
+        qso::TestWorkFiles workFiles{paths.QuestionList, paths.BlankedText, {}};
         const qso::QsoJob job{settings, phraseClass, std::to_string(k), letter, &workFiles, &scripts};
         ui.display.showNumber(job.number);
         state.FailedAttempts = 0;
@@ -87,12 +92,18 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
 
 TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const fs::path& directory,
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random) {
+    const TestDirectory names(directory);
+    return MergeTestSets(settings, count, names, progress, owner, random);
+}
+
+TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const TestDirectory& names,
+                              TestProgress& progress, qso::MessageOwner& owner, common::Random& random) {
     TestMergeResult result;
     count = testCount(count);
+    const fs::path& directory = names.path();
     std::error_code ec;
     const fs::path fullDirectory = fs::absolute(directory, ec);
     const std::string baseName = MakeTestBaseName(DeriveTemplatePaths(settings, ec ? directory : fullDirectory));
-    const TestDirectory names(directory);
     // Read once for the whole run: every set is merged into the same two templates.
     const SheetTemplate testTemplate = SheetTemplate::read(settings.TestSheetTemplate);
     const SheetTemplate answerTemplate = SheetTemplate::read(settings.AnswerSheetTemplate);

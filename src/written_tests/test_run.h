@@ -10,6 +10,7 @@
 #include "qso/qso_run_ui.h"
 #include "settings/settings.h"
 #include "written_tests/test_run_ui.h"
+#include "written_tests/test_work_files.h"
 
 #include <filesystem>
 #include <string>
@@ -36,6 +37,10 @@ struct TestCodesResult {
 TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
                                   const std::filesystem::path& directory, const qso::QsoRunUi& ui,
                                   qso::QsoCounter& counter, common::Random& random);
+// The same in a directory whose names were read for the whole run.
+TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
+                                  TestDirectory& directory, const qso::QsoRunUi& ui, qso::QsoCounter& counter,
+                                  common::Random& random);
 
 struct TestMergeResult {
     int SetsMerged = 0;     // sets whose sheets were both written
@@ -52,6 +57,10 @@ struct TestMergeResult {
 // failure or Cancel gets its code source only when it has no sheets. The work files of all
 // count letters are removed. The caller sets SettingsChanged.
 TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const std::filesystem::path& directory,
+                              TestProgress& progress, qso::MessageOwner& owner, common::Random& random);
+// The same in the directory the first phase ran in, its names read once for both phases: the
+// files the first phase made have the names it gave them.
+TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, const TestDirectory& directory,
                               TestProgress& progress, qso::MessageOwner& owner, common::Random& random);
 
 // The Generate tests dialog closed without GO!: deletes the work files of every letter from A

@@ -17,24 +17,8 @@ char TestLetter(int k) {
     return static_cast<char>('A' + k - 1);
 }
 
-TestDirectory::TestDirectory(std::filesystem::path path) : m_path(std::move(path)) {
-    std::error_code ec;
-    const std::filesystem::path listed = m_path.empty() ? std::filesystem::path(".") : m_path;
-    for (std::filesystem::directory_iterator it(listed, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        m_byLowerCase.try_emplace(common::toLowerAscii(name), name);
-        m_names.insert(std::move(name));
-    }
-}
-
 std::filesystem::path TestDirectory::file(std::string_view name) const {
-    const std::string wanted(name);
-    if (!m_names.contains(wanted)) {
-        if (const auto found = m_byLowerCase.find(common::toLowerAscii(name)); found != m_byLowerCase.end()) {
-            return m_path / found->second;
-        }
-    }
-    return m_path / wanted;
+    return m_names.file(name);
 }
 
 WorkFilePaths TestDirectory::workFiles(char letter) const {

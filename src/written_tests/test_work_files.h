@@ -4,11 +4,12 @@
 // the blanked text) and the test sets that the second phase makes of them (BASE+L .QST,
 // .TST, .ANS).
 
+#include "common/folder_names.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace taviq::written_tests {
 
@@ -29,9 +30,12 @@ struct WorkFilePaths {
 // gives it, so the names read at the start stay right for the whole run.
 class TestDirectory {
 public:
-    explicit TestDirectory(std::filesystem::path path);
+    explicit TestDirectory(std::filesystem::path path) : m_names(std::move(path)) {}
 
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_names.folder(); }
+
+    // Removes what killed runs left behind, once for the whole run.
+    void removeStaleTemporaryFiles() { m_names.removeStaleTemporaryFiles(); }
 
     // The file of that name, spelt as on disk when one was there.
     std::filesystem::path file(std::string_view name) const;
@@ -42,9 +46,7 @@ public:
     std::filesystem::path testSetFile(std::string_view testBaseName, char letter, std::string_view extension) const;
 
 private:
-    std::filesystem::path m_path;
-    std::unordered_set<std::string> m_names;
-    std::unordered_map<std::string, std::string> m_byLowerCase; // lower-case name -> a name on disk
+    common::FolderNames m_names;
 };
 
 // The base name of the test sets: the template's file name cut to 7 characters, so that

@@ -276,7 +276,7 @@ private slots:
     void testMode_writesCodeTextAndWorkFiles() {
         const fs::path folder = m_dir.path().toStdString();
         settings::ProgramSettings settings = settingsFor("answers", Replace, "");
-        TestWorkFiles files{folder, 'C', {}};
+        TestWorkFiles files{folder / "C.TML", folder / "C.TMQ", {}};
         const QsoJob job{settings, 9, "3", 'C', &files};
         QsoState state;
         FakeUi ui;

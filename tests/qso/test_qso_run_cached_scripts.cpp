@@ -47,7 +47,8 @@ struct Written {
 
 Written produce(const settings::ProgramSettings& settings, int phraseClass, std::optional<char> letter,
                 const fs::path& folder, ScriptFiles* scripts, common::Random& random, FakeUi& ui) {
-    TestWorkFiles files{folder, letter.value_or('A'), {}};
+    const std::string l(1, letter.value_or('A'));
+    TestWorkFiles files{folder / (l + ".TML"), folder / (l + ".TMQ"), {}};
     const QsoJob job{settings, phraseClass, "7", letter, letter ? &files : nullptr, scripts};
     StringWriter out;
     QsoState state;
@@ -55,8 +56,8 @@ Written produce(const settings::ProgramSettings& settings, int phraseClass, std:
     const QsoOutcome outcome = ProduceQso(job, state, out, ui.ui(), random);
     Written written{outcome, state.FailedAttempts, bytesOf(out.bytes()), {}, {}, ui.numbers};
     if (letter) {
-        written.blanked = readBytes(files.blankedText());
-        written.answers = readBytes(files.questionList());
+        written.blanked = readBytes(files.blankedText);
+        written.answers = readBytes(files.questionList);
     }
     return written;
 }

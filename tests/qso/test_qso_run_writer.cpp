@@ -106,24 +106,24 @@ private slots:
         QTemporaryDir dir;
         const fs::path folder = dir.path().toStdString();
         writeBytes(folder / "b.tml", "left over from an earlier run\r\n");
+        writeBytes(folder / "B.TMQ", "left over too\r\n");
         script::PhraseList sections;
         sections.push_back(section("CQ", "CQ DE G4ABC", "CQ DE G4ABC"));
         sections.push_back(section("RST", " UR RST 579", " UR RST ___", {"579", "599", "449", "339"}));
         sections.push_back(section("NAME", " NAME JOHN HR", " NAME ____ HR", {"JOHN ", "PETE ", "BILL ", "ALAN "}));
-        TestWorkFiles files{folder, 'B', {}};
+        TestWorkFiles files{folder / "b.tml", folder / "B.TMQ", {}};
         StringWriter out;
         WriteQso(sections, out, &files);
         QCOMPARE(files.error, std::string());
         QCOMPARE(bytesOf(out.bytes()), QByteArray("CQ DE G4ABC UR RST 579 NAME JOHN HR"));
         QCOMPARE(readBytes(folder / "B.TMQ"), QByteArray("CQ DE G4ABC UR RST ___ NAME ____ HR"));
         QCOMPARE(readBytes(folder / "b.tml"), QByteArray("RST>579>599>449>339\r\nNAME>JOHN >PETE >BILL >ALAN \r\n"));
-        QVERIFY(!fs::exists(folder / "B.TML"));
     }
 
     void writeQso_testMode_reportsAFolderThatIsGone() {
         script::PhraseList sections;
         sections.push_back(section("RST", "UR RST 579", "UR RST ___", {"579", "599", "449", "339"}));
-        TestWorkFiles files{"/nonexistent/folder", 'A', {}};
+        TestWorkFiles files{"/nonexistent/folder/A.TML", "/nonexistent/folder/A.TMQ", {}};
         StringWriter out;
         WriteQso(sections, out, &files);
         QVERIFY(files.error.find("A.TMQ") != std::string::npos);
