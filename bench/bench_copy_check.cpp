@@ -1,5 +1,7 @@
 // Scoring a long copy: a 26-QSO code source of about 30,000 characters against a copy with
-// a few errors in every hundred characters, and against a copy of an unrelated text.
+// a few errors in every hundred characters, and against a copy of an unrelated text, the
+// worst case: the whole comparison table, near the largest a copy is scored with. Run
+// under /usr/bin/time -v for the memory, which stays linear in the lengths.
 
 #include "copy_check/copy_check.h"
 
@@ -51,7 +53,10 @@ void scoreCopy(benchmark::State& state, const std::string& source, const std::st
         const taviq::copy_check::CopyCheck check = taviq::copy_check::CheckCopy(source, copy, {20, 15});
         benchmark::DoNotOptimize(check.Score.Right);
     }
-    state.counters["sent"] = static_cast<double>(taviq::copy_check::CheckCopy(source, copy, {20, 15}).Score.Sent);
+    const taviq::copy_check::CopyCheck check = taviq::copy_check::CheckCopy(source, copy, {20, 15});
+    state.counters["sent"] = static_cast<double>(check.Score.Sent);
+    state.counters["cells"] =
+        static_cast<double>(taviq::copy_check::AlignmentCells(check.Sent.characters(), check.Copied.characters()));
 }
 
 void BM_ScoreCopyWithFewErrors(benchmark::State& state) {

@@ -1,7 +1,7 @@
 #include "alignment.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <limits>
 
 namespace taviq::copy_check {
 
@@ -9,211 +9,224 @@ namespace {
 
 using Index = std::ptrdiff_t;
 
-// Beyond this many edits in one search, the search stops at the point the forward search
-// reached furthest and goes on from there: only a copy of some other text gets there, and
-// without the bound its square would take seconds. Below it the edits are the fewest.
-constexpr Index kCostLimit = 1024;
+// Scores of paths through the comparison table: a right character is worth more than all
+// wrong ones together, so the most right characters come first and among them the most
+// pairs of a sent and a copied character, which is the fewest edits. 32 bits hold the
+// scores of any rectangle up to this side, and run twice as many cells a step.
+constexpr Index kLongestNarrowSide = 32000;
 
-// A rectangle of the edit graph still to be compared: sent[a0, a1) against copied[b0, b1);
-// or, when `matched`, a run of equal characters to emit as they are.
-struct Range {
-    Index a0, a1, b0, b1;
-    bool matched = false;
+template <typename Score> constexpr Score kUnreachable = std::numeric_limits<Score>::min() / 4;
+
+// The diagonals (sent index minus copied index) an optimal path can use.
+struct Band {
+    Index Low = 0;
+    Index High = 0;
 };
 
-// Deletions and insertions in the order Myers' divide and conquer finds them; matches
-// between them. Pairing into Wrong comes afterwards.
-class Differ {
-public:
-    Differ(std::string_view sent, std::string_view copied) : m_a(sent), m_b(copied) {}
-
-    std::vector<Edit> run() {
-        // An explicit stack instead of recursion: a long, badly copied text must not
-        // exhaust the call stack. Ranges are taken left to right.
-        std::vector<Range> pending{{0, static_cast<Index>(m_a.size()), 0, static_cast<Index>(m_b.size())}};
-        while (!pending.empty()) {
-            Range r = pending.back();
-            pending.pop_back();
-            compare(r, pending);
+// The fewest sent and copied characters to leave out so that the rest are equal, by Myers'
+// greedy search, or -1 when that is more than `limit`. Linear memory.
+Index IndelDistance(std::string_view a, std::string_view b, Index limit) {
+    const auto n = static_cast<Index>(a.size());
+    const auto m = static_cast<Index>(b.size());
+    const Index offset = limit + 1;
+    std::vector<Index> furthest(static_cast<std::size_t>(2 * limit + 3), 0);
+    for (Index d = 0; d <= limit; ++d) {
+        for (Index k = -d; k <= d; k += 2) {
+            const Index i = offset + k;
+            Index x =
+                (k == -d || (k != d && furthest[i - 1] < furthest[i + 1])) ? furthest[i + 1] : furthest[i - 1] + 1;
+            Index y = x - k;
+            while (x < n && y < m && a[x] == b[y]) {
+                ++x;
+                ++y;
+            }
+            furthest[i] = x;
+            if (x >= n && y >= m) {
+                return d;
+            }
         }
-        return std::move(m_edits);
+    }
+    return -1;
+}
+
+// A path that leaves out d characters in all cannot stray further than d / 2 diagonals
+// beyond those between its start and its end. The common characters come first: an
+// alignment with fewer is never better. The search takes about the square of the distance:
+// past an eighth of the shorter text it would cost more than it saves, and the band is the
+// whole table.
+Band OptimalBand(std::string_view a, std::string_view b) {
+    const auto n = static_cast<Index>(a.size());
+    const auto m = static_cast<Index>(b.size());
+    const Index d = IndelDistance(a, b, std::min(n, m) / 8 + 1);
+    if (d < 0) {
+        return {-m, n};
+    }
+    // d and n - m have the same parity.
+    return {(n - m - d) / 2, (n - m + d) / 2};
+}
+
+// Hirschberg's divide and conquer: the best score of a path to the middle row from the
+// top-left corner and from the bottom-right one, summed, shows a cell the best path goes
+// through; each half is then solved alone, in the band of its own differences. Memory is a
+// few rows.
+class Aligner {
+public:
+    Aligner(std::string_view sent, std::string_view copied) : m_a(sent), m_b(copied) {}
+
+    // Pairs of equal sent and copied characters, in order.
+    std::vector<std::pair<Index, Index>> run() {
+        solve(0, static_cast<Index>(m_a.size()), 0, static_cast<Index>(m_b.size()));
+        return std::move(m_right);
     }
 
 private:
-    void emit(EditKind kind, Index a, Index b) {
-        m_edits.push_back(
-            {kind, a < 0 ? kNone : static_cast<std::size_t>(a), b < 0 ? kNone : static_cast<std::size_t>(b)});
-    }
-
-    void compare(Range r, std::vector<Range>& pending) {
-        if (r.matched) {
-            for (Index a = r.a0, b = r.b0; a < r.a1; ++a, ++b) {
-                emit(EditKind::Right, a, b);
-            }
-            return;
+    void solve(Index a0, Index a1, Index b0, Index b1) {
+        // A common start or end is always part of a best alignment.
+        while (a0 < a1 && b0 < b1 && m_a[a0] == m_b[b0]) {
+            m_right.emplace_back(a0++, b0++);
         }
-        while (r.a0 < r.a1 && r.b0 < r.b1 && m_a[r.a0] == m_b[r.b0]) {
-            emit(EditKind::Right, r.a0++, r.b0++);
-        }
-        // The common end is taken off too: the middle point is then never a corner.
         Index suffix = 0;
-        while (r.a1 - suffix > r.a0 && r.b1 - suffix > r.b0 && m_a[r.a1 - suffix - 1] == m_b[r.b1 - suffix - 1]) {
+        while (a1 - suffix > a0 && b1 - suffix > b0 && m_a[a1 - suffix - 1] == m_b[b1 - suffix - 1]) {
             ++suffix;
         }
-        if (suffix > 0) {
-            pending.push_back({r.a1 - suffix, r.a1, r.b1 - suffix, r.b1, true});
-            r.a1 -= suffix;
-            r.b1 -= suffix;
+        solveMiddle(a0, a1 - suffix, b0, b1 - suffix);
+        for (Index i = suffix; i > 0; --i) {
+            m_right.emplace_back(a1 - i, b1 - i);
         }
-        if (r.a0 == r.a1 || r.b0 == r.b1) {
-            for (Index a = r.a0; a < r.a1; ++a) {
-                emit(EditKind::Missed, a, -1);
-            }
-            for (Index b = r.b0; b < r.b1; ++b) {
-                emit(EditKind::Extra, -1, b);
+    }
+
+    void solveMiddle(Index a0, Index a1, Index b0, Index b1) {
+        if (a0 == a1 || b0 == b1) {
+            return;
+        }
+        if (a1 - a0 == 1) {
+            // One sent character: copied right where it is found, else copied wrong.
+            const std::size_t found = m_b.substr(b0, b1 - b0).find(m_a[a0]);
+            if (found != std::string_view::npos) {
+                m_right.emplace_back(a0, b0 + static_cast<Index>(found));
             }
             return;
         }
-        const auto [x, y] = middle(r);
-        // The right half is taken after the left one.
-        pending.push_back({r.a0 + x, r.a1, r.b0 + y, r.b1});
-        pending.push_back({r.a0, r.a0 + x, r.b0, r.b0 + y});
+        const Index split = std::min(a1 - a0, b1 - b0) <= kLongestNarrowSide
+                                ? splitColumn<std::int32_t>(a0, a1, b0, b1, m_forward32, m_backward32)
+                                : splitColumn<std::int64_t>(a0, a1, b0, b1, m_forward64, m_backward64);
+        const Index middle = a0 + (a1 - a0) / 2;
+        solve(a0, middle, b0, b0 + split);
+        solve(middle, a1, b0 + split, b1);
     }
 
-    // A point on an optimal path through the range, where its forward and backward searches
-    // meet (the end of the forward snake), relative to the range's corner. Both parts it
-    // splits the range into are smaller than the range, and neither is empty of edits.
-    std::pair<Index, Index> middle(const Range& r) {
-        const Index n = r.a1 - r.a0;
-        const Index m = r.b1 - r.b0;
-        const char* a = m_a.data() + r.a0;
-        const char* b = m_b.data() + r.b0;
-        const Index maxD = (n + m + 1) / 2;
-        const Index offset = maxD + 1;
-        const Index length = 2 * maxD + 3;
-        m_forward.assign(static_cast<std::size_t>(length), -1);
-        m_backward.assign(static_cast<std::size_t>(length), -1);
-        m_forward[offset + 1] = 0;
-        m_backward[offset + 1] = 0;
-        const Index delta = n - m;
-        const bool front = (delta % 2) != 0;
-        // Diagonals that have run off the edge of the graph are not searched again.
-        Index k1start = 0, k1end = 0, k2start = 0, k2end = 0;
-        for (Index d = 0; d <= maxD; ++d) {
-            for (Index k1 = -d + k1start; k1 <= d - k1end; k1 += 2) {
-                const Index i = offset + k1;
-                Index x1 = (k1 == -d || (k1 != d && m_forward[i - 1] < m_forward[i + 1])) ? m_forward[i + 1]
-                                                                                          : m_forward[i - 1] + 1;
-                Index y1 = x1 - k1;
-                while (x1 < n && y1 < m && a[x1] == b[y1]) {
-                    ++x1;
-                    ++y1;
-                }
-                m_forward[i] = x1;
-                if (x1 > n) {
-                    k1end += 2;
-                } else if (y1 > m) {
-                    k1start += 2;
-                } else if (front) {
-                    const Index j = offset + delta - k1;
-                    if (j >= 0 && j < length && m_backward[j] != -1 && x1 >= n - m_backward[j]) {
-                        return {x1, y1};
-                    }
-                }
-            }
-            for (Index k2 = -d + k2start; k2 <= d - k2end; k2 += 2) {
-                const Index i = offset + k2;
-                Index x2 = (k2 == -d || (k2 != d && m_backward[i - 1] < m_backward[i + 1])) ? m_backward[i + 1]
-                                                                                            : m_backward[i - 1] + 1;
-                Index y2 = x2 - k2;
-                while (x2 < n && y2 < m && a[n - x2 - 1] == b[m - y2 - 1]) {
-                    ++x2;
-                    ++y2;
-                }
-                m_backward[i] = x2;
-                if (x2 > n) {
-                    k2end += 2;
-                } else if (y2 > m) {
-                    k2start += 2;
-                } else if (!front) {
-                    const Index j = offset + delta - k2;
-                    if (j >= 0 && j < length && m_forward[j] != -1) {
-                        const Index x1 = m_forward[j];
-                        const Index y1 = x1 - (j - offset);
-                        if (x1 >= n - x2) {
-                            return {x1, y1};
-                        }
-                    }
-                }
-            }
-            if (d == kCostLimit) {
-                return furthestForward(d, offset, k1start, k1end, n, m);
+    // Where, counted from b0, the best path crosses the middle row.
+    template <typename Score>
+    Index splitColumn(Index a0, Index a1, Index b0, Index b1, std::vector<Score>& forward,
+                      std::vector<Score>& backward) {
+        const Band band = OptimalBand(m_a.substr(a0, a1 - a0), m_b.substr(b0, b1 - b0));
+        const auto rightWorth = static_cast<Score>(std::min(a1 - a0, b1 - b0) + 1);
+        const Index middle = a0 + (a1 - a0) / 2;
+        const Index columns = b1 - b0;
+        // Diagonals are counted from each corner in the direction its search runs.
+        lastRow(m_a.data() + a0, 1, middle - a0, m_b.data() + b0, 1, columns, band, rightWorth, forward);
+        lastRow(m_a.data() + a1 - 1, -1, a1 - middle, m_b.data() + b1 - 1, -1, columns,
+                {(a1 - a0 - columns) - band.High, (a1 - a0 - columns) - band.Low}, rightWorth, backward);
+        Index split = 0;
+        Score best = kUnreachable<Score>;
+        for (Index c = 0; c <= columns; ++c) {
+            const Score through = forward[c] + backward[columns - c];
+            if (through > best) {
+                best = through;
+                split = c;
             }
         }
-        // Not reached: the searches meet by d = maxD. Splitting in the middle stays correct.
-        return {n / 2, m / 2};
+        return split;
     }
 
-    // The forward point with the most characters behind it, inside the graph: never its
-    // start (d steps have been taken) nor its end (the searches would have met).
-    std::pair<Index, Index> furthestForward(Index d, Index offset, Index kStart, Index kEnd, Index n, Index m) const {
-        std::pair<Index, Index> best{0, 0};
-        for (Index k = -d + kStart; k <= d - kEnd; k += 2) {
-            const Index x = m_forward[offset + k];
-            const Index y = x - k;
-            if (x <= n && y >= 0 && y <= m && x + y > best.first + best.second) {
-                best = {x, y};
-            }
+    // The best score from the corner to each cell of the last of `rows` rows: x holds the
+    // rows' characters, y the columns', each read in the direction of its step. Cells off
+    // the band stay unreachable.
+    template <typename Score>
+    static void lastRow(const char* x, Index xStep, Index rows, const char* y, Index yStep, Index columns, Band band,
+                        Score rightWorth, std::vector<Score>& row) {
+        constexpr Score unreachable = kUnreachable<Score>;
+        row.assign(static_cast<std::size_t>(columns + 1), unreachable);
+        std::vector<char> across(static_cast<std::size_t>(columns + 1));
+        for (Index c = 1; c <= columns; ++c) {
+            across[c] = y[(c - 1) * yStep];
         }
-        return best;
+        std::vector<Score> candidate(static_cast<std::size_t>(columns + 1));
+        Index first = 0;
+        Index last = std::min(columns, -band.Low);
+        std::fill(row.begin(), row.begin() + last + 1, 0);
+        for (Index r = 1; r <= rows; ++r) {
+            const Index newFirst = std::max<Index>(0, r - band.High);
+            const Index newLast = std::min(columns, r - band.Low);
+            const char sent = x[(r - 1) * xStep];
+            // From above or along the diagonal: independent of each other, so this loop
+            // runs in vector registers; from the left is the running maximum after it.
+            for (Index c = std::max<Index>(newFirst, 1); c <= newLast; ++c) {
+                const Score worth = sent == across[c] ? rightWorth : 1;
+                candidate[c] = std::max(row[c], row[c - 1] + worth);
+            }
+            if (newFirst == 0) {
+                candidate[0] = row[0];
+            }
+            Score left = unreachable;
+            for (Index c = newFirst; c <= newLast; ++c) {
+                left = std::max(candidate[c], left);
+                row[c] = left;
+            }
+            for (Index c = first; c < std::min(newFirst, last + 1); ++c) {
+                row[c] = unreachable;
+            }
+            first = newFirst;
+            last = newLast;
+        }
     }
 
     std::string_view m_a;
     std::string_view m_b;
-    std::vector<Index> m_forward;
-    std::vector<Index> m_backward;
-    std::vector<Edit> m_edits;
+    std::vector<std::int32_t> m_forward32;
+    std::vector<std::int32_t> m_backward32;
+    std::vector<std::int64_t> m_forward64;
+    std::vector<std::int64_t> m_backward64;
+    std::vector<std::pair<Index, Index>> m_right;
 };
 
-// Within each stretch between two right characters, the first missed characters pair with
-// the first extra ones as characters copied wrong; the rest stay missed or extra.
-std::vector<Edit> pairWrong(const std::vector<Edit>& edits) {
-    std::vector<Edit> paired;
-    paired.reserve(edits.size());
-    std::vector<std::size_t> missed;
-    std::vector<std::size_t> extra;
-    const auto flush = [&] {
-        const std::size_t pairs = std::min(missed.size(), extra.size());
-        for (std::size_t i = 0; i < pairs; ++i) {
-            paired.push_back({EditKind::Wrong, missed[i], extra[i]});
+// Between two right characters, the first missed characters pair with the first extra ones
+// as characters copied wrong; the rest stay missed or extra.
+std::vector<Edit> Edits(const std::vector<std::pair<Index, Index>>& right, std::size_t sent, std::size_t copied) {
+    std::vector<Edit> edits;
+    edits.reserve(sent + copied);
+    std::size_t a = 0;
+    std::size_t b = 0;
+    const auto gap = [&](std::size_t aEnd, std::size_t bEnd) {
+        for (; a < aEnd && b < bEnd; ++a, ++b) {
+            edits.push_back({EditKind::Wrong, a, b});
         }
-        for (std::size_t i = pairs; i < missed.size(); ++i) {
-            paired.push_back({EditKind::Missed, missed[i], kNone});
+        for (; a < aEnd; ++a) {
+            edits.push_back({EditKind::Missed, a, kNone});
         }
-        for (std::size_t i = pairs; i < extra.size(); ++i) {
-            paired.push_back({EditKind::Extra, kNone, extra[i]});
+        for (; b < bEnd; ++b) {
+            edits.push_back({EditKind::Extra, kNone, b});
         }
-        missed.clear();
-        extra.clear();
     };
-    for (const Edit& edit : edits) {
-        if (edit.Kind == EditKind::Missed) {
-            missed.push_back(edit.Sent);
-        } else if (edit.Kind == EditKind::Extra) {
-            extra.push_back(edit.Copied);
-        } else {
-            flush();
-            paired.push_back(edit);
-        }
+    for (const auto& [i, j] : right) {
+        gap(static_cast<std::size_t>(i), static_cast<std::size_t>(j));
+        edits.push_back({EditKind::Right, a++, b++});
     }
-    flush();
-    return paired;
+    gap(sent, copied);
+    return edits;
 }
 
 } // namespace
 
 std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied) {
-    return pairWrong(Differ(sent, copied).run());
+    return Edits(Aligner(sent, copied).run(), sent.size(), copied.size());
+}
+
+std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied) {
+    const Band band = OptimalBand(sent, copied);
+    const auto width =
+        static_cast<std::uint64_t>(std::min<Index>(band.High - band.Low + 1, static_cast<Index>(copied.size()) + 1));
+    return static_cast<std::uint64_t>(sent.size()) * width;
 }
 
 } // namespace taviq::copy_check

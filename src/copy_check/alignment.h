@@ -1,9 +1,11 @@
 #pragma once
-// The alignment of a copy with the text that was sent: the fewest edits that turn the sent
-// characters into the copied ones, found with Myers' O(ND) difference in linear memory.
-// A deletion next to an insertion is one character copied as another.
+// The alignment of a copy with the text that was sent: as many characters copied right as
+// the two texts have in common, and among such alignments one with the fewest edits (a
+// character copied as another is one edit, a missed or an extra one is one). Exact at any
+// size, in memory linear in the lengths.
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -27,5 +29,9 @@ struct Edit {
 
 // Every sent and every copied character once, in order.
 std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied);
+
+// The cells of the comparison table AlignCopy fills for these texts: its time grows with
+// them. Two similar texts need few; two unrelated ones their lengths' product.
+[[nodiscard]] std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied);
 
 } // namespace taviq::copy_check

@@ -60,6 +60,10 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         check.Error = CopyCheckError::CopyTooLong;
         return check;
     }
+    if (AlignmentCells(check.Sent.characters(), check.Copied.characters()) > kMostAlignedCells) {
+        check.Error = CopyCheckError::TooDifferent;
+        return check;
+    }
     check.Score = ScoreCopy(check.Sent, check.Copied, written_tests::CountCodeCharacters(sourceBytes));
     return check;
 }
@@ -80,6 +84,9 @@ std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceNa
         return copy + " holds " + std::to_string(check.Copied.Characters.size()) + " characters, far more than the " +
                std::to_string(check.Sent.Characters.size()) + " sent in " + source +
                ": is it the copy of this code source?";
+    case CopyCheckError::TooDifferent:
+        return copy + " and " + source +
+               " differ in too many places to be compared: is it the copy of this code source?";
     }
     return {};
 }

@@ -20,6 +20,7 @@ enum class CopyCheckError {
     CopyNotText,   // the copy holds binary data
     NothingSent,   // the code source holds no character that is sent
     CopyTooLong,   // the copy holds far more characters than were sent
+    TooDifferent,  // the copy and the source are so long and so unlike that comparing them would take minutes
 };
 
 struct CopyCheck {
@@ -39,6 +40,10 @@ inline constexpr std::uintmax_t kLargestCheckedFile = 16 * 1024 * 1024;
 // Reads a code source or a copy whole, never waiting on a FIFO or a device. Returns an error
 // text naming the file (missing, a folder, not a regular file, too large), empty on success.
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
+
+// The largest comparison table a copy is scored with: about four seconds, two unrelated texts
+// of 30,000 characters. Copies of the source need a small part of theirs.
+inline constexpr std::uint64_t kMostAlignedCells = 1'000'000'000;
 
 // The most characters a copy may hold for `sent` sent characters: a copy much longer than
 // that is not a copy of this source.

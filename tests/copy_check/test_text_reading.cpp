@@ -103,6 +103,12 @@ private slots:
             << QByteArray("K") << QByteArray(53, 'E') << int(CopyCheckError::CopyTooLong);
         QTest::addRow("a copy twice as long, with room to spare, is scored")
             << QByteArray("K") << QByteArray(52, 'E') << int(CopyCheckError::None);
+        QTest::addRow("long and unrelated: too many differences to compare")
+            << QByteArray("E ").repeated(40000) << QByteArray("T ").repeated(40000)
+            << int(CopyCheckError::TooDifferent);
+        QTest::addRow("as long, with a few differences, is scored")
+            << QByteArray("E ").repeated(40000) << QByteArray("E ").repeated(39990) + "TTTTT"
+            << int(CopyCheckError::None);
         QTest::addRow("an empty copy is scored") << QByteArray("K") << QByteArray() << int(CopyCheckError::None);
     }
     void checkCopy_refusesWhatCannotBeCompared() {
