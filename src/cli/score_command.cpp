@@ -5,6 +5,7 @@
 #include "cli/terminal_ui.h"
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
+#include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
 
 #include <chrono>
@@ -40,21 +41,6 @@ std::string localTimeNow() {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
     return text;
-}
-
-copy_check::ScoreRecord recordOf(const copy_check::CopyCheck& check, const std::string& student,
-                                 const std::string& source) {
-    const copy_check::CopyScore& score = check.Score;
-    return {localTimeNow(),
-            student,
-            source,
-            static_cast<double>(check.Sent.FirstSpeeds.Character),
-            static_cast<double>(check.Sent.FirstSpeeds.Code),
-            score.Sent,
-            score.Right,
-            score.accuracy(),
-            score.Solid.Characters,
-            score.Solid.Seconds};
 }
 
 } // namespace
@@ -138,8 +124,8 @@ int RunScore(const std::vector<std::string>& arguments) {
         format == Format::Csv ? copy_check::ScoreCsv(check.Score) : copy_check::ScoreReport(check, files[0], files[1]);
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (student) {
-        const std::string error =
-            copy_check::AppendToHistory(copy_check::DefaultHistoryPath(), recordOf(check, *student, files[0]));
+        const std::string error = copy_check::AppendToHistory(
+            copy_check::DefaultHistoryPath(), copy_check::RecordOfScoring(check, localTimeNow(), *student, files[0]));
         if (!error.empty()) {
             printError("the score was not added to the history: " + error);
             return kHistoryNotWritten;

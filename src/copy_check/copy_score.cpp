@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace taviq::copy_check {
@@ -125,8 +126,19 @@ CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_
     return score;
 }
 
+long long PercentTenths(long long part, long long whole) {
+    return whole <= 0 ? 0 : 1000LL * part / whole;
+}
+
+long long SecondsTenths(double seconds) {
+    // Times are read from a timeline of whole samples (8,000 a second), so a run of 11 s can
+    // end a sample short of it: a time less than two samples short of a tenth reaches it.
+    constexpr double kSampleMargin = 2.0 / 8000.0;
+    return static_cast<long long>(std::floor((seconds + kSampleMargin) * 10.0));
+}
+
 std::string AccuracyText(int right, int sent) {
-    const long long tenths = sent <= 0 ? 0 : 1000LL * right / sent;
+    const long long tenths = PercentTenths(right, sent);
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 

@@ -59,8 +59,17 @@ struct CopyScore {
 // file's bytes, which the answer sheet states.
 CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText);
 
-// Right as a percentage of sent with one decimal, cut off rather than rounded so that only
-// a perfect copy shows 100.0: "92.9".
+// Every figure with a decimal is cut off after it, never rounded, wherever it is shown or
+// stored: only a perfect copy shows 100.0, and a run just short of a minute never reads as
+// one. The report, the window, the chart and the history agree to the tenth.
+
+// `part` of `whole` in tenths of a percent, cut off: 13,076 of 13,077 is 999.
+[[nodiscard]] long long PercentTenths(long long part, long long whole);
+
+// Seconds in tenths, cut off: 84.28 is 842.
+[[nodiscard]] long long SecondsTenths(double seconds);
+
+// Right as a percentage of sent with one decimal: "92.9".
 std::string AccuracyText(int right, int sent);
 
 } // namespace taviq::copy_check

@@ -2,7 +2,6 @@
 
 #include "copy_check/marked_copy.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace taviq::copy_check {
@@ -75,15 +74,14 @@ std::string SpeedsText(double characterSpeed, double codeSpeed) {
 }
 
 std::string DurationText(double seconds) {
-    // Cut off, not rounded, so that a run just short of a minute never reads as one.
-    const auto tenths = static_cast<long long>(std::floor(seconds * 10.0 + 1e-9));
+    const long long tenths = SecondsTenths(seconds);
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld.%lld", tenths / 600, (tenths / 10) % 60, tenths % 10);
     return text;
 }
 
 std::string ErrorRateText(const CharacterTally& tally) {
-    const long long tenths = tally.Sent == 0 ? 0 : std::llround(1000.0 * tally.errors() / tally.Sent);
+    const long long tenths = PercentTenths(tally.errors(), tally.Sent);
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
 }
 

@@ -6,6 +6,7 @@
 #include "common/file_ops.h"
 #include "common/file_save.h"
 #include "copy_check/practice_choice.h"
+#include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
 #include "dialogs/character_list_box.h"
 #include "help/help.h"
@@ -192,17 +193,8 @@ void ScoreWindow::buildTable() {
 }
 
 copy_check::ScoreRecord ScoreWindow::record() const {
-    const copy_check::CopyScore& score = m_check.Score;
-    return {m_when.toStdString(),
-            m_student->text().trimmed().toStdString(),
-            QFileInfo(m_sourceName).fileName().toStdString(),
-            static_cast<double>(m_check.Sent.FirstSpeeds.Character),
-            static_cast<double>(m_check.Sent.FirstSpeeds.Code),
-            score.Sent,
-            score.Right,
-            score.accuracy(),
-            score.Solid.Characters,
-            score.Solid.Seconds};
+    return copy_check::RecordOfScoring(m_check, m_when.toStdString(), m_student->text().trimmed().toStdString(),
+                                       QFileInfo(m_sourceName).fileName().toStdString());
 }
 
 void ScoreWindow::refreshChart() {

@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith("Date,Student,"));
         QVERIFY2(lines[1].endsWith(",Ann Lee,T.QST,20.0,15.0,12,10,83.3,5,4.7\r"), lines[1].constData());
-        QVERIFY2(lines[2].endsWith(",Ann Lee,T.QST,20.0,15.0,12,12,100.0,12,11.0\r"), lines[2].constData());
+        QVERIFY2(lines[2].endsWith(",Ann Lee,T.QST,20.0,15.0,12,12,100.0,12,10.9\r"), lines[2].constData());
     }
 
     void badInput_isRefusedWithAMessage_data() {
