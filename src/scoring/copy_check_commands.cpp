@@ -3,10 +3,10 @@
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
 #include "copy_window.h"
+#include "help/help_contexts.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
 #include "score_window.h"
-#include "scoring_ids.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
@@ -40,7 +40,7 @@ void CheckCopyCommand(shell::CommandWindow& window) {
     using textfiles::FileNameDialog;
     const std::optional<QString> source =
         FileNameDialog::getFileName(&window, FileDialogForm::Open, QStringLiteral("Check copy: the code source"),
-                                    kCheckCopyContext, QStringLiteral("*.QST"));
+                                    help::HcCheckCopy, QStringLiteral("*.QST"));
     if (!source) {
         return;
     }
@@ -59,7 +59,7 @@ void CheckCopyCommand(shell::CommandWindow& window) {
     }
     const std::optional<QString> copy =
         FileNameDialog::getFileName(&window, FileDialogForm::Open, QStringLiteral("Check copy: the copy"),
-                                    kCheckCopyContext, QStringLiteral("*.TXT"));
+                                    help::HcCheckCopy, QStringLiteral("*.TXT"));
     if (!copy) {
         return;
     }

@@ -1,8 +1,8 @@
 #include "copy_window.h"
 
 #include "help/help.h"
+#include "help/help_contexts.h"
 #include "score_window.h"
-#include "scoring_ids.h"
 #include "shell/command_window.h"
 #include "textfiles/help_edit.h"
 
@@ -15,7 +15,7 @@ namespace taviq::scoring {
 
 CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     : FileEditorWindow(&owner, QStringLiteral("Copy of %1").arg(QFileInfo(sourcePath).fileName()), QString(),
-                       QStringLiteral("*.TXT"), kCopyWindowContext),
+                       QStringLiteral("*.TXT"), help::HcCopyWindow),
       m_owner(owner), m_sourcePath(sourcePath) {
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("copyButtons"));
@@ -26,7 +26,7 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     connect(scoreButton, &QPushButton::clicked, this, [this] { score(); });
     auto* helpButton = new QPushButton(QStringLiteral("&Help"), bar);
     helpButton->setObjectName(QStringLiteral("help"));
-    connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, kCopyWindowContext); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, help::HcCopyWindow); });
     bar->addWidget(scoreButton);
     bar->addWidget(helpButton);
     addToolBar(Qt::BottomToolBarArea, bar);

@@ -10,9 +10,9 @@
 #include "copy_check/score_report.h"
 #include "dialogs/character_list_box.h"
 #include "help/help.h"
+#include "help/help_contexts.h"
 #include "help/help_key.h"
 #include "marked_copy_view.h"
-#include "scoring_ids.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
@@ -138,10 +138,10 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     addButton(QStringLiteral("Save as &text..."), "saveAsText", &ScoreWindow::saveAsText);
     buttons->addStretch();
     addButton(QStringLiteral("&Close"), "close", &QWidget::close);
-    addButton(QStringLiteral("&Help"), "help", [this] { help::Help::showContext(this, kScoreWindowContext); });
+    addButton(QStringLiteral("&Help"), "help", [this] { help::Help::showContext(this, help::HcScoreWindow); });
     layout->addLayout(buttons);
     setCentralWidget(central);
-    help::installHelpKey(this, kScoreWindowContext);
+    help::installHelpKey(this, help::HcScoreWindow);
 
     connect(m_student, &QLineEdit::textChanged, this, &ScoreWindow::refreshChart);
     refreshChart();
@@ -267,7 +267,7 @@ QString ScoreWindow::reportText() const {
 
 void ScoreWindow::saveAsText() {
     const std::optional<QString> file = textfiles::FileNameDialog::getFileName(
-        this, textfiles::FileDialogForm::Save, QStringLiteral("Save score as text"), kScoreWindowContext,
+        this, textfiles::FileDialogForm::Save, QStringLiteral("Save score as text"), help::HcScoreWindow,
         QStringLiteral("*.TXT"));
     if (!file) {
         return;
