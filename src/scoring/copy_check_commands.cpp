@@ -40,7 +40,7 @@ void CheckCopyCommand(shell::CommandWindow& window) {
     using textfiles::FileNameDialog;
     const std::optional<QString> source =
         FileNameDialog::getFileName(&window, FileDialogForm::Open, QStringLiteral("Check copy: the code source"),
-                                    help::HcCheckCopy, QStringLiteral("*.QST"));
+                                    help::HcCheckCopy, QStringLiteral("*.QST;*.QSO"));
     if (!source) {
         return;
     }

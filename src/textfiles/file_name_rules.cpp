@@ -1,5 +1,8 @@
 #include "file_name_rules.h"
 
+#include <QStringList>
+#include <algorithm>
+
 namespace taviq::textfiles {
 
 namespace {
@@ -55,6 +58,11 @@ bool hasWildcards(const QString& path) {
 }
 
 bool matchesPattern(const QString& fileName, const QString& pattern) {
+    if (pattern.contains(u';')) {
+        const QStringList alternatives = pattern.split(u';', Qt::SkipEmptyParts);
+        return std::any_of(alternatives.begin(), alternatives.end(),
+                           [&](const QString& alternative) { return matchesPattern(fileName, alternative); });
+    }
     if (matchesWildcards(fileName, pattern)) {
         return true;
     }

@@ -2,7 +2,7 @@
 // How the file name dialog takes a path apart and matches names against a pattern.
 // Patterns keep the DOS meaning the program's users know: "*" any run of characters,
 // "?" one character, letters without regard to case, "*.*" every file and "NAME.*" also
-// the name without an extension.
+// the name without an extension; "*.QST;*.QSO" matches either.
 
 #include <QString>
 

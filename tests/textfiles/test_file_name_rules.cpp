@@ -41,6 +41,10 @@ void TestFileNameRules::matchesPattern_followsDosWildcards_data() {
                                             << "taviq.phr" << true;
     QTest::addRow("plain name is whole") << "taviq.phr2"
                                          << "taviq.phr" << false;
+    QTest::addRow("either of two patterns: the second") << "taviq.qso"
+                                                        << "*.QST;*.QSO" << true;
+    QTest::addRow("either of two patterns: neither") << "copy.txt"
+                                                     << "*.QST;*.QSO" << false;
 }
 
 void TestFileNameRules::matchesPattern_followsDosWildcards() {
