@@ -41,6 +41,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         // Without the run's scripts, each attempt reads and parses the files afresh.
         std::optional<ScriptFiles> ownScripts;
         ScriptFiles& scripts = job.scripts ? *job.scripts : ownScripts.emplace();
+        scripts.look();
         const script::PhraseScript* phraseFile = scripts.phrases(s.Phrases);
         if (!phraseFile) {
             ui.owner.showError(kCouldNotOpenPhrases);

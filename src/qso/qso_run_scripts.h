@@ -1,11 +1,12 @@
 #pragma once
 // The script files as a run uses them at every attempt, parsed once. Each file read stays
-// open, and at every attempt a look at it tells whether it is still the file of that name,
-// of the same size and modification time: then it is neither read nor parsed again, so that
-// a run of many QSOs costs that look per file and attempt; a file edited, replaced, renamed
-// or removed meanwhile is found and read anew. The model of an attempt is kept too, so that
-// its objects are used again instead of made anew, and so are the phrase lines taken apart,
-// until either file is read anew.
+// open and watched (inotify), and at every attempt one look at what the watch saw tells
+// whether either is still the file of that name as it was read: then it is neither read nor
+// parsed again, so that a run of many QSOs costs one look per attempt; a file edited,
+// replaced, renamed or removed meanwhile is found and read anew. Where no watch can be set,
+// the look is a stat of each open file, compared with the one taken when it was read. The model of an attempt is kept
+// too, so that its objects are used again instead of made anew, and so are the phrase lines taken apart, until either
+// file is read anew.
 
 #include "qso/compiled_lines.h"
 #include "qso/qso_text.h"
@@ -45,6 +46,9 @@ public:
     const script::PhraseScript* phrases(const std::string& name);
     const script::TopicsScript* topics(const std::string& name);
 
+    // What changed since the last look; once at the start of each attempt.
+    void look();
+
     AttemptModel& model() { return m_model; }
 
     // The lines of the two files as the last calls of phrases and topics gave them.
@@ -56,14 +60,19 @@ private:
         std::filesystem::path found;
         int fd = -1; // the file as read
         struct stat stamp {};
+        int watch = -1; // its watch descriptor, -1 without one
         std::string bytes;
         bool current = false; // read, and unchanged at the last look
     };
 
     // Whether the entry holds the file of that name as it is now; reads it when not.
     // False when it cannot be read.
-    static bool refresh(Entry& entry, const std::string& name, bool& reread);
+    bool refresh(Entry& entry, const std::string& name, bool& reread);
+    void watch(Entry& entry) const;
 
+    int m_watches = -1; // the inotify descriptor, -1 when none could be made
+    bool m_watchTried = false;
+    int m_looks = 0;
     Entry m_phraseFile;
     Entry m_topicsFile;
     std::optional<script::PhraseScript> m_phrases;

@@ -166,16 +166,22 @@ private slots:
     }
 
     // A script replaced by another file of the same size and time is another file: it is
-    // read again, however it came there.
+    // read again, however it came there; after one attempt, and once the run watches the
+    // files it read.
     void scriptReplacedByAnotherFile_isReadAgain_data() {
         QTest::addColumn<int>("way");
-        QTest::addRow("renamed over it") << 0;
-        QTest::addRow("old one renamed away") << 1;
-        QTest::addRow("old one removed") << 2;
-        QTest::addRow("old one kept under a second name") << 3;
+        QTest::addColumn<int>("attemptsBefore");
+        for (int attempts : {1, 3}) {
+            QTest::addRow("renamed over it, %d before", attempts) << 0 << attempts;
+            QTest::addRow("old one renamed away, %d before", attempts) << 1 << attempts;
+            QTest::addRow("old one removed, %d before", attempts) << 2 << attempts;
+            QTest::addRow("old one kept under a second name, %d before", attempts) << 3 << attempts;
+            QTest::addRow("edited in place, %d before", attempts) << 4 << attempts;
+        }
     }
     void scriptReplacedByAnotherFile_isReadAgain() {
         QFETCH(int, way);
+        QFETCH(int, attemptsBefore);
         QTemporaryDir dir;
         const fs::path folder = dir.path().toStdString();
         const fs::path topics = folder / "TAVIQ.TOP";
@@ -192,8 +198,10 @@ private slots:
         ScriptFiles scripts;
         FakeUi ui;
         common::Random random(5);
-        QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
-                 QByteArray("CQ DE G4ABC K\r\n\r\n"));
+        for (int attempt = 0; attempt < attemptsBefore; ++attempt) {
+            QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
+                     QByteArray("CQ DE G4ABC K\r\n\r\n"));
+        }
         switch (way) {
         case 0:
             fs::rename(folder / "NEW.TOP", topics);
@@ -206,6 +214,16 @@ private slots:
             fs::remove(topics);
             fs::rename(folder / "NEW.TOP", topics);
             break;
+        case 4: {
+            // The same size and time, written through the open file's own inode.
+            QFile file(QString::fromStdString(topics.string()));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(10));
+            QCOMPARE(file.write("XYZ"), qint64(3));
+            file.close();
+            fs::last_write_time(topics, written);
+            break;
+        }
         default:
             fs::create_hard_link(topics, folder / "KEPT.TOP");
             QCOMPARE(produce(settings, 1, std::nullopt, folder, &scripts, random, ui).text,
