@@ -1,6 +1,6 @@
 # Read by cpack before it makes the Debian package: the package's dependencies, from
 # dpkg-shlibdeps on the built programs and the modules they load. CPack's own scan (SHLIBDEPS) would
-# also add ldconfig calls to the maintainer scripts for the modules in /usr/lib/taviq, which
+# also add ldconfig calls to the maintainer scripts for the modules in lib/taviq, which
 # are private to the program and not in the linker's path.
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(work "${CPACK_TAVIQ_BINARY_DIR}/packaging/shlibdeps")

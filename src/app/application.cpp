@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "command_wiring.h"
+#include "common/program_folders.h"
 #include "main_window.h"
 #include "own_working_folder.h"
 #include "qt_version.h"
@@ -51,10 +52,11 @@ int runApplication(int argc, char** argv) {
     }
 
     // Before the settings are read: their relative file names resolve in the working folder.
-    if (WorksInOwnFolder(QDir::currentPath(), QDir::homePath(), QApplication::applicationDirPath())) {
+    const QString samples = QString::fromStdString(common::OwnProgramFolders().data.string());
+    if (WorksInOwnFolder(QDir::currentPath(), QDir::homePath(), samples)) {
         const QString folder =
             OwnFolderPath(QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-        if (const std::optional<QString> error = PrepareOwnFolder(folder, QApplication::applicationDirPath())) {
+        if (const std::optional<QString> error = PrepareOwnFolder(folder, samples)) {
             shell::ShowMessageBox(nullptr, *error, QString::fromLatin1(kProgramTitle), shell::MbOk | shell::MbIconStop);
         } else {
             QDir::setCurrent(folder);

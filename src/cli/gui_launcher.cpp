@@ -1,16 +1,16 @@
 #include "gui_launcher.h"
 
+#include "common/program_folders.h"
+
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
 
 namespace taviq::cli {
 
 int runModule(const char* module, const char* entry, const char* what, int argc, char** argv) {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    const auto path = (ec ? std::filesystem::path(".") : exe.parent_path()) / module;
+    const auto path = common::OwnProgramFolders().modules / module;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         std::fprintf(stderr, "taviq: cannot load the %s: %s\n", what, ::dlerror());

@@ -1,5 +1,5 @@
 #pragma once
-// Loads a module that lies beside the executable (the desktop program, the audio writer)
+// Loads a module of the program's own (the desktop program, the audio writer)
 // and hands it the arguments, so that a command pays for the libraries it uses alone.
 
 namespace taviq::cli {

@@ -1,8 +1,8 @@
 #include "help.h"
 
+#include "common/program_folders.h"
 #include "help_window.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -59,8 +59,9 @@ void Help::quit() {
 
 QString Help::helpFileName() {
     if (g_helpFileName.isEmpty()) {
-        // The directory of the program itself, however long its path.
-        g_helpFileName = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Taviq.qch"));
+        // Found from the program's own place, however long its path.
+        const QString data = QString::fromStdString(common::OwnProgramFolders().data.string());
+        g_helpFileName = QDir(data).filePath(QStringLiteral("Taviq.qch"));
     }
     return g_helpFileName;
 }

@@ -9,7 +9,7 @@ if(failed)
     message(FATAL_ERROR "installing the distribution failed")
 endif()
 
-foreach(name taviq libtaviq_gui.so tinstall Taviq.qch TAVIQ.WRI taviq.png TCONTROL.TXT)
+foreach(name taviq libtaviq_gui.so libtaviq_audio.so tinstall tinstall.1 Taviq.qch TAVIQ.WRI taviq.png TCONTROL.TXT)
     if(NOT EXISTS "${OUT}/${name}")
         message(FATAL_ERROR "the distribution has no ${name}")
     endif()

@@ -1,16 +1,16 @@
 # The manual pages format without a warning from man, and taviq(1) names every command that
 # `taviq --help` lists and every option of each command.
-#   cmake -D PROGRAM=<taviq> -D MAN_DIR=<folder of taviq.1 and tinstall.1.gz> -P check_manual_pages.cmake
+#   cmake -D PROGRAM=<taviq> -D TAVIQ_PAGE=<taviq.1> -D TINSTALL_PAGE=<tinstall.1> -P check_manual_pages.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(page taviq.1 tinstall.1.gz)
-    execute_process(COMMAND man --warnings -E UTF-8 -l -Tutf8 -Z "${MAN_DIR}/${page}"
+foreach(page "${TAVIQ_PAGE}" "${TINSTALL_PAGE}")
+    execute_process(COMMAND man --warnings -E UTF-8 -l -Tutf8 -Z "${page}"
                     RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE warnings)
     if(failed OR NOT warnings STREQUAL "")
         message(FATAL_ERROR "man reports on ${page}:\n${warnings}")
     endif()
 endforeach()
 # In the C locale and to no terminal, man gives plain ASCII: no bold, hyphens as hyphens.
-execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C MANWIDTH=200 man -l "${MAN_DIR}/taviq.1"
+execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C MANWIDTH=200 man -l "${TAVIQ_PAGE}"
                 OUTPUT_VARIABLE page ERROR_QUIET)
 execute_process(COMMAND "${PROGRAM}" --help OUTPUT_VARIABLE overview)
 string(REGEX MATCHALL "\n  [a-z][a-z0-9-]+  " commands "${overview}")
