@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 
-.PHONY: run test test-asan deps configure build build-asan build-fuzz fuzz-short dist deb clean format format-check
+.PHONY: run test test-asan deps configure build build-asan build-deb build-fuzz fuzz-short dist deb clean format format-check
 
 deps:
 	@tools/install-deps
@@ -38,25 +38,37 @@ build-fuzz: deps
 fuzz-short: build-fuzz
 	@cd build-fuzz && ctest --output-on-failure -j $(JOBS) -L fuzz-short
 
-# build/dist/taviq-0.00 (and .tar.gz): the folder to unpack anywhere and run tinstall in.
-dist: build
-	@cmake --build build --target dist
-
-# build/taviq_0.00_<arch>.deb, built the way a distribution builds it: in build-deb/, without
-# tests, with the compiler and linker flags of dpkg-buildflags (all hardening), and with file
-# dates from the changelog; lintian and appstreamcli must then find nothing to report.
+# The package and the distributed folder are built the way a distribution builds: with the
+# compiler and linker flags of dpkg-buildflags (all hardening), without tests, with every date
+# from the changelog (SOURCE_DATE_EPOCH, unless the caller set one) and with the modes of
+# dpkg-buildpackage's umask, so that two builds anywhere give the same bytes.
 DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-deb: deps
-	@tools/fresh-build-dir build-deb
-	@[ -f build-deb/build.ninja ] || \
-	    CXXFLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
-	    LDFLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)" cmake --preset deb
-	@cmake --build --preset deb -j $(JOBS)
-	@cd build-deb && rm -f taviq_*.deb && \
-	    SOURCE_DATE_EPOCH=$$(dpkg-parsechangelog -l ../packaging/changelog -STimestamp) cpack -G DEB
-	@mkdir -p build && rm -f build/taviq_*.deb && cp build-deb/taviq_*.deb build/
-	@lintian --fail-on error,warning --info build/taviq_*.deb
-	@appstreamcli validate --no-net --pedantic packaging/*.metainfo.xml
+SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l packaging/changelog -STimestamp 2>/dev/null)
+export SOURCE_DATE_EPOCH
+
+build-deb: deps
+	@umask 022 && tools/fresh-build-dir build-deb && \
+	{ [ -f build-deb/build.ninja ] || \
+	  CXXFLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	  LDFLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)" cmake --preset deb; } && \
+	cmake --build --preset deb -j $(JOBS)
+
+# build/dist/taviq-0.00 (and .tar.gz): the folder to unpack anywhere and run tinstall in,
+# built as the package is.
+dist: build-deb
+	@umask 022 && cmake --build build-deb --target dist
+	@mkdir -p build && rm -rf build/dist && cp -a build-deb/dist build/
+
+# build/taviq_0.00_<arch>.deb, installed under /usr. lintian and appstreamcli must find nothing
+# to report; the package is copied to build/ only when they pass, so that a package that failed
+# its checks never stands where a finished one does.
+deb: build-deb
+	@rm -f build/taviq_*.deb
+	@cd build-deb && rm -rf taviq_*.deb _CPack_Packages && umask 022 && cpack -G DEB
+	@lintian --fail-on error,warning,info,pedantic,experimental -I -E --pedantic build-deb/taviq_*.deb && \
+	    appstreamcli validate --no-net --pedantic packaging/*.metainfo.xml || \
+	    { rm -rf build-deb/taviq_*.deb build-deb/_CPack_Packages; echo "make deb: the package failed its checks" >&2; exit 1; }
+	@mkdir -p build && cp build-deb/taviq_*.deb build/
 
 build-asan: deps
 	@tools/fresh-build-dir build-asan
