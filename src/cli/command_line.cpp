@@ -51,11 +51,26 @@ bool isDesktopStart(const std::vector<std::string>& arguments) {
            (arguments.size() == 1 && arguments[0].starts_with("--settings=") && arguments[0].size() > 11);
 }
 
+// Said instead of starting the desktop program where Qt could not open a window.
+std::string noDisplayMessage() {
+    std::string text = "the desktop program needs a display (neither DISPLAY nor WAYLAND_DISPLAY is set); these "
+                       "commands work without one:";
+    for (const Subcommand& command : kSubcommands) {
+        text += ' ';
+        text += command.name;
+    }
+    return text + "\nTry 'taviq --help'.";
+}
+
 } // namespace
 
 int run(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isDesktopStart(arguments)) {
+        if (!DisplayAvailable()) {
+            printError(noDisplayMessage());
+            return 2;
+        }
         return launchDesktopProgram(argc, argv);
     }
     const std::string& first = arguments.front();

@@ -30,4 +30,20 @@ int launchDesktopProgram(int argc, char** argv) {
     return runModule("libtaviq_gui.so", "taviq_gui_main", "desktop program", argc, argv);
 }
 
+bool DisplayAvailable() {
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const std::string_view name = platform ? platform : "";
+    if (name.starts_with("xcb")) {
+        return isSet("DISPLAY");
+    }
+    if (name.starts_with("wayland")) {
+        return isSet("WAYLAND_DISPLAY");
+    }
+    return !name.empty() || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
 } // namespace taviq::cli

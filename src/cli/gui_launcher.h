@@ -9,4 +9,8 @@ int runModule(const char* module, const char* entry, const char* what, int argc,
 
 int launchDesktopProgram(int argc, char** argv);
 
+// Whether the desktop program can open its windows: a display server is named, or Qt is told
+// to use a platform that needs none (offscreen, vnc, ...). Without, Qt would abort.
+[[nodiscard]] bool DisplayAvailable();
+
 } // namespace taviq::cli

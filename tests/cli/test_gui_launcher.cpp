@@ -1,6 +1,7 @@
 // Loading the modules that lie beside the executable: a module that is missing, is no
 // library at all, or is a library without the program's entry ends the command with a
-// message that names what could not be loaded, and exit status 2, never a crash.
+// message that names what could not be loaded, and exit status 2, never a crash. Without a
+// display the desktop program is not loaded at all: Qt would abort.
 #include "support/file_bytes.h"
 #include "support/process_run.h"
 #include "support/test_paths.h"
@@ -62,6 +63,31 @@ private slots:
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QVERIFY2(result.err.contains(module.toUtf8()), result.err.constData());
         QVERIFY2(result.err.endsWith('\n'), result.err.constData());
+        QVERIFY(result.out.isEmpty());
+    }
+
+    void noDisplay_namesTheCommandsThatNeedNone_data() {
+        QTest::addColumn<QStringList>("environment"); // what `env` unsets or sets before taviq
+        QTest::addColumn<QStringList>("arguments");
+        const QStringList none{"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM"};
+        QTest::addRow("no display server") << none << QStringList{};
+        QTest::addRow("with a settings file") << none << QStringList{"--settings", "MY.INI"};
+        QTest::addRow("empty DISPLAY") << QStringList{"-u", "WAYLAND_DISPLAY", "-u", "QT_QPA_PLATFORM", "DISPLAY="}
+                                       << QStringList{};
+        QTest::addRow("X11 platform without DISPLAY")
+            << QStringList{"-u", "DISPLAY", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=xcb"} << QStringList{};
+    }
+
+    void noDisplay_namesTheCommandsThatNeedNone() {
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        const ProcessResult result = runProcess(
+            QStringLiteral("/usr/bin/env"), environment + QStringList{binPath(QStringLiteral("taviq"))} + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.startsWith("taviq: the desktop program needs a display"), result.err.constData());
+        for (const char* command : {"generate-qso", "check-topics", "audio", "pdf", "score"}) {
+            QVERIFY2(result.err.contains(command), result.err.constData());
+        }
         QVERIFY(result.out.isEmpty());
     }
 };
