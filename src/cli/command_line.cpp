@@ -79,7 +79,11 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (first == "--version") {
-        std::printf("Taviq 0.00\n");
+        std::printf("taviq (Taviq) 0.00\n"
+                    "Copyright (C) 2026 the Taviq contributors\n"
+                    "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                    "This is free software: you are free to change and redistribute it.\n"
+                    "There is NO WARRANTY, to the extent permitted by law.\n");
         return 0;
     }
     for (const Subcommand& command : kSubcommands) {

@@ -31,8 +31,22 @@ int main(int argc, char** argv) {
             out << taviq::installer::UsageText();
             return 0;
         }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            out << taviq::installer::VersionText();
+            return 0;
+        }
         if (argc != 3 || std::strcmp(argv[1], "--remove") != 0) {
-            QTextStream(stderr) << taviq::installer::UsageText();
+            QTextStream err(stderr);
+            const QString first = QString::fromLocal8Bit(argv[1]);
+            if (first == u"--remove") {
+                err << "tinstall: --remove needs one folder\n";
+            } else if (first.startsWith(u'-') && first != u"--help") {
+                err << "tinstall: unknown option '" << first << "'\n";
+            } else {
+                err << "tinstall: unexpected argument '"
+                    << (first == u"--help" ? QString::fromLocal8Bit(argv[2]) : first) << "'\n";
+            }
+            err << taviq::installer::UsageText() << "Try 'tinstall --help'.\n";
             return 2;
         }
         QTextStream in(stdin);

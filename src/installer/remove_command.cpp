@@ -8,7 +8,15 @@ namespace taviq::installer {
 QString UsageText() {
     return QStringLiteral("Usage: tinstall                  install Taviq from the folder it is started in\n"
                           "       tinstall --remove FOLDER  remove the copy that tinstall installed in FOLDER\n"
-                          "       tinstall --help\n");
+                          "       tinstall --help | --version\n");
+}
+
+QString VersionText() {
+    return QStringLiteral("tinstall (Taviq) 0.00\n"
+                          "Copyright (C) 2026 the Taviq contributors\n"
+                          "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                          "This is free software: you are free to change and redistribute it.\n"
+                          "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 int RunRemoveCommand(const QString& folder, XdgMenuService& menus, QTextStream& in, QTextStream& out) {

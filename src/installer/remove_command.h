@@ -15,4 +15,7 @@ int RunRemoveCommand(const QString& folder, XdgMenuService& menus, QTextStream& 
 // The usage text of tinstall.
 QString UsageText();
 
+// What `tinstall --version` prints: the version, the copyright and the licence.
+QString VersionText();
+
 } // namespace taviq::installer

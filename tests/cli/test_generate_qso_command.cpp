@@ -69,7 +69,10 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
-        QTest::addRow("--version") << QStringList{"--version"} << 0 << QByteArray("Taviq 0.00\n") << QByteArray();
+        QTest::addRow("--version") << QStringList{"--version"} << 0
+                                   << QByteArray("taviq (Taviq) 0.00\nCopyright (C) 2026 the Taviq contributors\n"
+                                                 "License GPLv3+: GNU GPL version 3 or later")
+                                   << QByteArray();
         QTest::addRow("--help lists generate-qso")
             << QStringList{"--help"} << 0 << QByteArray("generate-qso") << QByteArray();
         QTest::addRow("generate-qso --help")
