@@ -70,8 +70,8 @@ AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::Custo
         QStringLiteral(""),
         QStringLiteral("Suggestions, bug reports, comments to:"),
         QStringLiteral("the Taviq project, through the issue tracker"),
-        QStringLiteral("of its source repository; see the README"),
-        QStringLiteral("file that comes with the program."),
+        QStringLiteral("of its source repository; see the read-me"),
+        QStringLiteral("TAVIQ.html that comes with the program."),
     };
     const int ids[] = {103, 106, 107, 108, 109};
     for (int i = 0; i < 5; ++i) {
