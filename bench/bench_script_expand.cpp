@@ -43,11 +43,14 @@ std::string topicsScript() {
     std::string text = "; topics of the benchmark\r\n";
     char line[64];
     for (int topic = 0; topic < kTopics; ++topic) {
+        // Appended piece by piece: GCC 12's -O3 warns (-Wrestrict) about "[" + std::string.
+        text += '[';
+        text += topicName(topic);
         if (topic % 10 == 9) {
-            text += "[" + topicName(topic) + ">" + topicName(topic - 1) + "]\r\n";
-        } else {
-            text += "[" + topicName(topic) + "]\r\n";
+            text += '>';
+            text += topicName(topic - 1);
         }
+        text += "]\r\n";
         for (int i = 0; i < 8; ++i) {
             std::snprintf(line, sizeof line, "value%d t%d\r\n", i, topic);
             text += line;
