@@ -1,7 +1,8 @@
 # Copies the help pages into OUT, putting each shared section in place of its include line
 # (<!-- include: name.html -->), so that a section the user reads in several topics is
 # written once. Checks that every context of the program's table (-DCONTEXTS=help_contexts.h)
-# has its topic, "ctx-<number>", in taviq.qhp. Run by the build with -DSRC=<help sources>
+# has a number of its own and its topic, "ctx-<number>", in taviq.qhp, and that every page
+# taviq.qhp refers to is listed under <files>. Run by the build with -DSRC=<help sources>
 # -DOUT=<folder> -DCONTEXTS=<table>.
 file(READ ${SRC}/taviq.qhp project)
 file(READ ${CONTEXTS} table)
@@ -13,9 +14,24 @@ foreach(context IN LISTS contexts)
     string(REGEX REPLACE "TAVIQ_HELP_CONTEXT\\(([A-Za-z]+), ([0-9]+)\\)" "\\1;\\2" entry "${context}")
     list(GET entry 0 name)
     list(GET entry 1 number)
+    if(DEFINED owner_${number})
+        message(FATAL_ERROR "help contexts ${owner_${number}} and ${name} both have the number ${number} in "
+                            "${CONTEXTS}: give ${name} a number no other context has")
+    endif()
+    set(owner_${number} ${name})
     string(FIND "${project}" "id=\"ctx-${number}\"" found)
     if(found EQUAL -1)
         message(FATAL_ERROR "help context ${name} (${number}) has no topic: add id=\"ctx-${number}\" in ${SRC}/taviq.qhp")
+    endif()
+endforeach()
+string(REGEX MATCHALL "ref=\"[a-z_]+\\.html" refs "${project}")
+list(REMOVE_DUPLICATES refs)
+foreach(ref IN LISTS refs)
+    string(SUBSTRING "${ref}" 5 -1 page)
+    string(FIND "${project}" "<file>${page}</file>" listed)
+    if(listed EQUAL -1)
+        message(FATAL_ERROR "${SRC}/taviq.qhp refers to ${page} but does not list it under <files>: "
+                            "add <file>${page}</file>")
     endif()
 endforeach()
 file(MAKE_DIRECTORY ${OUT})
