@@ -167,7 +167,27 @@ bool XdgMenuService::createGroup(const QString& name) {
         return false;
     }
     m_group = name;
+    linkPrefixedMergedFolders();
     return writeGroupMenu();
+}
+
+void XdgMenuService::linkPrefixedMergedFolders() const {
+    QStringList configDirs = qEnvironmentVariable("XDG_CONFIG_DIRS").split(u':', Qt::SkipEmptyParts);
+    if (configDirs.isEmpty()) {
+        configDirs = {QStringLiteral("/etc/xdg")};
+    }
+    const QDir menus = QFileInfo(m_mergedMenus).dir();
+    for (const QString& folder : configDirs) {
+        const QStringList prefixed =
+            QDir(QDir(folder).filePath(QStringLiteral("menus"))).entryList({QStringLiteral("?*-applications.menu")});
+        for (const QString& menu : prefixed) {
+            const QString link = menus.filePath(menu.chopped(5) + QStringLiteral("-merged"));
+            if (!QFileInfo(link).isSymLink() && !QFileInfo::exists(link)) {
+                // A link that cannot be made leaves that desktop without the group, as before.
+                QFile::link(QFileInfo(m_mergedMenus).fileName(), link);
+            }
+        }
+    }
 }
 
 bool XdgMenuService::showGroup(const QString& name) {

@@ -3,7 +3,9 @@
 // command language carried out as menu files of the current user.
 //
 //   [CreateGroup(G)]          the submenu G: <data>/desktop-directories/taviq-g.directory and
-//                             <config>/menus/applications-merged/taviq-g.menu
+//                             <config>/menus/applications-merged/taviq-g.menu (also seen as
+//                             <prefix>-applications-merged where $XDG_CONFIG_DIRS has menus
+//                             with a prefix)
 //   [ShowGroup(G,n)]          makes G, which must exist, the group that items go into
 //   [ReplaceItem(T)]          removes item T of that group; refused when there is none
 //   [AddItem(PATH,T)]         <data>/applications/taviq-g-t.desktop: runs PATH when it is a
@@ -46,6 +48,10 @@ private:
     bool replaceItem(const QString& title);
     bool addItem(const QString& commandLine, const QString& title);
     bool writeGroupMenu();
+    // A desktop whose menu file has a prefix (lxde-applications.menu) merges the folder of that
+    // prefix (lxde-applications-merged), not applications-merged: each such folder that is
+    // not there yet becomes a link to ours, as xdg-utils' xdg-desktop-menu makes them.
+    void linkPrefixedMergedFolders() const;
     static QByteArray readSmallFile(const QString& path);
     QString directoryFile(const QString& group) const;
     QString itemFile(const QString& title) const;

@@ -109,6 +109,29 @@ private slots:
         QVERIFY(conversation.groupFailed());
     }
 
+    void group_isSeenByDesktopsWithAPrefixedMenu() {
+        Desktop desktop;
+        // The system's menus: LXDE's, with a prefix, and one whose merged folder the user has.
+        QDir(desktop.path({})).mkpath("xdg/menus");
+        QDir(desktop.path({})).mkpath("config/menus/xfce-applications-merged");
+        desktop.write("xdg/menus/lxde-applications.menu", "<Menu/>", false);
+        desktop.write("xdg/menus/xfce-applications.menu", "<Menu/>", false);
+        desktop.write("xdg/menus/applications.menu", "<Menu/>", false);
+        desktop.write("config/menus/xfce-applications-merged/other.menu", "<Menu/>", false);
+        const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_DIRS", (QStringLiteral("/no/such/folder:") + desktop.path("xdg")).toLocal8Bit());
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        qputenv("XDG_CONFIG_DIRS", saved);
+
+        const QFileInfo lxde(desktop.path("config/menus/lxde-applications-merged"));
+        QVERIFY(lxde.isSymLink());
+        QVERIFY(QFileInfo::exists(lxde.filePath() + QStringLiteral("/taviq-morse.menu")));
+        // A folder the user already has is left as it is.
+        QVERIFY(!QFileInfo(desktop.path("config/menus/xfce-applications-merged")).isSymLink());
+        QVERIFY(!QFileInfo::exists(desktop.path("config/menus/xfce-applications-merged/taviq-morse.menu")));
+    }
+
     void menuFiles_passTheDesktopValidator() {
         const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
         if (validator.isEmpty()) {
