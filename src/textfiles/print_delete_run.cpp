@@ -37,9 +37,9 @@ constexpr FileKind kKinds[3] = {
     {&settings::ProgramSettings::PrintCodeSources, &settings::ProgramSettings::DeleteCodeSources, "QST"},
 };
 
-// The set's file in the current directory, whatever the case of its name on disk.
-QString testSetFile(const QString& baseName, const char* extension) {
-    const QString name = QDir::current().absoluteFilePath(baseName + u'.' + QLatin1String(extension));
+// The set's file in its folder, whatever the case of its name on disk.
+QString testSetFile(const QString& folder, const QString& baseName, const char* extension) {
+    const QString name = QDir(folder).absoluteFilePath(baseName + u'.' + QLatin1String(extension));
     return QFile::decodeName(QByteArray::fromStdString(common::FindFileAnyCase(QFile::encodeName(name).toStdString())));
 }
 
@@ -100,19 +100,22 @@ bool writePdf(QWidget* mainWindow, const QString& path, const QList<QStringList>
     return true;
 }
 
-// True when every PDF the run should make was written whole.
+// True when every PDF the run should make was written whole. A run that finds no file to
+// put in any PDF says so, rather than ending as if it had written them.
 bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
-               const TestSetOutput& output) {
+               const TestSetOutput& output, const QString& folder) {
     const shell::WaitCursor wait;
     bool written = true;
+    bool anyFile = false;
     if (output.kind == TestSetOutput::PdfPerSet) {
         for (const QString& set : sets) {
             QList<QStringList> texts;
             for (const FileKind& kind : kKinds) {
                 if (flags.*kind.print) {
-                    appendFile(texts, testSetFile(set, kind.extension));
+                    appendFile(texts, testSetFile(folder, set, kind.extension));
                 }
             }
+            anyFile = anyFile || !texts.isEmpty();
             written = writePdf(mainWindow, QDir(output.path).filePath(set + QStringLiteral(".pdf")), texts) && written;
         }
     } else {
@@ -120,11 +123,18 @@ bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings
         for (const FileKind& kind : kKinds) {
             for (const QString& set : sets) {
                 if (flags.*kind.print) {
-                    appendFile(texts, testSetFile(set, kind.extension));
+                    appendFile(texts, testSetFile(folder, set, kind.extension));
                 }
             }
         }
+        anyFile = !texts.isEmpty();
         written = writePdf(mainWindow, output.path, texts);
+    }
+    if (!anyFile) {
+        shell::ShowMessageBox(mainWindow,
+                              QStringLiteral("None of the files to print was found in %1: no PDF file was written.")
+                                  .arg(QDir::toNativeSeparators(folder)),
+                              QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
     }
     return written;
 }
@@ -145,17 +155,25 @@ QString classPdfName(const SelectedTestSets& sets) {
     return common + QStringLiteral(".pdf");
 }
 
-// Asks where the PDF files go; nothing on Cancel.
-std::optional<TestSetOutput> choosePdfPlace(QWidget* owner, TestSetOutput::Kind kind, const SelectedTestSets& sets) {
+// Asks where the PDF files go, starting in the sets' folder; nothing on Cancel. The file
+// name dialog walks the current directory as it shows folders: the working folder is put
+// back when it ends.
+std::optional<TestSetOutput> choosePdfPlace(QWidget* owner, TestSetOutput::Kind kind, const SelectedTestSets& sets,
+                                            const QString& folder) {
+    const QString working = QDir::currentPath();
+    struct KeepWorkingFolder {
+        const QString& path;
+        ~KeepWorkingFolder() { QDir::setCurrent(path); }
+    } keep{working};
     TestSetOutput output;
     output.kind = kind;
     std::optional<QString> path;
     if (kind == TestSetOutput::PdfPerSet) {
         path = FileNameDialog::getFileName(owner, FileDialogForm::Folder, QStringLiteral("Folder for the PDF files"),
-                                           help::HcPdfFolder, QDir::currentPath() + u'/');
+                                           help::HcPdfFolder, QDir(folder).absolutePath() + u'/');
     } else {
         path = FileNameDialog::getFileName(owner, FileDialogForm::Save, QStringLiteral("Save class PDF"),
-                                           help::HcClassPdf, QDir::current().filePath(classPdfName(sets)));
+                                           help::HcClassPdf, QDir(folder).filePath(classPdfName(sets)));
     }
     if (!path) {
         return std::nullopt;
@@ -177,23 +195,24 @@ void deleteFile(const QString& path) {
 } // namespace
 
 void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
-                    const TestSetOutput& output) {
+                    const TestSetOutput& output, const QString& setsFolder) {
+    const QString folder = setsFolder.isEmpty() ? QDir::currentPath() : setsFolder;
     if (output.kind == TestSetOutput::Printer) {
         for (const QString& set : sets) {
             for (const FileKind& kind : kKinds) {
                 if (flags.*kind.print) {
-                    printFile(mainWindow, testSetFile(set, kind.extension));
+                    printFile(mainWindow, testSetFile(folder, set, kind.extension));
                 }
             }
         }
-    } else if (!writePdfs(mainWindow, sets, flags, output)) {
+    } else if (!writePdfs(mainWindow, sets, flags, output, folder)) {
         return;
     }
     const shell::WaitCursor wait;
     for (const QString& set : sets) {
         for (const FileKind& kind : kKinds) {
             if (flags.*kind.remove) {
-                deleteFile(testSetFile(set, kind.extension));
+                deleteFile(testSetFile(folder, set, kind.extension));
             }
         }
     }
@@ -202,6 +221,7 @@ void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const set
 void PrintDeleteCommand(shell::CommandWindow& window) {
     settings::ProgramSettings& settings = window.settingsStore().settings();
     SelectedTestSets sets;
+    QString folder;
     TestSetOutput::Kind kind = TestSetOutput::Printer;
     {
         PrintTestsDialog dialog(&window);
@@ -211,19 +231,20 @@ void PrintDeleteCommand(shell::CommandWindow& window) {
         }
         dialog.storeTo(settings);
         sets = dialog.selectedTestSets();
+        folder = dialog.directory();
         kind = dialog.outputKind();
     }
     window.settingsStore().setChanged();
     TestSetOutput output;
     const bool anyPrinted = settings.PrintTestSheets || settings.PrintAnswerSheets || settings.PrintCodeSources;
     if (kind != TestSetOutput::Printer && anyPrinted && !sets.empty()) {
-        const std::optional<TestSetOutput> place = choosePdfPlace(&window, kind, sets);
+        const std::optional<TestSetOutput> place = choosePdfPlace(&window, kind, sets, folder);
         if (!place) {
             return;
         }
         output = *place;
     }
-    PrintDeleteRun(&window, sets, settings, output);
+    PrintDeleteRun(&window, sets, settings, output, folder);
 }
 
 } // namespace taviq::textfiles

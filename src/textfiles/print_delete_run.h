@@ -1,7 +1,7 @@
 #pragma once
 // Printing and deleting whole test sets: the main window's "Print/&Delete..." (command 111).
-// A test set is the files of one base name in the current directory: its test sheet (.TST),
-// answer sheet (.ANS) and code source (.QST), found whatever the case of their names.
+// A test set is the files of one base name in the folder it was listed from: its test sheet
+// (.TST), answer sheet (.ANS) and code source (.QST), found whatever the case of their names.
 
 #include <QString>
 #include <set>
@@ -39,13 +39,16 @@ struct TestSetOutput {
 // or is marked read-only is passed over without a message.
 // Into PDF files the same pages go, laid out as printed; a PDF that cannot be written is
 // reported, and then nothing is deleted, so no file is lost that did not reach its PDF.
+// The sets' files are those of `folder` (the current directory when empty), wherever the
+// PDFs go.
 void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
-                    const TestSetOutput& output = {});
+                    const TestSetOutput& output = {}, const QString& folder = {});
 
 // Command 111: the "Multiple file print/delete" dialog; after OK its flags are kept (and the
 // settings marked changed) and the run prints and deletes what was chosen. For PDF output
 // the user then chooses the folder (one PDF a set) or the file (the class PDF); Cancel there
-// ends the command with nothing printed or deleted.
+// ends the command with nothing printed or deleted. Choosing where the PDFs go leaves the
+// working folder as it was: the sets printed and deleted are always those listed.
 void PrintDeleteCommand(shell::CommandWindow& window);
 
 } // namespace taviq::textfiles

@@ -30,6 +30,8 @@ public:
 
     // The names selected when OK was pressed.
     const SelectedTestSets& selectedTestSets() const { return m_selected; }
+    // The folder the sets were listed from, in full.
+    const QString& directory() const { return m_directory; }
 
     // Where the printed files go (227 to 229); the dialog opens with the choice of the last
     // OK in this session, the printer at first.

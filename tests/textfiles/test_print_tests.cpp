@@ -24,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -507,6 +509,68 @@ private slots:
         QVERIFY(mb::shown().isEmpty());
         QCOMPARE(pdfPagesWithoutBlankLines(pdf), expected[0] + expected[1] + expected[2]);
         QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("week 3.pdf"));
+    }
+
+    // Walking into another folder to put the PDFs (or the class PDF) there leaves the working
+    // folder as it was: the sets listed are printed and deleted, the other folder's files of
+    // the same names stay untouched, and the next run lists the working folder again.
+    void pdfPlaceInAnotherFolder_takesTheListedSets_data() {
+        QTest::addColumn<int>("radio");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pdf");
+        QTest::addRow("a file per set") << 228 << ""
+                                        << "archive/SETA.pdf";
+        QTest::addRow("the class file") << 229 << "class2.pdf"
+                                        << "archive/class2.pdf";
+    }
+    void pdfPlaceInAnotherFolder_takesTheListedSets() {
+        if (!havePdfTools()) {
+            QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+        }
+        QFETCH(int, radio);
+        QFETCH(QString, typed);
+        QFETCH(QString, pdf);
+        writeSet("SETA", {"TST", "ANS"});
+        write("archive/SETA.TST", "ARCHIVE COPY\r\n");
+        file_dialog_testing::clear();
+        const QString working = QDir::currentPath();
+        const QPointer<QTimer> place = whenShown(radio == 228 ? "ChooseFolder" : "32516", [&](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>("control_100");
+            name->clear();
+            QTest::keyClicks(name, "archive");
+            QTest::keyClick(name, Qt::Key_Return);
+            name->clear();
+            QTest::keyClicks(name, typed);
+            QTest::mouseClick(dialog->findChild<QPushButton*>("button_1"), Qt::LeftButton);
+        });
+        runCommand(
+            [&](QWidget* dialog) {
+                setBoxes(dialog, {true, true, true, true, false, false, true, false, false});
+                QTest::mouseClick(radioOf(dialog, radio), Qt::LeftButton, {},
+                                  QPoint(4, radioOf(dialog, radio)->height() / 2));
+                clickItem(listOf(dialog, 225), "SETA");
+            },
+            "button_1");
+        QVERIFY(mb::shown().isEmpty());
+        QCOMPARE(QDir::currentPath(), working);
+        QCOMPARE(pdfPagesWithoutBlankLines(path(pdf)), (QList<QStringList>{{"SETA.TST FIRST LINE"}}));
+        QVERIFY(!QFile::exists(path("SETA.TST")));
+        QVERIFY(QFile::exists(path("SETA.ANS")));
+        QCOMPARE(readBytes(path("archive/SETA.TST")), QByteArray("ARCHIVE COPY\r\n"));
+        PrintTestsDialog again(m_window.get());
+        QCOMPARE(again.directory(), working);
+    }
+
+    // Sets whose files are gone by the time the PDF is made: said so, not passed over.
+    void pdfWithNothingToPrint_isReported() {
+        writeSet("SETA", {"ANS"});
+        settings().PrintTestSheets = 1;
+        mb::queueAnswer(taviq::shell::IdOk);
+        PrintDeleteRun(m_window.get(), {"SETA"}, settings(), {TestSetOutput::PdfClass, path("class.pdf")});
+        QCOMPARE(mb::shown().size(), 1);
+        QVERIFY2(mb::shown()[0].text.startsWith("None of the files to print was found in "),
+                 qPrintable(mb::shown()[0].text));
+        QVERIFY(!QFile::exists(path("class.pdf")));
     }
 
     // A PDF that could not be written: said so, and no file of the run is deleted.
