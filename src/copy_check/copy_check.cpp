@@ -1,39 +1,13 @@
 #include "copy_check.h"
 
-#include "common/bounded_read.h"
+#include "common/input_file.h"
 #include "copy_check/text_reading.h"
 #include "written_tests/speed_details.h"
 
 namespace taviq::copy_check {
 
-namespace {
-// Only the start of a file is looked at: a binary file shows itself there.
-constexpr std::size_t kBinaryProbe = 64 * 1024;
-} // namespace
-
-bool IsBinary(std::string_view bytes) {
-    const std::string_view probe = bytes.substr(0, kBinaryProbe);
-    std::size_t control = 0;
-    for (const char c : probe) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u == 0) {
-            return true;
-        }
-        if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 26) {
-            ++control;
-        }
-    }
-    return control * 10 > probe.size();
-}
-
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes) {
-    common::BoundedRead read = common::ReadBoundedFile(file, kLargestCheckedFile);
-    if (!read.bytes) {
-        bytes.clear();
-        return "Cannot read " + file.string() + ": " + read.error + ".";
-    }
-    bytes = std::move(*read.bytes);
-    return {};
+    return common::ReadInputFile(file, kLargestCheckedFile, common::InputContent::Any, bytes);
 }
 
 std::size_t MaximumCopyLength(std::size_t sent) {
@@ -42,11 +16,11 @@ std::size_t MaximumCopyLength(std::size_t sent) {
 
 CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults) {
     CopyCheck check;
-    if (IsBinary(sourceBytes)) {
+    if (common::LooksBinary(sourceBytes)) {
         check.Error = CopyCheckError::SourceNotText;
         return check;
     }
-    if (IsBinary(copyBytes)) {
+    if (common::LooksBinary(copyBytes)) {
         check.Error = CopyCheckError::CopyNotText;
         return check;
     }

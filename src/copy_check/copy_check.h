@@ -30,16 +30,12 @@ struct CopyCheck {
     CopyScore Score; // when Error is None
 };
 
-// Whether the bytes look like a binary file rather than text: a NUL byte, or many control
-// characters other than tab, line ends, form feed and Ctrl+Z.
-bool IsBinary(std::string_view bytes);
-
 // A code source or a copy is text of some kilobytes; a file above this is neither.
 inline constexpr std::uintmax_t kLargestCheckedFile = 16 * 1024 * 1024;
 
-// Reads a code source or a copy whole, never waiting on a FIFO or a device. Returns an error
-// text naming the file (missing, a folder, not a regular file, too large), empty on success.
-std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
+// Reads a code source or a copy whole through the shared reader. Returns an error text
+// naming the file (missing, a folder, not a regular file, too large), empty on success.
+[[nodiscard]] std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
 
 // The largest comparison table a copy is scored with: about four seconds, two unrelated texts
 // of 30,000 characters. Copies of the source need a small part of theirs.

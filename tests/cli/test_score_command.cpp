@@ -102,8 +102,8 @@ private slots:
         QTest::addRow("an unknown format")
             << QStringList{"--format", "pdf", "T.QST", "C.TXT"} << kCopy << 2 << "the format is text or csv";
         QTest::addRow("a missing copy") << QStringList{"T.QST", "NONE.TXT"} << kCopy << 2
-                                        << "Cannot read NONE.TXT: No such file or directory.";
-        QTest::addRow("a folder") << QStringList{"T.QST", "."} << kCopy << 2 << "Cannot read .: it is a folder.";
+                                        << "Could not read NONE.TXT: No such file or directory";
+        QTest::addRow("a folder") << QStringList{"T.QST", "."} << kCopy << 2 << "Could not read .: it is a folder";
         QTest::addRow("a binary copy") << QStringList{"T.QST", "C.TXT"}
                                        << QByteArray("\x7f"
                                                      "ELF\0\0",

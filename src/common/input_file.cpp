@@ -1,0 +1,55 @@
+#include "input_file.h"
+
+#include "common/bounded_read.h"
+
+#include <sys/stat.h>
+
+namespace taviq::common {
+
+namespace {
+// Only the start of a file is looked at: a binary file shows itself there.
+constexpr std::size_t kBinaryProbe = 64 * 1024;
+} // namespace
+
+bool LooksBinary(std::string_view bytes) {
+    const std::string_view probe = bytes.substr(0, kBinaryProbe);
+    std::size_t control = 0;
+    for (const char c : probe) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u == 0) {
+            return true;
+        }
+        if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 26) {
+            ++control;
+        }
+    }
+    return control * 10 > probe.size();
+}
+
+std::string InputRefusalText(const std::filesystem::path& path, std::string_view reason) {
+    return "Could not read " + path.string() + ": " + std::string(reason);
+}
+
+std::string ReadInputFile(const std::filesystem::path& path, std::uint64_t limit, InputContent content,
+                          std::string& bytes) {
+    BoundedRead read = ReadBoundedFile(path, limit);
+    if (!read.bytes) {
+        bytes.clear();
+        return InputRefusalText(path, read.error);
+    }
+    if (content == InputContent::Text && LooksBinary(*read.bytes)) {
+        bytes.clear();
+        return InputRefusalText(path, "it is not a text file");
+    }
+    bytes = std::move(*read.bytes);
+    return {};
+}
+
+bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+} // namespace taviq::common
