@@ -43,7 +43,7 @@ mode_t newFileMode() {
 // beginning of a file the shell opened for appending, and a pipe has no name to rename over.
 int standardStreamOf(const fs::path& path) {
     const std::string name = path.string();
-    if (name == "/dev/stdout") {
+    if (name == "-" || name == "/dev/stdout") {
         return STDOUT_FILENO;
     }
     if (name == "/dev/stderr") {
@@ -117,6 +117,9 @@ FileSave::FileSave(fs::path requested, std::string what, LinkPolicy links, Speci
       m_target(m_requested) {}
 
 std::string FileSave::shownName() const {
+    if (m_links == LinkPolicy::WriteTarget && m_requested == "-") {
+        return "standard output";
+    }
     return m_what.empty() ? m_requested.string() : "the " + m_what + " " + m_requested.string();
 }
 

@@ -6,7 +6,8 @@
 // Where the file is found:
 // - A file the user chose (the QSO file, --output, an editor's file, a template) that is a
 //   symbolic link is written at the link's target, as editors do; a device, a FIFO or the
-//   program's own standard output is written through directly, with no temporary file.
+//   program's own standard output ("-", as command-line tools name it, or /dev/stdout) is
+//   written through directly, with no temporary file.
 // - A file the program names itself in its working folder (a test sheet) is never followed:
 //   a link of that name is replaced as a link, by the rename.
 // A read-only file is never replaced.

@@ -21,6 +21,9 @@ public:
     // the error texts call the file.
     void attach(int fd, std::string shownName);
     bool isOpen() const { return m_fd >= 0; }
+    // The descriptor itself, for a writer that must seek in the file (an audio encoder): it
+    // writes through its own calls, never beside write(), and reports its errors with fail().
+    int descriptor() const { return m_fd; }
 
     // False once a write has failed; the bytes are then dropped.
     bool write(std::string_view bytes);

@@ -1,6 +1,5 @@
 #include "sender/audio_export.h"
 
-#include "common/file_ops.h"
 #include "common/file_save.h"
 #include "sender/band_renderer.h"
 #include "sender/morse_timeline.h"
@@ -11,8 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <sndfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -47,39 +48,81 @@ std::string lowerExtension(const fs::path& path) {
     return extension;
 }
 
-// Closes the descriptor on every path; the temporary file goes unless it was renamed.
-class TemporaryFile {
-public:
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    explicit TemporaryFile(const fs::path& target) : m_fd(m_file.create(target, common::ModeForReplacing(target))) {}
-    ~TemporaryFile() { closeFile(); }
-    int fd() const { return m_fd; }
-    const fs::path& path() const { return m_file.path(); }
-    bool closeFile() {
-        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
-        m_fd = -1;
-        return closed;
-    }
-    void keep() { m_file.release(); }
-
-private:
-    common::TemporaryFile m_file;
-    int m_fd;
+// The file libsndfile encodes into, through our own calls: every write is checked, and the
+// first failure is kept with its reason, where libsndfile would lose it (its MP3 and Ogg
+// writers go on after a full disk, its FLAC writer names a decoder).
+struct SoundSink {
+    int fd = -1;
+    std::string error;
 };
 
-std::string failure(const std::string& what, const fs::path& path, const std::string& reason) {
-    return what + " " + path.string() + ": " + reason;
+sf_count_t sinkLength(void* data) {
+    struct stat status {};
+    return ::fstat(static_cast<SoundSink*>(data)->fd, &status) == 0 ? status.st_size : -1;
 }
+
+sf_count_t sinkSeek(sf_count_t offset, int whence, void* data) {
+    return ::lseek(static_cast<SoundSink*>(data)->fd, offset, whence);
+}
+
+sf_count_t sinkRead(void* buffer, sf_count_t count, void* data) {
+    const ssize_t n = ::read(static_cast<SoundSink*>(data)->fd, buffer, static_cast<std::size_t>(count));
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t sinkWrite(const void* buffer, sf_count_t count, void* data) {
+    auto* sink = static_cast<SoundSink*>(data);
+    if (!sink->error.empty()) {
+        return 0;
+    }
+    if (!common::WriteAll(sink->fd, {static_cast<const char*>(buffer), static_cast<std::size_t>(count)})) {
+        sink->error = std::strerror(errno);
+        return 0;
+    }
+    return count;
+}
+
+sf_count_t sinkTell(void* data) {
+    return ::lseek(static_cast<SoundSink*>(data)->fd, 0, SEEK_CUR);
+}
+
+SF_VIRTUAL_IO g_sinkCalls{sinkLength, sinkSeek, sinkRead, sinkWrite, sinkTell};
+
+// An unnamed file for the encoder where the output cannot seek (a FIFO, a device, a pipe to
+// standard output): the encoded sound is then copied through. -1 with errno set.
+int openSpoolFile() {
+    const fs::path folder = fs::temp_directory_path();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return fd;
+    }
+    std::string name = (folder / "taviq-sound-XXXXXX").string();
+    const int named = ::mkstemp(name.data());
+    if (named >= 0) {
+        ::unlink(name.c_str());
+    }
+    return named;
+}
+
+// Closes the spool file on every way out.
+struct SpoolFile {
+    int fd = -1;
+    ~SpoolFile() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
 
 // Renders the whole text into the open sound file.
 template <class Renderer>
-ExportResult writeSamples(SNDFILE* sound, Renderer& renderer, const fs::path& target, ExportProgress* progress) {
+ExportResult writeSamples(SNDFILE* sound, SoundSink& sink, Renderer& renderer, ExportProgress* progress) {
     std::vector<std::int16_t> piece(kPieceSamples);
     while (!renderer.atEnd()) {
         const std::size_t n = renderer.render(piece.data(), piece.size());
-        if (sf_write_short(sound, piece.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n)) {
-            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(sound))};
+        if (sf_write_short(sound, piece.data(), static_cast<sf_count_t>(n)) != static_cast<sf_count_t>(n) ||
+            !sink.error.empty()) {
+            return {ExportResult::Failed, sf_strerror(sound)};
         }
         if (progress && !progress->progress(renderer.position(), renderer.totalSamples())) {
             return {ExportResult::Cancelled, {}};
@@ -88,10 +131,18 @@ ExportResult writeSamples(SNDFILE* sound, Renderer& renderer, const fs::path& ta
     return {};
 }
 
-// Sets the encoder up for the format, renders the whole text into the open sound file and
-// closes it.
-ExportResult encode(SNDFILE* sound, AudioFormat format, const fs::path& target,
+// Sets the encoder up for the format, renders the whole text into the sink and lets the
+// encoder finish the file. An error names the file as the user knows it.
+ExportResult encode(SoundSink& sink, SF_INFO info, AudioFormat format, const std::string& shown,
                     const std::function<ExportResult(SNDFILE*)>& render) {
+    SNDFILE* sound = sf_open_virtual(&g_sinkCalls, SFM_WRITE, &info, &sink);
+    const auto failed = [&shown, &sink](const std::string& reason) {
+        return ExportResult{ExportResult::Failed,
+                            "Could not write " + shown + ": " + (sink.error.empty() ? reason : sink.error)};
+    };
+    if (!sound) {
+        return failed(sf_strerror(nullptr));
+    }
     if (format == AudioFormat::Mp3) {
         // The encoder's lowest variable rate: it encodes twice as fast as its constant rate,
         // and a pure tone needs few bits.
@@ -101,61 +152,74 @@ ExportResult encode(SNDFILE* sound, AudioFormat format, const fs::path& target,
         sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
     }
     ExportResult result = render(sound);
-    if (sf_close(sound) != 0 && result.status == ExportResult::Written) {
-        result = {ExportResult::Failed, failure("Could not write", target, "the encoder could not finish the file")};
+    if (result.status == ExportResult::Failed) {
+        result = failed(result.error);
+    }
+    if ((sf_close(sound) != 0 || !sink.error.empty()) && result.status == ExportResult::Written) {
+        result = failed("the encoder could not finish the file");
     }
     return result;
 }
 
-// Writes the sound file at the format's rate, with what render writes into it.
+// Copies the finished spool file into the save, from its start.
+void copyInto(common::FileSave& save, int spool) {
+    if (::lseek(spool, 0, SEEK_SET) != 0) {
+        save.output().fail("Could not write " + save.shownName() + ": " + std::strerror(errno));
+        return;
+    }
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+        const ssize_t n = ::read(spool, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            save.output().fail("Could not write " + save.shownName() + ": " + std::strerror(errno));
+            return;
+        }
+        if (n == 0 || !save.write({buffer.data(), static_cast<std::size_t>(n)})) {
+            return;
+        }
+    }
+}
+
+// Writes the sound file at the format's rate, with what render writes into it, through the
+// shared file save.
 ExportResult exportWith(const ToneShape& shape, AudioFormat format, const fs::path& target,
-                        const std::function<ExportResult(SNDFILE*, const ToneShape&)>& render) {
+                        const std::function<ExportResult(SNDFILE*, SoundSink&, const ToneShape&)>& render) {
     ToneShape encoded = shape;
     encoded.SampleRate = EncodingRate(format, shape.SampleRate);
-    const auto renderEncoded = [&render, &encoded](SNDFILE* sound) { return render(sound, encoded); };
     SF_INFO info{};
     info.samplerate = encoded.SampleRate;
     info.channels = 1;
     info.format = sndfileFormat(format);
 
-    // A link the user chose is written at its target, so that it stays a link.
-    fs::path destination = target;
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        destination = fs::weakly_canonical(target, ec);
-        if (ec) {
-            return {ExportResult::Failed, failure("Could not follow the link", target, ec.message())};
-        }
+    common::FileSave save(target, "sound file");
+    if (std::string error = save.open(); !error.empty()) {
+        return {ExportResult::Failed, std::move(error)};
     }
-    // A device or a pipe is written through: a rename would replace the node itself.
-    const fs::file_status status = fs::status(destination, ec);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
-        SNDFILE* sound = sf_open(destination.c_str(), SFM_WRITE, &info);
-        if (!sound) {
-            return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
-        }
-        return encode(sound, format, target, renderEncoded);
+    // A FIFO, a device or a pipe takes the bytes as they come, but an encoder goes back to
+    // finish its header: it writes into an unnamed file first.
+    SpoolFile spool{save.writesThrough() ? openSpoolFile() : -1};
+    SoundSink sink;
+    sink.fd = save.writesThrough() ? spool.fd : save.output().descriptor();
+    if (sink.fd < 0) {
+        const std::string error = "Could not write " + save.shownName() + ": " + std::strerror(errno);
+        save.cancel();
+        return {ExportResult::Failed, error};
     }
-
-    TemporaryFile file(destination);
-    if (file.fd() < 0) {
-        return {ExportResult::Failed, failure("Could not create a temporary file for", target, std::strerror(errno))};
-    }
-    SNDFILE* sound = sf_open_fd(file.fd(), SFM_WRITE, &info, SF_FALSE);
-    if (!sound) {
-        return {ExportResult::Failed, failure("Could not write", target, sf_strerror(nullptr))};
-    }
-    ExportResult result = encode(sound, format, target, renderEncoded);
+    ExportResult result =
+        encode(sink, info, format, save.shownName(), [&](SNDFILE* sound) { return render(sound, sink, encoded); });
     if (result.status != ExportResult::Written) {
+        save.cancel();
         return result;
     }
-    if (::fsync(file.fd()) != 0 || !file.closeFile()) {
-        return {ExportResult::Failed, failure("Could not write", target, std::strerror(errno))};
+    if (save.writesThrough()) {
+        copyInto(save, spool.fd);
     }
-    if (::rename(file.path().c_str(), destination.c_str()) != 0) {
-        return {ExportResult::Failed, failure("Could not replace", target, std::strerror(errno))};
+    if (std::string error = save.commit(); !error.empty()) {
+        return {ExportResult::Failed, std::move(error)};
     }
-    file.keep();
     return result;
 }
 
@@ -201,9 +265,9 @@ int EncodingRate(AudioFormat format, int sampleRate) {
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format, const fs::path& target,
                          ExportProgress* progress, const OnAir* air) {
     if (air && !air->Conditions.isOff()) {
-        return exportWith(shape, format, target, [&](SNDFILE* sound, const ToneShape& encoded) {
+        return exportWith(shape, format, target, [&](SNDFILE* sound, SoundSink& sink, const ToneShape& encoded) {
             BandRenderer renderer(text, air->Overs, encoded, air->Conditions);
-            return writeSamples(sound, renderer, target, progress);
+            return writeSamples(sound, sink, renderer, progress);
         });
     }
     HeldCharacters counted(text.Characters);
@@ -214,10 +278,10 @@ ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioForm
 
 ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape, AudioFormat format,
                          const fs::path& target, ExportProgress* progress) {
-    return exportWith(shape, format, target, [&](SNDFILE* sound, const ToneShape& encoded) {
+    return exportWith(shape, format, target, [&](SNDFILE* sound, SoundSink& sink, const ToneShape& encoded) {
         TimelineStream elements(characters, encoded.SampleRate);
         ToneRenderer renderer(elements, SampleAt(seconds, encoded.SampleRate), encoded);
-        return writeSamples(sound, renderer, target, progress);
+        return writeSamples(sound, sink, renderer, progress);
     });
 }
 

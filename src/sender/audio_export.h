@@ -1,8 +1,9 @@
 #pragma once
 // Writes the Morse audio of a text to a sound file: WAV, FLAC, Ogg Vorbis, Ogg Opus or MP3,
-// chosen by the file's extension, encoded by libsndfile. The file is written beside the
-// target under a temporary name and renamed into place when complete, so a failure or a
-// cancel leaves an earlier file as it was.
+// chosen by the file's extension, encoded by libsndfile. The file is saved by the shared
+// writer: beside the target under a temporary name and renamed into place when complete, so a
+// failure or a cancel leaves an earlier file as it was; a read-only file is refused, a link is
+// written at its target, and a FIFO, a device or standard output is written through.
 
 #include "sender/band_conditions.h"
 #include "sender/over_rule.h"
@@ -46,13 +47,16 @@ struct OnAir {
     std::vector<Over> Overs;
 };
 
-// With no conditions, or conditions all off, the clean sender's sound.
-ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
-                         const std::filesystem::path& target, ExportProgress* progress = nullptr,
-                         const OnAir* air = nullptr);
+// With no conditions, or conditions all off, the clean sender's sound. The error of a failed
+// export names the file and the reason: "Could not write the sound file K.mp3: No space left
+// on device".
+[[nodiscard]] ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
+                                       const std::filesystem::path& target, ExportProgress* progress = nullptr,
+                                       const OnAir* air = nullptr);
 // The clean sound of a text read as it is written, which takes `seconds` to send (SendingSeconds of
 // the same characters): only a piece of it is ever in memory.
-ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape, AudioFormat format,
-                         const std::filesystem::path& target, ExportProgress* progress = nullptr);
+[[nodiscard]] ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape,
+                                       AudioFormat format, const std::filesystem::path& target,
+                                       ExportProgress* progress = nullptr);
 
 } // namespace taviq::sender

@@ -1,16 +1,20 @@
 #include "common/bounded_read.h"
+#include "common/output_file.h"
 #include "sender/audio_export.h"
 #include "sender/file_pieces.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
 #include <QTest>
+#include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -225,6 +229,116 @@ private slots:
         }
         QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Wav, node).status, ExportResult::Written);
         QVERIFY(fs::is_character_file(node));
+    }
+
+    // A disk that fills while the encoder writes: the earlier file stays, with the reason,
+    // whichever encoder it was (the MP3 and Ogg encoders' own writes went unchecked).
+    void fullDisk_failsWithTheReasonAndKeepsTheEarlierFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("spaceLeft");
+        for (const char* name : {"out.wav", "out.flac", "out.ogg", "out.opus", "out.mp3"}) {
+            QTest::addRow("%s, full at once", name) << name << 0;
+            QTest::addRow("%s, full in the middle", name) << name << 3000;
+        }
+    }
+    void fullDisk_failsWithTheReasonAndKeepsTheEarlierFile() {
+        QFETCH(QString, name);
+        QFETCH(int, spaceLeft);
+        TempFolder folder;
+        const fs::path target = folder.path / name.toStdString();
+        taviq::test::writeBytes(target, "earlier");
+        const SendText longer = ParseSendText(QByteArray(400, 'E').toStdString(), {20, 20});
+        taviq::common::FailWritesAfterForTesting(spaceLeft);
+        const ExportResult result = ExportAudio(longer, {}, *FormatForPath(target), target);
+        taviq::common::FailWritesAfterForTesting(std::nullopt);
+        QCOMPARE(result.status, ExportResult::Failed);
+        QVERIFY2(result.error.find("No space left on device") != std::string::npos, result.error.c_str());
+        QVERIFY2(result.error.find(name.toStdString()) != std::string::npos, result.error.c_str());
+        QCOMPARE(taviq::test::readBytes(target), QByteArray("earlier"));
+        QCOMPARE(filesIn(folder.path), QStringList{name});
+    }
+
+    // The same on a real small file system, where the kernel says ENOSPC.
+    void fullTmpfs_failsAndKeepsTheEarlierFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("mp3") << "K.mp3";
+        QTest::addRow("flac") << "K.flac";
+        QTest::addRow("ogg") << "K.ogg";
+    }
+    void fullTmpfs_failsAndKeepsTheEarlierFile() {
+        QFETCH(QString, name);
+        TempFolder folder;
+        const taviq::test::SmallDisk disk(folder.path / "disk", 256 * 1024);
+        if (!disk.mounted()) {
+            QSKIP("mounting a small tmpfs needs root");
+        }
+        const fs::path target = disk.path() / name.toStdString();
+        taviq::test::writeBytes(target, "earlier");
+        disk.fill("filler");
+        const SendText longer = ParseSendText(QByteArray(2000, 'E').toStdString(), {20, 20});
+        const ExportResult result = ExportAudio(longer, {}, *FormatForPath(target), target);
+        QCOMPARE(result.status, ExportResult::Failed);
+        QVERIFY2(result.error.find("No space left on device") != std::string::npos, result.error.c_str());
+        QCOMPARE(taviq::test::readBytes(target), QByteArray("earlier"));
+        QCOMPARE(filesIn(disk.path()), (QStringList{"filler", name}));
+    }
+
+    // One rule with the other outputs: a read-only file is refused, a dangling link
+    // creates its target.
+    void readOnlyFile_isRefused() {
+        TempFolder folder;
+        const fs::path target = folder.path / "kept.wav";
+        taviq::test::writeBytes(target, "earlier");
+        fs::permissions(target, fs::perms(0444));
+        const ExportResult result = ExportAudio(m_text, {}, AudioFormat::Wav, target);
+        QCOMPARE(result.status, ExportResult::Failed);
+        QVERIFY2(result.error.find("read-only") != std::string::npos, result.error.c_str());
+        QCOMPARE(taviq::test::readBytes(target), QByteArray("earlier"));
+    }
+
+    void aDanglingLink_createsItsTarget() {
+        TempFolder folder;
+        fs::create_symlink("made.wav", folder.path / "link.wav");
+        QCOMPARE(ExportAudio(m_text, {}, AudioFormat::Wav, folder.path / "link.wav").status, ExportResult::Written);
+        QVERIFY(fs::is_symlink(folder.path / "link.wav"));
+        QCOMPARE(readBack(folder.path / "made.wav").samples.size(), rendered(m_text, {}).size());
+    }
+
+    // A FIFO cannot seek, yet every format reaches its reader whole, headers finished.
+    void aFifo_receivesTheWholeFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("wav") << "pipe.wav";
+        QTest::addRow("flac") << "pipe.flac";
+        QTest::addRow("mp3") << "pipe.mp3";
+    }
+    void aFifo_receivesTheWholeFile() {
+        QFETCH(QString, name);
+        TempFolder folder;
+        const fs::path fifo = folder.path / name.toStdString();
+        QVERIFY(taviq::test::makeFifo(fifo));
+        QByteArray received;
+        std::thread reader([&] {
+            const int fd = ::open(fifo.c_str(), O_RDONLY);
+            char buffer[4096];
+            ssize_t n = 0;
+            while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+                received.append(buffer, n);
+            }
+            ::close(fd);
+        });
+        const ExportResult result = ExportAudio(m_text, {}, *FormatForPath(fifo), fifo);
+        reader.join();
+        QCOMPARE(result.status, ExportResult::Written);
+        QVERIFY(fs::is_fifo(fifo));
+        const fs::path copy = folder.path / ("copy" + fs::path(name.toStdString()).extension().string());
+        taviq::test::writeBytes(copy, received);
+        const ReadBack back = readBack(copy);
+        QVERIFY(back.opened);
+        if (name == "pipe.wav" || name == "pipe.flac") {
+            QVERIFY(back.samples == rendered(m_text, {}));
+        } else {
+            QVERIFY(!back.samples.empty());
+        }
     }
 };
 
