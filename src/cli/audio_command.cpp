@@ -5,6 +5,7 @@
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
 #include "common/bounded_read.h"
+#include "common/input_file.h"
 #include "sender/audio_export.h"
 #include "sender/file_pieces.h"
 #include "sender/morse_timeline.h"
@@ -79,6 +80,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
     GenerationOptions options;
     std::optional<std::string> input;
     std::optional<std::string> output;
+    std::optional<sender::AudioFormat> format;
     std::optional<sender::Speeds> speeds;
     std::optional<int> tone, rise, rate, volume;
     bool help = false;
@@ -91,13 +93,19 @@ int RunAudio(const std::vector<std::string>& arguments) {
         input = value;
         return std::string();
     });
-    parser.addOption("--output", "OUT", "the sound file to write (.wav, .flac, .ogg, .opus, .mp3)",
+    parser.addOption("--output", "OUT",
+                     "the sound file to write (.wav, .flac, .ogg, .opus, .mp3; - for standard output)",
                      [&output](const std::string& value) {
-                         if (!sender::FormatForPath(value)) {
-                             return std::string("the name must end in .wav, .flac, .ogg, .opus or .mp3");
+                         if (value.empty()) {
+                             return std::string("the sound file needs a name");
                          }
                          output = value;
                          return std::string();
+                     });
+    parser.addOption("--format", "FORMAT", "wav, flac, ogg, opus or mp3, in place of OUT's extension",
+                     [&format](const std::string& value) {
+                         format = sender::FormatForPath("sound." + value);
+                         return format ? std::string() : std::string("the format is wav, flac, ogg, opus or mp3");
                      });
     parser.addOption("--speed", "CHAR,CODE", "speeds for the whole text, in place of its speed lines",
                      [&speeds](const std::string& value) {
@@ -116,12 +124,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
                      rangeOption(rate, sender::kLowestRate, sender::kHighestRate, "the sample rate"));
     parser.addOption("--volume", "PERCENT", "volume (default: Volume, 80)",
                      rangeOption(volume, 0, sender::kHighestVolume, "the volume"));
-    parser.addOption("--settings", "FILE", "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI",
-                     [&options](const std::string& value) {
-                         options.settingsFile = value;
-                         return std::string();
-                     });
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.addCommonOptions(options.settingsFile, help);
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
         printError(error + "\nTry 'taviq audio --help'.");
@@ -136,6 +139,14 @@ int RunAudio(const std::vector<std::string>& arguments) {
                    "\nTry 'taviq audio --help'.");
         return kUsageError;
     }
+    if (!format) {
+        format = sender::FormatForPath(*output);
+    }
+    if (!format) {
+        printError("--output: the name must end in .wav, .flac, .ogg, .opus or .mp3, or --format must say the "
+                   "format\nTry 'taviq audio --help'.");
+        return kUsageError;
+    }
     settings::ProgramSettings settings;
     if (const std::string error = readSettings(options, settings); !error.empty()) {
         printError(error);
@@ -144,9 +155,14 @@ int RunAudio(const std::vector<std::string>& arguments) {
     // The text is read twice, in parts, so that no length of it fills memory: once for its
     // messages and its length, once as it is sent.
     const FileDescriptor file(common::OpenForReading(*input));
-    std::string refusal = file.fd < 0 ? std::strerror(errno) : common::ReadRefusal(file.fd, common::kTextFileLimit);
-    if (!refusal.empty()) {
-        printError("Could not read " + *input + ": " + refusal);
+    if (const std::string refusal =
+            common::InputRefusal(file.fd, *input, common::kTextFileLimit, common::InputContent::Text);
+        !refusal.empty()) {
+        printError(refusal);
+        return kUsageError;
+    }
+    if (common::IsSameFile(*input, *output)) {
+        printError("the sound file " + *output + " is the file to send: name another with --output OUT");
         return kUsageError;
     }
     const sender::Speeds fromSettings{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
@@ -171,7 +187,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
     {
         AudioProgress shown(stderr, *output);
         ReadingProgress progress(shown, bytes);
-        result = sender::ExportAudio(characters, seconds, shape, *sender::FormatForPath(*output), *output, &progress);
+        result = sender::ExportAudio(characters, seconds, shape, *format, *output, &progress);
     }
     if (!bytes.error().empty()) {
         printError("Could not read " + *input + ": " + bytes.error());

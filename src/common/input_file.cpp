@@ -2,7 +2,10 @@
 
 #include "common/bounded_read.h"
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace taviq::common {
 
@@ -42,6 +45,27 @@ std::string ReadInputFile(const std::filesystem::path& path, std::uint64_t limit
         return InputRefusalText(path, "it is not a text file");
     }
     bytes = std::move(*read.bytes);
+    return {};
+}
+
+std::string InputRefusal(int fd, const std::filesystem::path& path, std::uint64_t limit, InputContent content) {
+    if (fd < 0) {
+        return InputRefusalText(path, std::strerror(errno));
+    }
+    if (const std::string refusal = ReadRefusal(fd, limit); !refusal.empty()) {
+        return InputRefusalText(path, refusal);
+    }
+    if (content == InputContent::Text) {
+        std::string probe(kBinaryProbe, '\0');
+        const ssize_t n = ::pread(fd, probe.data(), probe.size(), 0);
+        if (n < 0) {
+            return InputRefusalText(path, std::strerror(errno));
+        }
+        probe.resize(static_cast<std::size_t>(n));
+        if (LooksBinary(probe)) {
+            return InputRefusalText(path, "it is not a text file");
+        }
+    }
     return {};
 }
 

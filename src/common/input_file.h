@@ -20,7 +20,13 @@ enum class InputContent { Text, Any };
 [[nodiscard]] std::string ReadInputFile(const std::filesystem::path& path, std::uint64_t limit, InputContent content,
                                         std::string& bytes);
 
-// The refusal of a file that cannot be read, for a reader of its own kind (in parts, kept open).
+// The same rules for a reader that reads the file in parts: the file open as fd (opened with
+// OpenForReading) is looked at, and the start of a text probed for binary bytes. Returns the
+// refusal naming path, empty when it may be read.
+[[nodiscard]] std::string InputRefusal(int fd, const std::filesystem::path& path, std::uint64_t limit,
+                                       InputContent content);
+
+// The refusal of a file that cannot be read, in the one shape: "Could not read F: REASON".
 std::string InputRefusalText(const std::filesystem::path& path, std::string_view reason);
 
 // Whether the bytes look like a binary file rather than text: a NUL byte, or many control

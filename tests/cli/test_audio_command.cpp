@@ -1,10 +1,12 @@
 #include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QTest>
+#include <filesystem>
 #include <sndfile.h>
 
 using namespace taviq::test;
@@ -103,8 +105,9 @@ private slots:
                                            << "taviq: --tone: the tone goes from 300 to 1500";
         QTest::addRow("settings missing") << QStringList{"in.txt", "--output", "out.wav", "--settings", "none.ini"} << 2
                                           << "taviq: Could not read the settings file none.ini";
-        QTest::addRow("folder missing") << QStringList{"in.txt", "--output", "no/such/out.wav"} << 1
-                                        << "taviq: Could not create a temporary file for no/such/out.wav";
+        QTest::addRow("folder missing")
+            << QStringList{"in.txt", "--output", "no/such/out.wav"} << 1
+            << "taviq: Could not create the sound file no/such/out.wav: No such file or directory";
     }
     void exitStatus() {
         QFETCH(QStringList, arguments);
@@ -129,6 +132,68 @@ private slots:
         QVERIFY(QFileInfo(m_folder.file("dir.wav")).isDir());
         QCOMPARE(readBytes(m_folder.file("old.wav")), QByteArray("earlier"));
         QCOMPARE(m_folder.files(), (QStringList{"in.txt", "old.wav", "TAVIQ.INI"}));
+    }
+
+    // Whatever the input is, the command answers at once: exit 2 with the reason.
+    void inputThatIsNoText_isRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("FIFO") << "fifo"
+                              << "it is not a regular file";
+        QTest::addRow("folder") << "folder"
+                                << "it is a folder";
+        QTest::addRow("/dev/zero") << "zero"
+                                   << "it is not a regular file";
+        QTest::addRow("sparse 20 GB file") << "sparse"
+                                           << "it is larger than 256 MB";
+        QTest::addRow("binary junk") << "binary"
+                                     << "it is not a text file";
+    }
+    void inputThatIsNoText_isRefusedWithTheReason() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString input = "in";
+        const std::filesystem::path path = QFile::encodeName(m_folder.file(input)).toStdString();
+        if (kind == "fifo") {
+            QVERIFY(makeFifo(path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(m_folder.path()).mkdir(input));
+        } else if (kind == "zero") {
+            input = "/dev/zero";
+        } else if (kind == "sparse") {
+            writeBytes(m_folder.file(input), "E");
+            std::filesystem::resize_file(path, std::uintmax_t{20} << 30);
+        } else {
+            writeBytes(m_folder.file(input), QByteArray("\x7f"
+                                                        "ELF\x02\x01\x01\0\0\0",
+                                                        10)
+                                                 .repeated(50));
+        }
+        const ProcessResult result = m_folder.run({input, "--output", "out.wav"});
+        QDir(m_folder.path()).rmdir("in");
+        QFile::remove(m_folder.file("in"));
+        QCOMPARE(QString::fromUtf8(result.err), "taviq: Could not read " + input + ": " + reason + "\n");
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(!QFile::exists(m_folder.file("out.wav")));
+    }
+
+    void standardOutput_isNamedWithADash() {
+        writeBytes(m_folder.file("in.txt"), "CQ");
+        const ProcessResult result = m_folder.run({"in.txt", "--output", "-", "--format", "wav"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.out.startsWith("RIFF"));
+        QVERIFY(!QFile::exists(m_folder.file("-")));
+        writeBytes(m_folder.file("piped.wav"), result.out);
+        QVERIFY(soundFile(m_folder.file("piped.wav")).frames > 0);
+    }
+
+    void theInputAsOutput_isRefused() {
+        writeBytes(m_folder.file("in.wav"), "CQ");
+        QVERIFY(QFile::link("in.wav", m_folder.file("link.wav")));
+        const ProcessResult result = m_folder.run({"in.wav", "--output", "link.wav"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("is the file to send"), result.err.constData());
+        QCOMPARE(readBytes(m_folder.file("in.wav")), QByteArray("CQ"));
     }
 };
 
