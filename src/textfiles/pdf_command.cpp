@@ -1,5 +1,6 @@
 #include "pdf_command.h"
 
+#include "common/input_file.h"
 #include "pdf_writer.h"
 #include "text_file_bytes.h"
 
@@ -45,19 +46,15 @@ int RunPdfCommand(int argc, char** argv) {
     const QByteArray page = argv[2];
     QList<QStringList> texts;
     for (int i = kFirstFile; i < argc; ++i) {
-        const QString name = QFile::decodeName(argv[i]);
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly)) {
-            printError(QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
-            return kUnreadable;
-        }
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            printError(QStringLiteral("cannot read %1: %2").arg(name, file.errorString()));
+        std::string bytes;
+        if (const std::string error =
+                common::ReadInputFile(argv[i], common::kDocumentFileLimit, common::InputContent::Text, bytes);
+            !error.empty()) {
+            printError(QString::fromLocal8Bit(error));
             return kUnreadable;
         }
         // The lines an editor window shows, and prints.
-        texts.append(DecodeTextFile(bytes).text.split(u'\n'));
+        texts.append(DecodeTextFile(QByteArray::fromStdString(bytes)).text.split(u'\n'));
     }
 
     PdfOptions options;

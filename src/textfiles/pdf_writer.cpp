@@ -1,10 +1,11 @@
 #include "pdf_writer.h"
 
+#include "common/file_save.h"
 #include "print_target.h"
 #include "text_printer.h"
 
+#include <QFile>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace taviq::textfiles {
 
@@ -16,7 +17,7 @@ qint64 g_spaceLeft = -1;
 // failure, so that a file the disk could not take is never put in place.
 class CheckedOutput final : public QIODevice {
 public:
-    explicit CheckedOutput(QSaveFile& file) : m_file(file) {}
+    explicit CheckedOutput(common::FileSave& file) : m_file(file) {}
 
     QString failure() const { return m_failure; }
 
@@ -30,8 +31,9 @@ protected:
             m_failure = QStringLiteral("No space left on device");
             return -1;
         }
-        if (m_file.write(data, length) != length) {
-            m_failure = m_file.errorString();
+        if (!m_file.write({data, static_cast<std::size_t>(length)})) {
+            const std::string error = m_file.output().error();
+            m_failure = QString::fromStdString(error.substr(error.rfind(": ") + 2));
             return -1;
         }
         m_written += length;
@@ -39,7 +41,7 @@ protected:
     }
 
 private:
-    QSaveFile& m_file;
+    common::FileSave& m_file;
     QString m_failure;
     qint64 m_written = 0;
 };
@@ -48,12 +50,19 @@ QString writeError(const QString& path, const QString& reason) {
     return QStringLiteral("Could not write the PDF file \"%1\": %2").arg(path, reason);
 }
 
+// The shared writer's message, in the shape PDF messages have: only its reason is kept.
+QString saveError(const QString& path, const common::FileSave& file, const std::string& error) {
+    const std::string named = file.shownName() + ": ";
+    const std::size_t at = error.find(named);
+    return writeError(path, QString::fromStdString(at == std::string::npos ? error : error.substr(at + named.size())));
+}
+
 } // namespace
 
 QString WritePdf(const QString& path, const QList<QStringList>& texts, const PdfOptions& options) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return writeError(path, file.errorString());
+    common::FileSave file(QFile::encodeName(path).toStdString(), "PDF file");
+    if (const std::string error = file.open(); !error.empty()) {
+        return saveError(path, file, error);
     }
     CheckedOutput output(file);
     output.open(QIODevice::WriteOnly);
@@ -78,21 +87,16 @@ QString WritePdf(const QString& path, const QList<QStringList>& texts, const Pdf
         }
         drawn = target.finish() && drawn;
     }
-    // The error is taken before the file is given up, when it still says what went wrong.
     QString failure = output.failure();
-    if (failure.isEmpty() && !file.flush()) {
-        failure = file.errorString();
-    }
     if (failure.isEmpty() && !drawn) {
         failure = QStringLiteral("the pages could not be drawn");
     }
     if (!failure.isEmpty()) {
-        file.cancelWriting();
-        file.commit();
+        file.cancel();
         return writeError(path, failure);
     }
-    if (!file.commit()) {
-        return writeError(path, file.errorString());
+    if (const std::string error = file.commit(); !error.empty()) {
+        return saveError(path, file, error);
     }
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Texts as a PDF file, laid out by TextPrinter exactly as they print, each text from a page
-// of its own. The file is written beside its place under a temporary name and takes the
-// place of an earlier file only once it is complete, so a failure (a full disk, a folder
-// that cannot be written) leaves the earlier file as it was.
+// of its own. The file is saved by the shared writer: beside its place under a temporary name,
+// taking the place of an earlier file only once it is complete, so a failure (a full disk, a
+// folder that cannot be written) leaves the earlier file as it was; a read-only file is
+// refused, a link written at its target, a FIFO, a device or standard output written through.
 
 #include "page_setup.h"
 

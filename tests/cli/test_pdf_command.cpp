@@ -3,12 +3,15 @@
 #include "support/file_bytes.h"
 #include "support/pdf_reading.h"
 #include "support/process_run.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
+#include <thread>
 
 using namespace taviq::test;
 
@@ -82,9 +85,9 @@ private slots:
         QTest::addRow("another paper") << QStringList{"pdf", "TEMPLATA.TST", "--output", "x.pdf", "--page", "a5"} << 2
                                        << "taviq: --page: a4 or letter, not 'a5'\nTry 'taviq pdf --help'.\n";
         QTest::addRow("a file that is not there") << QStringList{"pdf", "TEMPLATA.TST", "GONE.TST", "--output", "x.pdf"}
-                                                  << 2 << "taviq: cannot read GONE.TST: No such file or directory\n";
+                                                  << 2 << "taviq: Could not read GONE.TST: No such file or directory\n";
         QTest::addRow("a folder for a file")
-            << QStringList{"pdf", ".", "--output", "x.pdf"} << 2 << "taviq: cannot read .: Is a directory\n";
+            << QStringList{"pdf", ".", "--output", "x.pdf"} << 2 << "taviq: Could not read .: it is a folder\n";
         QTest::addRow("a folder that is not there")
             << QStringList{"pdf", "TEMPLATA.TST", "--output", "gone/x.pdf"} << 1
             << "taviq: Could not write the PDF file \"gone/x.pdf\": No such file or directory\n";
@@ -109,6 +112,106 @@ private slots:
         QVERIFY(help.out.startsWith("Usage: taviq pdf FILE... --output OUT.pdf [--page a4|letter]\n"));
         QCOMPARE(taviq({"pdf", "--output", "x.pdf"}, alone).exitCode, 2);
         QVERIFY(taviq({"--help"}, alone).out.contains("\n  pdf "));
+    }
+
+    // Whatever the input is, the command answers at once, before loading the renderer.
+    void inputThatIsNoText_isRefusedWithTheReason_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("FIFO") << "fifo"
+                              << "it is not a regular file";
+        QTest::addRow("/dev/zero") << "zero"
+                                   << "it is not a regular file";
+        QTest::addRow("sparse 20 GB file") << "sparse"
+                                           << "it is larger than 16 MB";
+        QTest::addRow("binary junk") << "binary"
+                                     << "it is not a text file";
+    }
+    void inputThatIsNoText_isRefusedWithTheReason() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QString input = "in";
+        const std::filesystem::path path = QFile::encodeName(file(input)).toStdString();
+        if (kind == "fifo") {
+            QVERIFY(makeFifo(path));
+        } else if (kind == "zero") {
+            input = "/dev/zero";
+        } else if (kind == "sparse") {
+            writeBytes(file(input), "E");
+            std::filesystem::resize_file(path, std::uintmax_t{20} << 30);
+        } else {
+            writeBytes(file(input), QByteArray("\x7f"
+                                               "ELF\x02\x01\x01\0\0\0",
+                                               10)
+                                        .repeated(50));
+        }
+        const ProcessResult result = taviq({"pdf", input, "--output", "x.pdf"});
+        QCOMPARE(QString::fromUtf8(result.err), "taviq: Could not read " + input + ": " + reason + "\n");
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(!QFile::exists(file("x.pdf")));
+    }
+
+    void anInputAsOutput_isRefused_data() {
+        QTest::addColumn<QString>("output");
+        QTest::addRow("the same name") << "TEMPLATA.TST";
+        QTest::addRow("a link to it") << "link.pdf";
+    }
+    void anInputAsOutput_isRefused() {
+        QFETCH(QString, output);
+        QVERIFY(QFile::link("TEMPLATA.TST", file("link.pdf")));
+        const QByteArray before = readBytes(file("TEMPLATA.TST"));
+        const ProcessResult result = taviq({"pdf", "TEMPLATA.ANS", "TEMPLATA.TST", "--output", output});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("is one of the text files"), result.err.constData());
+        QCOMPARE(readBytes(file("TEMPLATA.TST")), before);
+    }
+
+    // Outputs that are no regular file are written through, never replaced: a FIFO, a device
+    // node of the test's own, standard output as "-", and a log the shell opened for appending.
+    void outputThatIsNoRegularFile_isWrittenThrough_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("FIFO") << "fifo";
+        QTest::addRow("device node") << "device";
+        QTest::addRow("dash") << "dash";
+        QTest::addRow("/dev/stdout appended to a log") << "append";
+    }
+    void outputThatIsNoRegularFile_isWrittenThrough() {
+        QFETCH(QString, kind);
+        const std::filesystem::path node = QFile::encodeName(file("out.pdf")).toStdString();
+        if (kind == "fifo") {
+            QVERIFY(makeFifo(node));
+            QByteArray received;
+            std::thread reader([&] {
+                QFile fifo(file("out.pdf"));
+                if (fifo.open(QIODevice::ReadOnly)) {
+                    received = fifo.readAll();
+                }
+            });
+            const ProcessResult result = taviq({"pdf", "TEMPLATA.TST", "--output", "out.pdf"});
+            reader.join();
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(received.startsWith("%PDF"));
+            QVERIFY(std::filesystem::is_fifo(node));
+        } else if (kind == "device") {
+            if (!makeNullDevice(node)) {
+                QSKIP("making a device node needs root");
+            }
+            QCOMPARE(taviq({"pdf", "TEMPLATA.TST", "--output", "out.pdf"}).exitCode, 0);
+            QVERIFY(std::filesystem::is_character_file(node));
+        } else if (kind == "dash") {
+            const ProcessResult result = taviq({"pdf", "TEMPLATA.TST", "--output", "-"});
+            QCOMPARE(result.exitCode, 0);
+            QVERIFY(result.out.startsWith("%PDF"));
+            QVERIFY(!QFile::exists(file("-")));
+        } else {
+            writeBytes(file("log.txt"), "earlier line\n");
+            const ProcessResult result = runProcess(
+                "/bin/sh", {"-c", "\"$0\" pdf TEMPLATA.TST --output /dev/stdout >> log.txt", binPath("taviq")},
+                m_dir.path());
+            QCOMPARE(result.exitCode, 0);
+            const QByteArray log = readBytes(file("log.txt"));
+            QVERIFY(log.startsWith("earlier line\n%PDF"));
+        }
     }
 };
 
