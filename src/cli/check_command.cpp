@@ -53,12 +53,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     bool help = false;
 
     OptionParser parser;
-    parser.addOption("--settings", "FILE", "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI",
-                     [&options](const std::string& value) {
-                         options.settingsFile = value;
-                         return std::string();
-                     });
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("FILE", 1, [&file](const std::string& value) {
         if (value.empty()) {
             return std::string("the file to check needs a name");
@@ -75,12 +70,14 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         printUsage(kind, parser);
         return kClean;
     }
+    // The settings are read even when the file is named, so that a settings file that cannot
+    // be read ends every command alike.
+    settings::ProgramSettings settings;
+    if (const std::string error = readSettings(options, settings); !error.empty()) {
+        printError(error);
+        return kCannotCheck;
+    }
     if (!file) {
-        settings::ProgramSettings settings;
-        if (const std::string error = readSettings(options, settings); !error.empty()) {
-            printError(error);
-            return kCannotCheck;
-        }
         file = settings.*kind.checker.setting;
     }
 

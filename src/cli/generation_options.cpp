@@ -35,11 +35,7 @@ std::string parseSpeed(const std::string& text, std::optional<std::pair<int, int
 } // namespace
 
 void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
-    parser.addOption("--settings", "FILE", "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI",
-                     [&options](const std::string& value) {
-                         options.settingsFile = value;
-                         return std::string();
-                     });
+    parser.addCommonOptions(options.settingsFile, options.help);
     parser.addOption("--phrases", "FILE", "phrase file (default: Phrases of the settings)",
                      [&options](const std::string& value) {
                          options.phrases = value;
@@ -144,13 +140,11 @@ void applyGenerationOptions(const GenerationOptions& options, settings::ProgramS
 std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
                                           settings::ProgramSettings& settings) {
-    bool helpWanted = false;
-    parser.addFlag("--help", "show this help", [&helpWanted] { helpWanted = true; });
     if (const std::string error = parser.parse(arguments); !error.empty()) {
         printError(error + "\nTry 'taviq " + help.command + " --help'.");
         return kUsageError;
     }
-    if (helpWanted) {
+    if (options.help) {
         std::printf("%s%s%s", help.usage, parser.helpText().c_str(), help.exitStatus);
         return 0;
     }

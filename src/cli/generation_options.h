@@ -15,9 +15,6 @@
 
 namespace taviq::cli {
 
-// Exit status of a usage error, a settings file or a script that cannot be read.
-inline constexpr int kUsageError = 2;
-
 enum class MissingAction { Replace, Warn, Ignore, Ask };
 
 struct GenerationOptions {
@@ -30,9 +27,10 @@ struct GenerationOptions {
     std::optional<common::CharSet> required;
     std::optional<MissingAction> onMissing;
     std::optional<std::uint32_t> seed;
+    bool help = false;
 };
 
-// Registers --settings, --phrases, --topics, --class, --speed, --no-speed, --require,
+// Registers the common options (--settings, --help), then --phrases, --topics, --class, --speed, --no-speed, --require,
 // --on-missing and --seed, each filling its field of options.
 void addGenerationOptions(OptionParser& parser, GenerationOptions& options);
 

@@ -8,6 +8,19 @@ void OptionParser::addOption(std::string name, std::string valueName, std::strin
     m_options.push_back({std::move(name), std::move(valueName), std::move(help), std::move(handler), {}});
 }
 
+void OptionParser::addCommonOptions(std::optional<std::filesystem::path>& settingsFile, bool& help) {
+    addOption("--settings", "FILE",
+              "settings file instead of $XDG_CONFIG_HOME/taviq/TAVIQ.INI (one that cannot be read: exit 2)",
+              [&settingsFile](const std::string& value) {
+                  if (value.empty()) {
+                      return std::string("the settings file needs a name");
+                  }
+                  settingsFile = value;
+                  return std::string();
+              });
+    addFlag("--help", "show this help", [&help] { help = true; });
+}
+
 void OptionParser::addFlag(std::string name, std::string help, std::function<void()> handler) {
     m_options.push_back({std::move(name), {}, std::move(help), {}, std::move(handler)});
 }

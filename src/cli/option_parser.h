@@ -2,11 +2,16 @@
 // Long options of a subcommand: "--name VALUE", "--name=VALUE", flags, and plain arguments.
 // Each option checks its own value, so a bad value is reported with the option's name.
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace taviq::cli {
+
+// Exit status of a usage error, a settings file or an input file that cannot be read.
+inline constexpr int kUsageError = 2;
 
 class OptionParser {
 public:
@@ -15,6 +20,10 @@ public:
 
     void addOption(std::string name, std::string valueName, std::string help, ValueHandler handler);
     void addFlag(std::string name, std::string help, std::function<void()> handler);
+    // The options every command takes, one definition for all: --settings FILE (the settings
+    // file instead of the default one; one that cannot be read ends the command with
+    // kUsageError) and --help.
+    void addCommonOptions(std::optional<std::filesystem::path>& settingsFile, bool& help);
     // Arguments that are not options; without this, any such argument is an error.
     void setArguments(std::string valueName, std::size_t maxCount, ValueHandler handler);
 

@@ -1,49 +1,34 @@
 #include "pdf_command.h"
 
+#include "cli/generation_options.h"
 #include "cli/gui_launcher.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
+#include "common/input_file.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <optional>
 
 namespace taviq::cli {
 
 namespace {
 
-constexpr int kUsageError = 2;
-
 void printUsage(const OptionParser& parser) {
     std::printf("Usage: taviq pdf FILE... --output OUT.pdf [--page a4|letter]\n"
                 "Writes the text files into one PDF file, one after the other, each starting on a new\n"
                 "page, with the margins, lines and pages they have when Taviq prints them. The PDF\n"
-                "replaces OUT.pdf only once it is complete.\n\nOptions:\n%s"
+                "replaces OUT.pdf only once it is complete; OUT.pdf may be - for standard output.\n"
+                "Each FILE is a text file of at most 16 MB.\n\nOptions:\n%s"
                 "\nExit status: 0 when the PDF was written; 1 when it could not be written; 2 for a\n"
                 "usage error or a file that cannot be read.\n",
                 parser.helpText().c_str());
-}
-
-// The reason a file cannot be read, empty when it can.
-std::string unreadable(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) {
-        return std::strerror(errno);
-    }
-    char byte;
-    file.read(&byte, 1);
-    if (file.bad()) {
-        return std::strerror(errno);
-    }
-    return {};
 }
 
 } // namespace
 
 int RunPdf(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
+    GenerationOptions options;
     std::optional<std::string> output;
     std::string page; // empty: the locale's paper
     bool help = false;
@@ -64,7 +49,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
                          page = value;
                          return std::string();
                      });
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("FILE", SIZE_MAX, [&files](const std::string& value) {
         if (value.empty()) {
             return std::string("a text file needs a name");
@@ -88,9 +73,22 @@ int RunPdf(const std::vector<std::string>& arguments) {
         printUsage(parser);
         return 0;
     }
+    settings::ProgramSettings settings;
+    if (const std::string settingsError = readSettings(options, settings); !settingsError.empty()) {
+        printError(settingsError);
+        return kUsageError;
+    }
+    // Refused here, before the renderer and Qt are loaded, in the renderer's own words.
     for (const std::string& file : files) {
-        if (const std::string reason = unreadable(file); !reason.empty()) {
-            printError("cannot read " + file + ": " + reason);
+        std::string bytes;
+        if (const std::string error =
+                common::ReadInputFile(file, common::kDocumentFileLimit, common::InputContent::Text, bytes);
+            !error.empty()) {
+            printError(error);
+            return kUsageError;
+        }
+        if (common::IsSameFile(file, *output)) {
+            printError("the PDF file " + *output + " is one of the text files: name another with --output OUT.pdf");
             return kUsageError;
         }
     }

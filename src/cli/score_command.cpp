@@ -69,12 +69,7 @@ int RunScore(const std::vector<std::string>& arguments) {
                          student = value;
                          return std::string();
                      });
-    parser.addOption("--settings", "FILE", "settings file for the speeds of a source without a speed line",
-                     [&options](const std::string& value) {
-                         options.settingsFile = value;
-                         return std::string();
-                     });
-    parser.addFlag("--help", "show this help", [&help] { help = true; });
+    parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("SOURCE COPY", 2, [&files](const std::string& value) {
         if (value.empty()) {
             return std::string("a file needs a name");
