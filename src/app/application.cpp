@@ -5,6 +5,7 @@
 #include "main_window.h"
 #include "own_working_folder.h"
 #include "qt_version.h"
+#include "shell/accessibility.h"
 #include "shell/message_box.h"
 #include "shell/taviq_style.h"
 #include "single_instance.h"
@@ -37,6 +38,7 @@ int runApplication(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Taviq"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.taviq.taviq"));
     shell::ApplyTaviqLook(app);
+    shell::InstallAccessibility();
 
     if (!QtVersionSufficient(qVersion())) {
         shell::ShowMessageBox(

@@ -129,6 +129,8 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& text, int id, QActio
     auto* action = new QAction(text, menu);
     action->setData(id);
     action->setObjectName(QStringLiteral("command_%1").arg(id));
+    // Read by a screen reader as the item's description.
+    action->setStatusTip(MenuHint(action));
     connect(action, &QAction::triggered, this, [this, id] { dispatchCommand(id); });
     menu->insertAction(before, action);
     m_actions.insert(id, action);
