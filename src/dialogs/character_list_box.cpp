@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTextOption>
 #include <cstdio>
@@ -32,10 +33,16 @@ const char* prosignLabel(char c) {
     }
 }
 
-// Rows drawn with the list's tab stops, so that the prosign labels stand in a column.
+// Rows drawn with the list's tab stops, so that the prosign labels stand in a column. The
+// selection is the tick: the check state the rows carry for assistive tools is not drawn,
+// and a click never reaches it.
 class TabbedRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override {
+        return false;
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem item = option;
@@ -56,6 +63,12 @@ public:
         painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(textRect, text, layout);
         painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->features &= ~QStyleOptionViewItem::HasCheckIndicator;
     }
 };
 
@@ -79,23 +92,57 @@ std::string CharacterRowText(char c) {
     return text;
 }
 
+std::string CharacterRowName(char c) {
+    std::string name(1, c);
+    if (const char* label = prosignLabel(c)) {
+        name += ' ';
+        name += label;
+    }
+    return name;
+}
+
 CharacterListBox::CharacterListBox(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("control_309"));
     setSelectionMode(QAbstractItemView::MultiSelection);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setItemDelegate(new TabbedRowDelegate(this));
+    connect(this, &QListWidget::itemSelectionChanged, this, &CharacterListBox::tickSelectedRows);
+    connect(this, &QListWidget::itemChanged, this, &CharacterListBox::selectTickedRow);
+}
+
+void CharacterListBox::tickSelectedRows() {
+    const QScopedValueRollback guard(m_syncing, true);
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* row = item(i);
+        const Qt::CheckState tick = row->isSelected() ? Qt::Checked : Qt::Unchecked;
+        if (row->checkState() != tick) {
+            row->setCheckState(tick);
+        }
+    }
+}
+
+void CharacterListBox::selectTickedRow(QListWidgetItem* row) {
+    if (!m_syncing) {
+        row->setSelected(row->checkState() == Qt::Checked);
+    }
 }
 
 void CharacterListBox::put(const common::CharSet& set) {
+    const QScopedValueRollback guard(m_syncing, true);
     clear();
     for (char c = kFirst; c <= kLast; ++c) {
         if (!IsCheckableCharacter(c)) {
             continue;
         }
         auto* row = new QListWidgetItem(QString::fromLatin1(CharacterRowText(c)), this);
+        row->setData(Qt::AccessibleTextRole, QString::fromLatin1(CharacterRowName(c)));
+        row->setData(Qt::AccessibleDescriptionRole, QStringLiteral("code %1").arg(int(static_cast<unsigned char>(c))));
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
         row->setSelected(set.contains(c));
     }
+    tickSelectedRows();
 }
 
 common::CharSet CharacterListBox::get() const {

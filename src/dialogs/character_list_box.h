@@ -3,7 +3,9 @@
 // character from "!" to "_" that Morse code can send as the program knows it, in code order,
 // each row the code right-aligned in three places, three blanks and the character in a
 // field of four; the prosign characters carry their label in a column after a tab. Every
-// click selects or deselects one row.
+// click selects or deselects one row. A screen reader hears each row as its character (and
+// prosign) with its code, ticked when the row is selected: the rows are checkable items
+// whose check state follows the selection, drawn without a check box.
 
 #include "common/char_set.h"
 
@@ -19,6 +21,9 @@ bool IsCheckableCharacter(char c);
 
 // The row of a character: "%3i   %-4c", and for + * = / a tab and (AR), (SK), (BT), (DN).
 std::string CharacterRowText(char c);
+
+// What a screen reader says for the row: "A", "+ (AR)".
+std::string CharacterRowName(char c);
 
 class CharacterListBox final : public QListWidget {
     Q_OBJECT
@@ -39,6 +44,14 @@ protected:
     // keyboard search would also move to the next row and select it.
     void keyPressEvent(QKeyEvent* event) override;
     void keyboardSearch(const QString& search) override;
+
+private:
+    // Ticks the rows that are selected; a tick set from outside (an assistive tool's
+    // toggle) selects or deselects its row.
+    void tickSelectedRows();
+    void selectTickedRow(QListWidgetItem* row);
+
+    bool m_syncing = false;
 };
 
 } // namespace taviq::dialogs

@@ -19,8 +19,10 @@ CheckCharactersDialog::CheckCharactersDialog(QWidget* owner)
 
     auto* frame = new QGroupBox(this);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(new QLabel(QStringLiteral("Check for characters..."), frame), 0, 0, 1, 2);
+    auto* label = new QLabel(QStringLiteral("Check for characters..."), frame);
+    grid->addWidget(label, 0, 0, 1, 2);
     m_list = new CharacterListBox(frame);
+    label->setBuddy(m_list);
     m_list->setMinimumSize(units.x(90), units.y(150));
     grid->addWidget(m_list, 1, 0, 3, 1);
     m_count = MakeStatic(frame, 312, QString());
