@@ -13,6 +13,8 @@
 #include "help/help_contexts.h"
 #include "help/help_key.h"
 #include "marked_copy_view.h"
+#include "score_reading.h"
+#include "shell/accessibility.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
@@ -102,19 +104,28 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     m_copyView = new MarkedCopyView(splitter);
     m_copyView->setObjectName(QStringLiteral("markedCopy"));
     m_copyView->setCells(MarkedCells(m_check));
+    shell::SetAccessibleRole(m_copyView, QAccessible::StaticText);
+    m_copyView->setAccessibleName(QStringLiteral("Marked copy"));
+    m_copyView->setAccessibleDescription(MarkedCopyText(m_copyView->cells()));
+    m_copyView->setFocusPolicy(Qt::StrongFocus);
     auto* scroll = new QScrollArea(splitter);
     scroll->setWidget(m_copyView);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // the marked copy inside takes the focus
     splitter->addWidget(scroll);
 
     auto* lower = new QSplitter(Qt::Horizontal, splitter);
     m_table = new QTableWidget(lower);
     m_table->setObjectName(QStringLiteral("characterTable"));
+    m_table->setAccessibleName(QStringLiteral("Characters"));
     buildTable();
     m_chart = new QChart;
     m_chart->setTitle(QStringLiteral("Accuracy of the last scorings"));
     auto* chartView = new QChartView(m_chart, lower);
     chartView->setObjectName(QStringLiteral("accuracyChart"));
+    shell::SetAccessibleRole(chartView, QAccessible::Chart);
+    chartView->setAccessibleName(m_chart->title());
+    chartView->setFocusPolicy(Qt::StrongFocus);
     chartView->setRenderHint(QPainter::Antialiasing);
     chartView->setMinimumSize(360, 240);
     lower->addWidget(m_table);
@@ -185,6 +196,7 @@ void ScoreWindow::buildTable() {
             }
             m_table->setItem(row, column, item);
         }
+        m_table->item(row, 0)->setData(Qt::AccessibleTextRole, CharacterRowSentence(t));
         ++row;
     }
     m_table->resizeColumnsToContents();
@@ -211,6 +223,9 @@ void ScoreWindow::refreshChart() {
         records.push_back(record());
     }
     FillAccuracyChart(*m_chart, records);
+    if (auto* view = findChild<QChartView*>(QStringLiteral("accuracyChart"))) {
+        view->setAccessibleDescription(ChartedScoringLines(records).join(QStringLiteral(";\n")));
+    }
     m_historyNote->setText(
         m_damagedHistoryLines == 0
             ? QString()
