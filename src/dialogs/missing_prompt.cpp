@@ -2,6 +2,7 @@
 
 #include "dialog_controls.h"
 #include "qso/qso_run_ui.h"
+#include "shell/accessibility.h"
 #include "shell/bitmap_button.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
@@ -19,6 +20,8 @@ namespace taviq::dialogs {
 MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     : help::HelpDialog(owner, QStringLiteral("Missing"), help::HcMissingPrompt) {
     setWindowTitle(QStringLiteral("Error"));
+    shell::SetAccessibleRole(this, QAccessible::AlertMessage);
+    setAccessibleDescription(text);
     const shell::DialogUnits units(font());
 
     QLabel* message = MakeStatic(this, 105, text);

@@ -37,6 +37,8 @@ ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     m_bar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_bar->setFocusPolicy(Qt::NoFocus);
     m_bar->setMinimumWidth(units.x(120));
+    // Read with its value: the number of the set being merged.
+    m_bar->setAccessibleName(QStringLiteral("Test set being merged"));
     m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     auto* bar = new QHBoxLayout(frame);
     bar->addWidget(m_bar, 1);

@@ -25,10 +25,14 @@ SpeedDialog::SpeedDialog(QWidget* owner) : help::HelpDialog(owner, QStringLitera
     auto* grid = new QGridLayout(frame);
     grid->setHorizontalSpacing(units.x(6));
     grid->addWidget(MakeStatic(frame, 1003, QStringLiteral("Place Zembrit speed codes in file")), 0, 0, 1, 3);
-    grid->addWidget(MakeStatic(frame, 1006, QStringLiteral("Code speed:")), 1, 0);
+    QLabel* codeLabel = MakeStatic(frame, 1006, QStringLiteral("Code speed:"));
+    codeLabel->setBuddy(m_code->bar());
+    grid->addWidget(codeLabel, 1, 0);
     grid->addWidget(m_code->bar(), 1, 1);
     grid->addWidget(m_code->number(), 1, 2);
-    grid->addWidget(MakeStatic(frame, 1007, QStringLiteral("Character speed:")), 2, 0);
+    QLabel* characterLabel = MakeStatic(frame, 1007, QStringLiteral("Character speed:"));
+    characterLabel->setBuddy(m_character->bar());
+    grid->addWidget(characterLabel, 2, 0);
     grid->addWidget(m_character->bar(), 2, 1);
     grid->addWidget(m_character->number(), 2, 2);
     grid->addWidget(m_embed, 3, 0, 1, 3);

@@ -2,6 +2,7 @@
 
 #include "help_browser.h"
 #include "help_search.h"
+#include "shell/accessibility.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -86,6 +87,7 @@ bool HelpWindow::openHelpFile() {
 
 void HelpWindow::buildWindow() {
     m_browser = new HelpBrowser(*m_engine, this);
+    m_browser->setAccessibleName(tr("Help topic"));
     connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? kCaption : kCaption + QStringLiteral(" - ") + title);
@@ -93,6 +95,7 @@ void HelpWindow::buildWindow() {
 
     QHelpContentWidget* contents = m_engine->contentWidget();
     contents->setObjectName(QStringLiteral("helpContents"));
+    contents->setAccessibleName(tr("Contents"));
     connect(contents, &QHelpContentWidget::linkActivated, this, &HelpWindow::showTopic);
     // The tree, read by the engine in the background, opens fully (it is small) and marks the
     // topic shown.
@@ -109,8 +112,10 @@ void HelpWindow::buildWindow() {
 
     QHelpIndexWidget* index = m_engine->indexWidget();
     index->setObjectName(QStringLiteral("helpIndex"));
+    index->setAccessibleName(tr("Index"));
     m_indexFilter = new QLineEdit;
     m_indexFilter->setObjectName(QStringLiteral("helpIndexFilter"));
+    m_indexFilter->setAccessibleName(tr("Look up in the index"));
     m_indexFilter->setPlaceholderText(tr("Type a word to look up"));
     connect(m_indexFilter, &QLineEdit::textChanged, index,
             [index](const QString& text) { index->filterIndices(text); });
@@ -122,15 +127,19 @@ void HelpWindow::buildWindow() {
 
     m_searchQuery = new QLineEdit;
     m_searchQuery->setObjectName(QStringLiteral("helpSearchQuery"));
+    m_searchQuery->setAccessibleName(tr("Search for"));
     m_searchQuery->setPlaceholderText(tr("Words to find, then Enter"));
     m_searchResults = new QListWidget;
     m_searchResults->setObjectName(QStringLiteral("helpSearchResults"));
+    m_searchResults->setAccessibleName(tr("Topics found"));
     connect(m_searchQuery, &QLineEdit::returnPressed, this, &HelpWindow::runSearch);
     connect(m_searchResults, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { showTopic(item->data(Qt::UserRole).toUrl()); });
 
     m_navigation = new QTabWidget;
     m_navigation->setObjectName(QStringLiteral("helpNavigation"));
+    shell::SetAccessibleRole(m_navigation, QAccessible::Grouping);
+    m_navigation->setAccessibleName(tr("Help navigation"));
     m_navigation->addTab(contents, tr("&Contents"));
     m_navigation->addTab(column(m_indexFilter, index), tr("&Index"));
     m_navigation->addTab(column(m_searchQuery, m_searchResults), tr("&Search"));

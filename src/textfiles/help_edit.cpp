@@ -15,6 +15,7 @@ constexpr qreal kTabStopUnits = 150.0;
 HelpEdit::HelpEdit(QWidget* parent, help::HelpContext helpContext)
     : QPlainTextEdit(parent), m_helpContext(helpContext) {
     setObjectName(QStringLiteral("control_200"));
+    setAccessibleName(QStringLiteral("Text"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,0 +1,282 @@
+// Every window and dialog the program can open, read through Qt's accessibility interfaces
+// as a screen reader reads them: no control a user can reach is left without a name and a
+// role, and the menu commands carry their hints.
+#include "app/command_wiring.h"
+#include "app/main_menu.h"
+#include "app/main_window.h"
+#include "dialogs/missing_prompt.h"
+#include "dialogs/progress_dialog.h"
+#include "help/help.h"
+#include "scoring/copy_window.h"
+#include "scoring/score_window.h"
+#include "shell/accessibility.h"
+#include "shell/gui_ids.h"
+#include "shell/message_box.h"
+#include "shell/taviq_style.h"
+#include "support/accessible_tree.h"
+#include "support/file_bytes.h"
+#include "support/modal_answers.h"
+#include "textfiles/file_dialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace taviq;
+using namespace taviq::app;
+
+namespace {
+
+// Walks each window of the program as soon as it shows, then closes it as a user would,
+// so that a command that opens one window after another is walked through to its end.
+class WindowWalker {
+public:
+    explicit WindowWalker(QWidget* mainWindow) : m_main(mainWindow) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { walkShown(); });
+        m_timer.start();
+    }
+
+    // What was read, window by window ("Generate QSO's: QPushButton button_7 ...: no name").
+    const QStringList& faults() const { return m_faults; }
+    const QStringList& titles() const { return m_titles; }
+
+    bool allClosed() const {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::none_of(windows.begin(), windows.end(), [this](QWidget* w) { return isWalked(w); });
+    }
+
+private:
+    bool isWalked(QWidget* w) const {
+        return w != m_main && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
+    }
+
+    // A question is answered No where it offers No (an editor's save question), so that the
+    // window asking it closes.
+    static void closeAsAUser(QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->button(QMessageBox::No)) {
+            box->button(QMessageBox::No)->click();
+            return;
+        }
+        test::endAnyway(window);
+    }
+
+    void walkShown() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!isWalked(window) || m_walked.contains(QPointer<QWidget>(window))) {
+                continue;
+            }
+            m_walked.append(window);
+            const QString title = window->windowTitle().isEmpty()
+                                      ? QString::fromLatin1(window->metaObject()->className())
+                                      : window->windowTitle();
+            m_titles << title;
+            for (const QString& fault : test::unreadableControls(window)) {
+                m_faults << title + QStringLiteral(": ") + fault;
+            }
+            if (QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty()) {
+                m_faults << title + QStringLiteral(": the window has no name");
+            }
+            // Closed once this tick is over: a close that asks a question must not hold it up.
+            QTimer::singleShot(0, window, [window] { closeAsAUser(window); });
+            return;
+        }
+    }
+
+    QWidget* m_main;
+    QTimer m_timer;
+    QStringList m_faults;
+    QStringList m_titles;
+    // Guarded: a window made after one is deleted may take its address.
+    QList<QPointer<QWidget>> m_walked;
+};
+
+const QByteArray kSource = "@20,15\r\nHELLO WORLD 73\r\n";
+
+} // namespace
+
+class TestAccessibleWindows : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MainWindow> m_window;
+    QString m_previousFolder;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    // Runs what may open windows, walking each; they are all closed afterwards.
+    QStringList walk(const std::function<void()>& open, QStringList* titles = nullptr) {
+        WindowWalker walker(m_window.get());
+        open();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(walker.allClosed(), 10000); }();
+        if (titles) {
+            *titles = walker.titles();
+        }
+        return walker.faults();
+    }
+
+private slots:
+    void initTestCase() {
+        shell::ApplyTaviqLook(*qApp);
+        shell::InstallAccessibility();
+        QAccessible::setActive(true);
+    }
+
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_previousFolder = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        // The shipped sample files, so that the commands open their windows, not only errors.
+        const QDir dist(qEnvironmentVariable("TAVIQ_DIST"));
+        for (const QString& name : dist.entryList(QDir::Files)) {
+            QFile::copy(dist.filePath(name), path(name));
+        }
+        test::writeBytes(path("T.QST"), kSource);
+        scoring::score_window_testing::setHistoryFile(QFile::encodeName(path("scores.csv")).toStdString());
+        m_window = std::make_unique<MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
+        WireCommands(*m_window);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup() {
+        help::Help::quit();
+        m_window.reset();
+        QDir::setCurrent(m_previousFolder);
+        m_dir.reset();
+        shell::message_box_testing::clear();
+        textfiles::file_dialog_testing::clear();
+    }
+
+    void mainWindow_everyControlIsNamed() { QCOMPARE(test::unreadableControls(m_window.get()), QStringList()); }
+
+    // Each command's dialog, and every dialog or message it leads to when it is closed.
+    void everyCommand_opensOnlyNamedControls_data() {
+        QTest::addColumn<int>("id");
+        for (const MenuEntry& entry : MainMenuEntries()) {
+            if (entry.text != nullptr && entry.id != 0 && entry.id != shell::CmExit) {
+                QTest::addRow("%s", entry.text) << entry.id;
+            }
+        }
+    }
+
+    void everyCommand_opensOnlyNamedControls() {
+        QFETCH(int, id);
+        QStringList titles;
+        const QStringList faults = walk([&] { m_window->dispatchCommand(id); }, &titles);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        qInfo("%s", qPrintable(titles.join(QStringLiteral(", "))));
+    }
+
+    // The windows a command opens only once a file is chosen, and those made by a run.
+    void windowsOpenedOnAFile_haveOnlyNamedControls_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"Listen", "Copy", "Score", "Progress", "Characters missing", "Message"}) {
+            QTest::addRow("%s", window) << QString::fromLatin1(window);
+        }
+    }
+
+    void windowsOpenedOnAFile_haveOnlyNamedControls() {
+        QFETCH(QString, window);
+        const QString source = path("T.QST");
+        QStringList titles;
+        const QStringList faults = walk(
+            [&] {
+                if (window == "Listen") {
+                    textfiles::file_dialog_testing::setNextFileName(source);
+                    m_window->dispatchCommand(shell::CmListenCode);
+                } else if (window == "Copy") {
+                    scoring::OpenCopyWindow(*m_window, source);
+                } else if (window == "Score") {
+                    scoring::ScoreCopy(*m_window, source, "HELO WQRLD 73", QStringLiteral("typed"));
+                } else if (window == "Progress") {
+                    auto& progress = dialogs::ProgressDialog::of(m_window.get());
+                    progress.Start(1, 3);
+                    progress.Step(2);
+                    QTRY_VERIFY(!progress.isVisible()); // the walker closes it
+                    progress.Hide();
+                } else if (window == "Characters missing") {
+                    dialogs::MissingPrompt prompt(m_window.get(), QStringLiteral("Q and Z are missing."));
+                    prompt.exec();
+                } else {
+                    shell::ShowMessageBox(m_window.get(), QStringLiteral("Something to say."), QStringLiteral("Taviq"),
+                                          shell::MbYesNoCancel | shell::MbIconQuestion);
+                }
+            },
+            &titles);
+        QVERIFY2(!titles.isEmpty(), "no window was shown");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A screen reader reads the status line's hint of the highlighted command as its
+    // description, without looking at the status line.
+    void menuCommands_carryTheirHintAsDescription_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("hint");
+        QTest::addRow("Generate QSO") << int(shell::CmGenerateQso) << "Generate..."
+                                      << "Generate one or more QSO's, write them to selected QSO file.";
+        QTest::addRow("Exit") << int(shell::CmExit) << "Exit"
+                              << "Exit from this application, with optional save of program settings.";
+        QTest::addRow("Index shows F1 as its key") << int(shell::CmHelpIndex) << "Index"
+                                                   << "Display the help topic index.";
+    }
+
+    void menuCommands_carryTheirHintAsDescription() {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(QString, hint);
+        QAction* action = m_window->commandAction(id);
+        auto* menu = qobject_cast<QMenu*>(action->parent());
+        menu->popup(m_window->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QAccessibleInterface* item = test::findAccessible(menu, name, QAccessible::MenuItem);
+        QVERIFY(item);
+        QCOMPARE(item->text(QAccessible::Description), hint);
+        menu->setActiveAction(action);
+        QVERIFY(item->state().focused);
+        if (id == shell::CmHelpIndex) {
+            QCOMPARE(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
+        }
+        menu->hide();
+    }
+
+    // The prompt and the message boxes are alerts: a screen reader speaks them as they come.
+    void promptsAndMessages_areReadAsAlerts() {
+        QString promptRole;
+        QString boxText;
+        test::whenShown(QStringLiteral("Missing"), [&](QWidget* prompt) {
+            promptRole = QString::number(QAccessible::queryAccessibleInterface(prompt)->role());
+            test::endAnyway(prompt);
+        });
+        dialogs::MissingPrompt prompt(m_window.get(), QStringLiteral("Q and Z are missing."));
+        prompt.exec();
+        QCOMPARE(promptRole, QString::number(QAccessible::AlertMessage));
+
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+            QWidget* box = QApplication::activeModalWidget();
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+            boxText = QString::number(iface->role()) + QLatin1Char(' ') + iface->text(QAccessible::Value) +
+                      iface->text(QAccessible::Description);
+            test::endAnyway(box);
+        });
+        shell::ShowMessageBox(m_window.get(), QStringLiteral("The file was not found."), QStringLiteral("Taviq"),
+                              shell::MbOk | shell::MbIconStop);
+        QVERIFY2(boxText.startsWith(QString::number(QAccessible::AlertMessage) + QLatin1Char(' ')),
+                 qPrintable(boxText));
+        QVERIFY2(boxText.contains(QStringLiteral("The file was not found.")), qPrintable(boxText));
+    }
+};
+
+QTEST_MAIN(TestAccessibleWindows)
+#include "test_accessible_windows.moc"

@@ -1,0 +1,98 @@
+#pragma once
+// A window as a screen reader sees it through Qt's accessibility interfaces, without a bus:
+// the controls a user can reach that would be read without a name or without saying what
+// they are.
+
+#include <QAccessible>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace taviq::test {
+
+// Roles a user acts on, whether or not they take the keyboard focus.
+inline bool isInteractiveRole(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::List:
+    case QAccessible::ListItem:
+    case QAccessible::Table:
+    case QAccessible::Tree:
+    case QAccessible::TreeItem:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ProgressBar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Calls visit for every interface under root that is not hidden, root included.
+inline void visitShown(QAccessibleInterface* root, const std::function<void(QAccessibleInterface*)>& visit,
+                       int depth = 0) {
+    if (root == nullptr || !root->isValid() || root->state().invisible || depth > 40) {
+        return;
+    }
+    visit(root);
+    for (int i = 0; i < root->childCount(); ++i) {
+        visitShown(root->child(i), visit, depth + 1);
+    }
+}
+
+// One line per fault: "QPushButton control_7 (role 43): no name".
+inline QStringList unreadableControls(QWidget* window) {
+    QStringList faults;
+    visitShown(QAccessible::queryAccessibleInterface(window), [&faults](QAccessibleInterface* iface) {
+        const QAccessible::Role role = iface->role();
+        if (role == QAccessible::Separator || role == QAccessible::Cell) {
+            return;
+        }
+        const bool reachable = iface->state().focusable && role != QAccessible::ScrollBar;
+        // A scroll bar that sets a value takes the focus; those of a scrolled view do not.
+        const bool valueBar = role == QAccessible::ScrollBar && iface->state().focusable;
+        if (!reachable && !valueBar && !isInteractiveRole(role)) {
+            return;
+        }
+        QString what;
+        if (QObject* object = iface->object()) {
+            what = QStringLiteral("%1 %2").arg(QString::fromLatin1(object->metaObject()->className()),
+                                               object->objectName());
+            if (object->objectName().isEmpty() && object->parent() != nullptr) {
+                what += QStringLiteral(" in %1 %2")
+                            .arg(QString::fromLatin1(object->parent()->metaObject()->className()),
+                                 object->parent()->objectName());
+            }
+        }
+        what += QStringLiteral(" (role %1)").arg(int(role));
+        if (iface->text(QAccessible::Name).trimmed().isEmpty()) {
+            faults << what + QStringLiteral(": no name");
+        }
+        if (role == QAccessible::NoRole || role == QAccessible::Client) {
+            faults << what + QStringLiteral(": no role that says what it is");
+        }
+    });
+    return faults;
+}
+
+// The first shown interface under root with the name and role, or nullptr.
+inline QAccessibleInterface* findAccessible(QWidget* root, const QString& name, QAccessible::Role role) {
+    QAccessibleInterface* found = nullptr;
+    visitShown(QAccessible::queryAccessibleInterface(root), [&](QAccessibleInterface* iface) {
+        if (found == nullptr && iface->role() == role && iface->text(QAccessible::Name) == name) {
+            found = iface;
+        }
+    });
+    return found;
+}
+
+} // namespace taviq::test
