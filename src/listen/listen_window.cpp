@@ -173,6 +173,8 @@ void ListenWindow::buildLayout(const QString& title) {
     m_positionSlider->setObjectName(QStringLiteral("position"));
     m_positionSlider->setSingleStep(1000);
     m_positionSlider->setPageStep(10000);
+    // Its value is in milliseconds; the time it stands at is read as its description.
+    m_positionSlider->setAccessibleName(QStringLiteral("Position"));
     m_timeText = new QLabel(this);
     m_timeText->setObjectName(QStringLiteral("time"));
     transport->addWidget(m_playButton);
@@ -204,6 +206,7 @@ void ListenWindow::buildLayout(const QString& title) {
     m_commandRow = new QHBoxLayout;
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("format"));
+    m_format->setAccessibleName(QStringLiteral("Export format"));
     for (std::size_t i = 0; i < std::size(kFormats); ++i) {
         m_format->addItem(QStringLiteral("%1 (*%2)").arg(QLatin1String(kFormatNames[i]), QLatin1String(kFormats[i])),
                           QLatin1String(kFormats[i]));
@@ -390,6 +393,11 @@ void ListenWindow::showPosition() {
     }
     m_timeText->setText(FormatTime(now, sampleRate()) + QStringLiteral(" / ") +
                         FormatTime(totalSamples(), sampleRate()));
+    const QString spoken =
+        QStringLiteral("%1 of %2").arg(FormatTime(now, sampleRate()), FormatTime(totalSamples(), sampleRate()));
+    if (m_positionSlider->accessibleDescription() != spoken) {
+        m_positionSlider->setAccessibleDescription(spoken);
+    }
     markCharacter(now);
 }
 
