@@ -1,6 +1,7 @@
 #include "marked_copy_view.h"
 
 #include "copy_check/marked_copy.h"
+#include "shell/contrast.h"
 
 #include <QFontDatabase>
 #include <QPainter>
@@ -110,6 +111,9 @@ void MarkedCopyView::paintEvent(QPaintEvent*) {
     const int small = QFontMetrics(m_smallFont).height();
     const int main = QFontMetrics(m_font).height();
     const QColor text = palette().color(QPalette::Text);
+    // On a dark or high-contrast palette the marks, not the red, carry the errors.
+    const QColor error = shell::ReadableColour(kErrorColour, palette());
+    const bool fillGaps = !shell::IsHighContrast(palette());
     for (const Placed& p : placed) {
         const MarkedCell& c = m_cells[p.cell];
         const int x = kMargin + p.x * cell;
@@ -118,7 +122,7 @@ void MarkedCopyView::paintEvent(QPaintEvent*) {
         const QRect lower(x, top + small, cell, main);
         if (c.Kind == copy_check::EditKind::Wrong || c.Kind == copy_check::EditKind::Missed) {
             painter.setFont(m_smallFont);
-            painter.setPen(kErrorColour);
+            painter.setPen(error);
             painter.drawText(upper, Qt::AlignCenter, c.Sent);
         }
         painter.setFont(m_font);
@@ -128,16 +132,18 @@ void MarkedCopyView::paintEvent(QPaintEvent*) {
             painter.drawText(lower, Qt::AlignCenter, c.Copied);
             break;
         case copy_check::EditKind::Wrong:
-            painter.setPen(kErrorColour);
+            painter.setPen(error);
             painter.drawText(lower, Qt::AlignCenter, c.Copied);
             break;
         case copy_check::EditKind::Missed:
-            painter.fillRect(lower.adjusted(1, 2, -1, -2), kGapColour);
-            painter.setPen(kErrorColour);
+            if (fillGaps) {
+                painter.fillRect(lower.adjusted(1, 2, -1, -2), kGapColour);
+            }
+            painter.setPen(error);
             painter.drawLine(lower.left() + 1, lower.bottom() - 2, lower.right() - 1, lower.bottom() - 2);
             break;
         case copy_check::EditKind::Extra: {
-            painter.setPen(kErrorColour);
+            painter.setPen(error);
             painter.drawText(lower, Qt::AlignCenter, c.Copied);
             const int middle = lower.center().y() + 1;
             painter.drawLine(lower.left(), middle, lower.right(), middle);

@@ -1,5 +1,6 @@
 #include "taviq_style.h"
 
+#include "contrast.h"
 #include "resources.h"
 
 #include <QApplication>
@@ -84,9 +85,11 @@ void TaviqStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
 }
 
 void ApplyTaviqLook(QApplication& app) {
+    // A high-contrast palette of the desktop's is kept: the grey one would undo it.
+    const QPalette desktop = QApplication::palette();
     auto* style = new TaviqStyle; // owned by the application
     QApplication::setStyle(style);
-    QApplication::setPalette(style->standardPalette());
+    QApplication::setPalette(IsHighContrast(desktop) ? desktop : style->standardPalette());
     app.setWindowIcon(TaviqIcon());
 }
 

@@ -24,7 +24,8 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// Sets the style, its palette and the program's icon on the application.
+// Sets the style, its palette (or the desktop's, when that is a high-contrast one) and the
+// program's icon on the application.
 void ApplyTaviqLook(QApplication& app);
 
 } // namespace taviq::shell
