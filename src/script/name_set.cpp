@@ -72,7 +72,7 @@ void NameSet::reserve(std::size_t names) {
 }
 
 void NameSet::grow() {
-    std::vector<std::uint64_t> slots(m_slots.size() * 2, 0);
+    std::vector<std::uint64_t, TableMemory<std::uint64_t>> slots(m_slots.size() * 2, 0);
     m_slots.swap(slots);
     for (const std::uint64_t entry : slots) {
         if (entry != 0) {

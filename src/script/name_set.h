@@ -4,6 +4,8 @@
 // names costs a few bytes per name beyond the names themselves, instead of a node and a
 // string for each.
 
+#include "script/table_memory.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -37,7 +39,8 @@ private:
     std::vector<std::uint32_t> m_ends; // where each name ends in m_bytes
     // 0: free; else the low half of the name's hash, then its number plus one, so that a
     // search passes other names without reading them.
-    std::vector<std::uint64_t> m_slots = std::vector<std::uint64_t>(64); // never empty
+    std::vector<std::uint64_t, TableMemory<std::uint64_t>> m_slots =
+        std::vector<std::uint64_t, TableMemory<std::uint64_t>>(64); // never empty
 };
 
 // A hash of a short name, for tables that look names up.
