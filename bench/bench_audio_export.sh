@@ -2,7 +2,8 @@
 # Whole-process figures of taviq audio on practice QSOs of the sample scripts at 20/15 wpm:
 # MP3 export beside ebook2cw on the same text at the same speeds, at its default sample
 # rate (11025 Hz) and at Taviq's (44100 Hz); then the peak memory of an export of more than
-# an hour of audio, to WAV and to MP3.
+# an hour of audio, to WAV and to MP3, and of texts of 18 KB, 180 KB and 1.8 MB, the last
+# for its first 20 s (its memory does not grow with the part written).
 # Usage: bench/bench_audio_export.sh [path/to/taviq]   (default: build/bin/taviq)
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,3 +24,12 @@ for out in hour.wav hour.mp3; do
     /usr/bin/time -f "$out: %e s, peak memory %M kB" "$taviq" audio hour.qso --output "$out"
 done
 soxi -d hour.wav
+
+"$taviq" generate-qso --count 26 --seed 7 --speed 20,15 --output 18k.qso >/dev/null
+for i in 1 2 3 4 5 6 7 8 9 10; do cat 18k.qso; done >180k.qso
+for i in 1 2 3 4 5 6 7 8 9 10; do cat 180k.qso; done >1800k.qso
+for text in 18k.qso 180k.qso; do
+    /usr/bin/time -f "$text: %e s, peak memory %M kB" "$taviq" audio "$text" --output text.wav --rate 8000
+done
+/usr/bin/time -f "1800k.qso, 20 s of it: peak memory %M kB" \
+    timeout 20 "$taviq" audio 1800k.qso --output text.wav --rate 8000 || true
