@@ -16,13 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 namespace taviq::textfiles {
 
 namespace {
 
 constexpr int kTestSetTabSpacing = 900;
-constexpr std::size_t kPrintedLineLength = 80;
 
 struct FileKind {
     std::int16_t settings::ProgramSettings::*print;
@@ -43,8 +43,8 @@ QString testSetFile(const QString& folder, const QString& baseName, const char* 
     return QFile::decodeName(QByteArray::fromStdString(common::FindFileAnyCase(QFile::encodeName(name).toStdString())));
 }
 
-// The lines of a set's file as they print: each cut at 80 characters. Nothing when the
-// file is not there or cannot be read.
+// The lines of a set's file, whole: the printer wraps those too long for the page. Nothing
+// when the file is not there or cannot be read.
 std::optional<QStringList> printedLines(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<QStringList> printedLines(const QString& path) {
     }
     QStringList lines;
     while (!text->atEnd()) {
-        const std::string line = text->readLine(kPrintedLineLength);
+        const std::string line = text->readLine(std::numeric_limits<std::size_t>::max());
         lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
     }
     return lines;

@@ -34,7 +34,7 @@ struct TestSetOutput {
 
 // First prints, then deletes, the kinds of file that the print and delete flags choose:
 // set by set, the test sheet, the answer sheet and the code source, in that order. Every
-// printed file is a print job of its own (tabs every 900 units, lines cut at 80 characters),
+// printed file is a print job of its own (tabs every 900 units, long lines wrapped),
 // so that cancelling one does not stop the others. A file that is not there, cannot be read,
 // or is marked read-only is passed over without a message.
 // Into PDF files the same pages go, laid out as printed; a PDF that cannot be written is

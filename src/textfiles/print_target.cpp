@@ -43,6 +43,10 @@ int PageDeviceTarget::printableHeight() const {
     return m_device.height();
 }
 
+int PageDeviceTarget::printableWidth() const {
+    return m_device.width();
+}
+
 int PageDeviceTarget::textWidth(const QString& text) const {
     return QFontMetrics(m_font, &m_device).horizontalAdvance(text);
 }
@@ -112,6 +116,10 @@ int PrinterTarget::fontHeight() const {
 
 int PrinterTarget::printableHeight() const {
     return m_pages->printableHeight();
+}
+
+int PrinterTarget::printableWidth() const {
+    return m_pages->printableWidth();
 }
 
 int PrinterTarget::textWidth(const QString& text) const {

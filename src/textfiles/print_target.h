@@ -25,6 +25,7 @@ public:
     virtual bool startDocument(const QString& documentName) = 0;
     virtual int fontHeight() const = 0;
     virtual int printableHeight() const = 0;
+    virtual int printableWidth() const = 0;
     virtual int textWidth(const QString& text) const = 0;
     // y is the top of the line.
     virtual void drawText(int x, int y, const QString& text) = 0;
@@ -48,6 +49,7 @@ public:
     bool startDocument(const QString& documentName) override;
     int fontHeight() const override;
     int printableHeight() const override;
+    int printableWidth() const override;
     int textWidth(const QString& text) const override;
     void drawText(int x, int y, const QString& text) override;
     bool newPage() override;
@@ -77,6 +79,7 @@ public:
     bool startDocument(const QString& documentName) override;
     int fontHeight() const override;
     int printableHeight() const override;
+    int printableWidth() const override;
     int textWidth(const QString& text) const override;
     void drawText(int x, int y, const QString& text) override;
     bool newPage() override;

@@ -54,9 +54,86 @@ TextPrinter::TextPrinter(PrintTarget& target, int tabSpacing, std::function<bool
 }
 
 void TextPrinter::printLine(const QString& line) {
+    if (!line.contains(u'\f')) {
+        for (const QString& row : rowsOf(line)) {
+            printRow(row);
+        }
+        return;
+    }
+    const QStringList pages = line.split(u'\f');
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        // A form feed on a page that holds nothing yet adds no blank page.
+        if (i > 0 && m_lineCounter > kTopMarginLines) {
+            ejectPage();
+        }
+        if (!pages[i].isEmpty()) {
+            for (const QString& row : rowsOf(pages[i])) {
+                printRow(row);
+            }
+        }
+    }
+}
+
+// Where the text ends when drawn from the left margin, its tabs at their stops.
+int TextPrinter::endOf(const QString& text) const {
+    int x = kLeftMargin;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype tab = text.indexOf(u'\t', start);
+        const QString piece = text.mid(start, tab < 0 ? -1 : tab - start);
+        if (!piece.isEmpty()) {
+            x += m_target.textWidth(piece);
+        }
+        if (tab < 0) {
+            return x;
+        }
+        if (m_tabSpacing > 0) {
+            x = kTabOrigin + ((x - kTabOrigin) / m_tabSpacing + 1) * m_tabSpacing;
+        }
+        start = tab + 1;
+    }
+}
+
+QStringList TextPrinter::rowsOf(const QString& line) const {
+    const int right = m_target.printableWidth() - kLeftMargin;
+    if (right <= kLeftMargin) {
+        return {line};
+    }
+    QStringList rows;
+    QString rest = line;
+    while (endOf(rest) > right) {
+        // The longest beginning that fits, found by halving: at least one character a row.
+        qsizetype fits = 1;
+        for (qsizetype high = rest.size(); fits < high;) {
+            const qsizetype middle = (fits + high + 1) / 2;
+            if (endOf(rest.left(middle)) <= right) {
+                fits = middle;
+            } else {
+                high = middle - 1;
+            }
+        }
+        qsizetype blank = fits < rest.size() ? fits : 0;
+        while (blank > 0 && rest[blank] != u' ' && rest[blank] != u'\t') {
+            --blank;
+        }
+        if (blank > 0) {
+            rows.append(rest.left(blank));
+            rest.remove(0, blank + 1); // the blank the row broke at
+        } else {
+            rows.append(rest.left(fits));
+            rest.remove(0, fits);
+        }
+    }
+    if (!rest.isEmpty() || rows.isEmpty()) {
+        rows.append(rest);
+    }
+    return rows;
+}
+
+void TextPrinter::printRow(const QString& row) {
     ++m_lineCounter;
     if (m_status > 0) {
-        drawLine(m_lineCounter * m_lineHeight, line);
+        drawLine(m_lineCounter * m_lineHeight, row);
     }
     if (m_lineCounter >= m_linesPerPage - kTopMarginLines) {
         ejectPage();

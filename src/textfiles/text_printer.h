@@ -1,7 +1,10 @@
 #pragma once
 // Plain text laid out on pages: lines 4 to (lines per page - 3), one and a half font heights
-// apart, from x = 10, with tabs every PrintTabSpacing units counted from x = 1. TextPrinter
-// is that layout; paper, the print preview and PDF files all come from it.
+// apart, from x = 10, with tabs every PrintTabSpacing units counted from x = 1. A line too
+// long for the page goes on in the rows below it, broken at its last blank before the right
+// margin (as far from the edge as the left one), or where it meets the margin when it has no
+// blank there, so that no character is lost; a form feed starts a new page, as on a text
+// printer. TextPrinter is that layout; paper, the print preview and PDF files all come from it.
 //
 // On paper, one document per BeginPrintJob ... EndPrintJob, one job at a time, on the default
 // printer. While a job runs, PrintAbortDialog lets the user stop it, and no window of the
@@ -10,6 +13,7 @@
 #include "print_target.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -33,6 +37,9 @@ public:
     bool isGoingOn() const { return m_status > 0; }
 
 private:
+    void printRow(const QString& row);
+    QStringList rowsOf(const QString& line) const;
+    int endOf(const QString& text) const;
     void ejectPage();
     void drawLine(int y, const QString& line);
 

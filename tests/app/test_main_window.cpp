@@ -40,6 +40,7 @@ public:
     bool startDocument(const QString&) override { return true; }
     int fontHeight() const override { return 10; }
     int printableHeight() const override { return 600; }
+    int printableWidth() const override { return 600; }
     int textWidth(const QString& text) const override { return 6 * int(text.size()); }
     void drawText(int, int, const QString&) override {}
     bool newPage() override { return true; }

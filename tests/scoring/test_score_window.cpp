@@ -43,6 +43,7 @@ public:
     bool startDocument(const QString&) override { return true; }
     int fontHeight() const override { return 10; }
     int printableHeight() const override { return 100000; }
+    int printableWidth() const override { return 100000; }
     int textWidth(const QString& text) const override { return 10 * static_cast<int>(text.size()); }
     void drawText(int, int, const QString& text) override { m_lines.append(text); }
     bool newPage() override { return true; }

@@ -84,7 +84,8 @@ private slots:
 
     void pages_readBackAsTheyPrint_data();
     void pages_readBackAsTheyPrint();
-    void longLine_runsOffTheEdgeAsOnPaper();
+    void longLine_wrapsAtBlanksAndLosesNoWord();
+    void longWord_isBrokenAtTheMargin();
     void document_hasTitleCreatorEmbeddedFontsAndPaper_data();
     void document_hasTitleCreatorEmbeddedFontsAndPaper();
     void fullDisk_reportsAndKeepsTheEarlierFile();
@@ -129,9 +130,10 @@ void TestPdfWriter::pages_readBackAsTheyPrint_data() {
     QTest::addRow("one line more than a page")
         << QList<QStringList>{numbered("LINE ", page + 1)}
         << Pages{numbered("LINE ", page), {QStringLiteral("LINE %1").arg(page + 1)}};
-    // The printer is sent text, not control codes: a form feed starts no page.
-    QTest::addRow("a form feed") << QList<QStringList>{{"PAGE ONE", "\fSTILL PAGE ONE"}}
-                                 << Pages{{"PAGE ONE", "STILL PAGE ONE"}};
+    // A form feed starts a new page, as a text printer does.
+    QTest::addRow("a form feed") << QList<QStringList>{{"PAGE ONE", "\fPAGE TWO"}} << Pages{{"PAGE ONE"}, {"PAGE TWO"}};
+    QTest::addRow("a form feed inside a line")
+        << QList<QStringList>{{"PAGE ONE\fPAGE TWO"}} << Pages{{"PAGE ONE"}, {"PAGE TWO"}};
     QTest::addRow("a page of empty lines")
         << QList<QStringList>{QStringList(page, QString()) << "AFTER"} << Pages{{}, {"AFTER"}};
     QTest::addRow("each text from a page of its own")
@@ -150,18 +152,37 @@ void TestPdfWriter::pages_readBackAsTheyPrint() {
     QCOMPARE(pdfInfo(pdf, "Pages"), QString::number(pages.size()));
 }
 
-// The page is not wrapped, as the printer does not wrap it: what reaches past the paper's
-// edge is not on the sheet, and the next line follows the long one.
-void TestPdfWriter::longLine_runsOffTheEdgeAsOnPaper() {
+// A line too long for the page goes on in the rows below, broken at blanks: every word of a
+// 40-word line is on the page, in order, and the next line follows it.
+void TestPdfWriter::longLine_wrapsAtBlanksAndLosesNoWord() {
     const QString pdf = path("out.pdf");
-    const QString longLine = "FIRST " + QString(150, u'X');
-    QCOMPARE(WritePdf(pdf, {{longLine, "NEXT"}}, PdfOptions{}), QString());
+    QStringList words;
+    for (int i = 1; i <= 40; ++i) {
+        words << QStringLiteral("WORD%1").arg(i);
+    }
+    QCOMPARE(WritePdf(pdf, {{words.join(u' '), "NEXT"}}, PdfOptions{}), QString());
+    const Pages pages = pdfPagesWithoutBlankLines(pdf);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY2(pages[0].size() > 2, qPrintable(pages[0].join(u'|')));
+    QCOMPARE(pages[0].mid(0, pages[0].size() - 1).join(u' ').simplified(), words.join(u' '));
+    QCOMPARE(pages[0].last(), QStringLiteral("NEXT"));
+    // No row breaks inside a word.
+    for (const QString& row : pages[0]) {
+        for (const QString& word : row.simplified().split(u' ')) {
+            QVERIFY2(words.contains(word) || word == "NEXT", qPrintable(row));
+        }
+    }
+}
+
+// A word longer than a row is broken where it meets the margin: no character is lost.
+void TestPdfWriter::longWord_isBrokenAtTheMargin() {
+    const QString pdf = path("out.pdf");
+    const QString word = QString(150, u'X') + QStringLiteral("END");
+    QCOMPARE(WritePdf(pdf, {{word}}, PdfOptions{}), QString());
     const Pages pages = pdfPagesWithoutBlankLines(pdf);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].size(), 2);
-    QVERIFY2(pages[0][0].startsWith("FIRST " + QString(80, u'X')), qPrintable(pages[0][0]));
-    QVERIFY2(longLine.startsWith(pages[0][0]) && pages[0][0].size() < longLine.size(), qPrintable(pages[0][0]));
-    QCOMPARE(pages[0][1], QStringLiteral("NEXT"));
+    QCOMPARE(pages[0].join(QString()), word);
 }
 
 void TestPdfWriter::document_hasTitleCreatorEmbeddedFontsAndPaper_data() {

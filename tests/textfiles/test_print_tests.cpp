@@ -330,16 +330,17 @@ private slots:
         }
     }
 
-    void print_cutsLinesAt80_andSetsTabsEvery900() {
-        const QByteArray hundred = QByteArray(60, 'A') + QByteArray(40, 'B');
-        write("LONGA.QST", hundred + "\r\nA\tB\r\nbare line end\nlast line without end");
+    // A line longer than the page is wrapped, not cut: the recording page takes 385 letters.
+    void print_wrapsLongLines_andSetsTabsEvery900() {
+        const QByteArray long400 = QByteArray(60, 'A') + QByteArray(340, 'B');
+        write("LONGA.QST", long400 + "\r\nA\tB\r\nbare line end\nlast line without end");
         SetPrintTabSpacing(50); // as another window might have left it
         settings().PrintCodeSources = 1;
         PrintDeleteRun(m_window.get(), {"LONGA"}, settings());
         QCOMPARE(m_jobs.size(), 1);
-        QCOMPARE(m_jobs[0].texts(), (QStringList{QString(60, u'A') + QString(20, u'B'), "A", "B", "bare line end",
-                                                 "last line without end"}));
-        QCOMPARE(m_jobs[0].pieces[2].x, 901);
+        QCOMPARE(m_jobs[0].texts(), (QStringList{QString(60, u'A') + QString(325, u'B'), QString(15, u'B'), "A", "B",
+                                                 "bare line end", "last line without end"}));
+        QCOMPARE(m_jobs[0].pieces[3].x, 901);
         QCOMPARE(PrintTabSpacing(), 900);
     }
 

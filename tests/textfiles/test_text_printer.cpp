@@ -67,6 +67,7 @@ public:
     }
     int fontHeight() const override { return m_fontHeight; }
     int printableHeight() const override { return m_height; }
+    int printableWidth() const override { return m_page.width(); }
     int textWidth(const QString& text) const override { return QFontMetrics(m_font).horizontalAdvance(text); }
     void drawText(int x, int y, const QString& text) override {
         m_record.drawn.append({int(m_record.pages.size()), x, y, text});
@@ -124,6 +125,25 @@ int firstInkedColumn(const QImage& page) {
     return -1;
 }
 
+// A page ten letters wide between its margins: 10 units a letter, 120 wide, margins of 10.
+class GridTarget final : public PrintTarget {
+public:
+    bool startDocument(const QString&) override { return true; }
+    int fontHeight() const override { return 10; }
+    int printableHeight() const override { return 600; }
+    int printableWidth() const override { return 120; }
+    int textWidth(const QString& text) const override { return 10 * int(text.size()); }
+    void drawText(int, int, const QString& text) override { rows << QStringLiteral("%1:%2").arg(page).arg(text); }
+    bool newPage() override {
+        ++page;
+        return true;
+    }
+    bool endDocument() override { return true; }
+
+    QStringList rows; // "page:text"
+    int page = 0;
+};
+
 } // namespace
 
 class TestTextPrinter : public QObject {
@@ -136,6 +156,8 @@ private slots:
     void pageLayout_placesLinesAsThePrinterPagesThem_data();
     void pageLayout_placesLinesAsThePrinterPagesThem();
     void pageImage_showsLinesFromTheTopMarginOn();
+    void longLine_wrapsAtItsLastBlankBeforeTheMargin_data();
+    void longLine_wrapsAtItsLastBlankBeforeTheMargin();
     void tabs_continueAtTheNextTabPosition_data();
     void tabs_continueAtTheNextTabPosition();
     void cancelDuringFirstPage_printsNothing_data();
@@ -457,6 +479,39 @@ void TestTextPrinter::realPrint_refusedByTheQueue_saysSoNamingThePrinter() {
     QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
     QVERIFY(!taviq::shell::PrintingActive());
     QVERIFY(!text_printer_testing::abortDialog());
+}
+
+void TestTextPrinter::longLine_wrapsAtItsLastBlankBeforeTheMargin_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("tabSpacing");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addRow("fits whole") << QStringList{"ABCDEFGHIJ"} << 900 << QStringList{"0:ABCDEFGHIJ"};
+    QTest::addRow("at the last blank before the margin")
+        << QStringList{"CQ CQ DE W1AW K"} << 900 << QStringList{"0:CQ CQ DE", "0:W1AW K"};
+    QTest::addRow("a blank just past the margin")
+        << QStringList{"ABCDEFGHIJ KLM"} << 900 << QStringList{"0:ABCDEFGHIJ", "0:KLM"};
+    QTest::addRow("no blank: broken at the margin")
+        << QStringList{"ABCDEFGHIJKLMNO"} << 900 << QStringList{"0:ABCDEFGHIJ", "0:KLMNO"};
+    QTest::addRow("three rows") << QStringList{"AAAA BBBB CCCC DDDD EEEE"} << 900
+                                << QStringList{"0:AAAA BBBB", "0:CCCC DDDD", "0:EEEE"};
+    QTest::addRow("a tab reaches its stop first")
+        << QStringList{"AB\tCDEFGHIJ"} << 50 << QStringList{"0:AB", "0:CDEFGHIJ"};
+    QTest::addRow("a form feed starts a page") << QStringList{"PAGE ONE", "\fPAGE TWO", "MORE\fPAGE THREE"} << 900
+                                               << QStringList{"0:PAGE ONE", "1:PAGE TWO", "1:MORE", "2:PAGE THREE"};
+    QTest::addRow("a form feed on an empty page adds none")
+        << QStringList{"\fTOP", "\f\fNEXT"} << 900 << QStringList{"0:TOP", "1:NEXT"};
+}
+
+void TestTextPrinter::longLine_wrapsAtItsLastBlankBeforeTheMargin() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, tabSpacing);
+    QFETCH(QStringList, rows);
+    GridTarget target;
+    TextPrinter printer(target, tabSpacing);
+    for (const QString& line : lines) {
+        printer.printLine(line);
+    }
+    QCOMPARE(target.rows, rows);
 }
 
 QTEST_MAIN(TestTextPrinter)
