@@ -1,7 +1,7 @@
 #pragma once
 // A print device that writes down every job instead of printing: a font 10 units high,
-// pages 600 high and 2330 wide (an A4 sheet at 300 dots an inch), letters 6 wide. Tests install it with text_printer_testing, so that no
-// test ever reaches a real printer.
+// pages 600 high and 2330 wide (an A4 sheet at 300 dots an inch), letters 6 wide. Tests
+// install it with text_printer_testing, so that no test ever reaches a real printer.
 
 #include "textfiles/print_target.h"
 
