@@ -6,8 +6,11 @@
 #include "installer/xdg_menu_service.h"
 
 #include <QApplication>
+#include <QIODevice>
 #include <QIcon>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -20,6 +23,25 @@ QString ConfigHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
+// Writes out and closes standard output: a full disk or a closed pipe fails the command
+// (exit 1 where it would have succeeded), with the reason, as GNU tools do.
+int FinishStandardOutput(QTextStream& out, int status) {
+    out.flush();
+    QString reason;
+    if (out.status() != QTextStream::Ok) {
+        reason = out.device() ? out.device()->errorString() : QStringLiteral("a write failed");
+    }
+    errno = 0;
+    if (reason.isEmpty() && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::fclose(stdout) != 0)) {
+        reason = QString::fromLocal8Bit(errno != 0 ? std::strerror(errno) : "a write failed");
+    }
+    if (reason.isEmpty()) {
+        return status;
+    }
+    QTextStream(stderr) << "tinstall: could not write standard output: " << reason << "\n";
+    return status == 0 ? 1 : status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,11 +51,11 @@ int main(int argc, char** argv) {
         QTextStream out(stdout);
         if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
             out << taviq::installer::UsageText();
-            return 0;
+            return FinishStandardOutput(out, 0);
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
             out << taviq::installer::VersionText();
-            return 0;
+            return FinishStandardOutput(out, 0);
         }
         if (argc != 3 || std::strcmp(argv[1], "--remove") != 0) {
             QTextStream err(stderr);
@@ -51,7 +73,8 @@ int main(int argc, char** argv) {
         }
         QTextStream in(stdin);
         taviq::installer::XdgMenuService menus(DataHome(), ConfigHome());
-        return taviq::installer::RunRemoveCommand(QString::fromLocal8Bit(argv[2]), menus, in, out);
+        return FinishStandardOutput(
+            out, taviq::installer::RunRemoveCommand(QString::fromLocal8Bit(argv[2]), menus, in, out));
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tinstall"));

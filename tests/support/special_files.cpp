@@ -19,6 +19,10 @@ bool makeNullDevice(const fs::path& path) {
     return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
 }
 
+bool makeFullDevice(const fs::path& path) {
+    return ::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+}
+
 SmallDisk::SmallDisk(const fs::path& folder, std::size_t bytes) : m_path(folder) {
     std::error_code ec;
     fs::create_directories(m_path, ec);

@@ -17,6 +17,9 @@ bool makeFifo(const std::filesystem::path& path);
 // test may not make device nodes (not root, or a container without the capability).
 bool makeNullDevice(const std::filesystem::path& path);
 
+// A character device like /dev/full (1, 7) at the path: every write to it fails with ENOSPC.
+bool makeFullDevice(const std::filesystem::path& path);
+
 // A tmpfs of `bytes` mounted on a fresh folder, unmounted and removed again at the end;
 // mounted() is false where the test may not mount (not root, no capability).
 class SmallDisk {
