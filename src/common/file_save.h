@@ -62,6 +62,10 @@ public:
     bool adopt(int fd, const std::filesystem::path& complete);
 
     bool writesThrough() const { return m_writeThrough; }
+    // The finished temporary file, for a caller that renames it into place itself together
+    // with other files (ReplaceTogether); replaced() then tells the save it is done.
+    const std::filesystem::path& temporaryPath() const { return m_temporary.path(); }
+    void replaced() { m_temporary.release(); }
     // The file that will be replaced: the requested one, or its link's target.
     const std::filesystem::path& target() const { return m_target; }
     // The requested file as messages name it: "the QSO file /home/x/TAVIQ.QSO".

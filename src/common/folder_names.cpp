@@ -1,5 +1,6 @@
 #include "common/folder_names.h"
 
+#include "common/replace_together.h"
 #include "common/temporary_files.h"
 
 #include <algorithm>
@@ -114,9 +115,19 @@ fs::path FolderNames::file(std::string_view name) const {
 }
 
 void FolderNames::removeStaleTemporaryFiles() {
+    // A killed run's new files that an intent record names are a set half in place: they
+    // are renamed into place first, and what a live run's record names is left to it.
+    std::vector<std::string> named;
+    for (std::uint32_t index = 0; index < m_ends.size(); ++index) {
+        if (IsIntentRecordName(nameAt(index))) {
+            CompleteInterruptedReplacements(m_folder);
+            named = FilesNamedByIntentRecords(m_folder);
+            break;
+        }
+    }
     for (const std::uint32_t index : m_temporaries) {
         const std::string_view name = nameAt(index);
-        if (!IsStaleTemporaryFileName(name)) {
+        if (!IsStaleTemporaryFileName(name) || std::find(named.begin(), named.end(), name) != named.end()) {
             continue;
         }
         const fs::path path = m_folder / name;

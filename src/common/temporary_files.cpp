@@ -1,7 +1,9 @@
 #include "temporary_files.h"
 
 #include "common/folder_names.h"
+#include "common/replace_together.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -187,22 +189,35 @@ void RemoveStaleTemporaryFiles(const fs::path& folder, std::string_view targetNa
     if (!dir) {
         return;
     }
+    std::vector<std::string> stale;
+    bool records = false;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name(entry->d_name);
-        if (name.front() != '.' || (!wanted.empty() && !name.starts_with(wanted))) {
+        if (name.front() != '.') {
             continue;
         }
-        const pid_t owner = ownerOf(name);
-        if (owner <= 0 || !processIsGone(owner)) {
+        records = records || IsIntentRecordName(name);
+        if ((!wanted.empty() && !name.starts_with(wanted)) || !IsStaleTemporaryFileName(name)) {
             continue;
         }
+        stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    // A killed run's new files that an intent record names are a set half in place: they
+    // are renamed into place first, and what a live run's record names is left to it.
+    std::vector<std::string> named;
+    if (records) {
+        CompleteInterruptedReplacements(listed);
+        named = FilesNamedByIntentRecords(listed);
+    }
+    for (const std::string& name : stale) {
         const fs::path path = listed / name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (std::find(named.begin(), named.end(), name) == named.end() && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode)) {
             ::unlink(path.c_str());
         }
     }
-    ::closedir(dir);
 }
 
 TemporaryFile::~TemporaryFile() {
@@ -213,8 +228,9 @@ int TemporaryFile::create(const fs::path& target, mode_t mode) {
     remove();
     const fs::path folder = target.parent_path();
     const std::string targetName = target.filename().string();
+    // Every file's, not only target's: the folder is read whole either way.
     if (!IsSweptFolder(folder)) {
-        RemoveStaleTemporaryFiles(folder, targetName);
+        RemoveStaleTemporaryFiles(folder);
     }
     std::string pattern =
         ((folder.empty() ? fs::path(".") : folder) / prefixFor(folder, targetName, ::getpid())).string();

@@ -3,7 +3,9 @@
 // old one. Each has a name that says what it is for (".TAVIQ.QSO.taviq-new-4711-Ab3dE9"
 // beside TAVIQ.QSO: the new TAVIQ.QSO, being written by process 4711), is removed when the
 // program is stopped by Ctrl+C, SIGTERM or SIGHUP, and, when a kill -9 left it behind, by the
-// next save in the same folder, which knows it from the process number that no longer runs.
+// next save in the same folder, of whatever file, which knows it from the process number that
+// no longer runs. One that an intent record names is a
+// new file half in place: it is renamed into place instead (see replace_together.h).
 
 #include <filesystem>
 #include <string>

@@ -2,11 +2,14 @@
 
 #include "common/file_ops.h"
 #include "common/file_save.h"
+#include "common/replace_together.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +29,19 @@ void removeQuestionAndBlankedText(const WorkFilePaths& work) {
 
 std::string codeSourceError(const fs::path& codeSource, const std::string& reason) {
     return "Could not replace the code source " + codeSource.string() + ": " + reason;
+}
+
+// The code text on the disk before it is renamed: a power cut must not leave a new, empty
+// code source beside synced sheets.
+std::string syncCodeText(const fs::path& codeText, const fs::path& codeSource) {
+    const int fd = ::open(codeText.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return codeSourceError(codeSource, std::strerror(errno));
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    return synced ? std::string() : codeSourceError(codeSource, std::strerror(error));
 }
 
 // The code text renamed over the code source, which must not be read-only.
@@ -60,19 +76,27 @@ std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view t
     if (error.empty()) {
         error = answerSheet.finish();
     }
+    const fs::path codeSource = directory.testSetFile(testBaseName, letter, ".QST");
     if (error.empty()) {
-        error = renameCodeText(work.CodeText, directory.testSetFile(testBaseName, letter, ".QST"));
+        error = common::ReplaceRefusal(codeSource);
+        error = error.empty() ? syncCodeText(work.CodeText, codeSource) : codeSourceError(codeSource, error);
     }
     if (!error.empty()) {
         testSheet.cancel();
         answerSheet.cancel();
         return error + ". Set " + letter + " was kept as it was.";
     }
-    // The code source is new: its sheets follow at once, with nothing left to write.
-    error = testSheet.commit(false);
-    if (const std::string answerError = answerSheet.commit(false); error.empty()) {
-        error = answerError;
+    // The three files are complete and synced: they go into place as one.
+    const common::TogetherResult placed =
+        common::ReplaceTogether(directory.path(), std::string(testBaseName) + letter,
+                                {{work.CodeText, codeSource},
+                                 {testSheet.temporaryPath(), testSheet.target()},
+                                 {answerSheet.temporaryPath(), answerSheet.target()}});
+    if (placed.error.empty() || placed.pending) {
+        testSheet.replaced();
+        answerSheet.replaced();
     }
+    error = placed.error;
     removeQuestionAndBlankedText(work);
     return error;
 }

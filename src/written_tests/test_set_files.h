@@ -1,11 +1,10 @@
 #pragma once
 // Putting the files of one test set in place whole. The two sheets are written to temporary
-// files beside them, synced to the disk and checked; only then are the code text renamed
-// over the code source and the sheets over theirs, one right after the other. A set that
-// cannot be written keeps its old code source and sheets, all three; a kill leaves it old or
-// new (but in the instant between its renames), with at most the temporary files of the run,
-// which the next run removes. The names are the program's own: a file of that name that is a
-// link is replaced as a link, never written through.
+// files beside them and the code text is written, all synced to the disk and checked; only
+// then do the three go into place as one, through an intent record (replace_together.h). A
+// set that cannot be written keeps its old code source and sheets, all three; a kill leaves
+// it old, or new once the next start has finished its renames. The names are the program's
+// own: a file of that name that is a link is replaced as a link, never written through.
 
 #include "written_tests/template_merge.h"
 #include "written_tests/test_work_files.h"

@@ -178,9 +178,9 @@ private slots:
         QCOMPARE(hiddenFiles(folder.path), std::vector<std::string>());
     }
 
-    // A kill -9 leaves the temporary file of a process that no longer runs: the next save of
-    // the same file removes it, while one of a running process stays.
-    void save_removesStaleTemporaryFilesOfTheSameFile() {
+    // A kill -9 leaves the temporary file of a process that no longer runs: the next save in
+    // the folder removes it, whichever file it was for, while one of a running process stays.
+    void save_removesStaleTemporaryFilesOfEveryFile() {
         TempFolder folder;
         const fs::path target = folder.path / "TAVIQ.QSO";
         const std::string dead = ".TAVIQ.QSO.taviq-new-" + std::to_string(finishedProcessId()) + "-AbC123";
@@ -190,12 +190,11 @@ private slots:
             writeBytes(folder.path / name, "left over");
         }
         QCOMPARE(SaveFileBytes(target, "new", "QSO file"), std::string());
-        QCOMPARE(hiddenFiles(folder.path).size(), std::size_t(2));
-        QVERIFY(!fs::exists(folder.path / dead));
-        QVERIFY(fs::exists(folder.path / running));
-        RemoveStaleTemporaryFiles(folder.path);
-        QVERIFY(!fs::exists(folder.path / other));
-        QVERIFY(fs::exists(folder.path / running));
+        QCOMPARE(hiddenFiles(folder.path), std::vector<std::string>{running});
+        // Left by a kill after that save: the save after it removes it too.
+        writeBytes(folder.path / other, "left over");
+        QCOMPARE(SaveFileBytes(target, "newer", "QSO file"), std::string());
+        QCOMPARE(hiddenFiles(folder.path), std::vector<std::string>{running});
     }
 
     // Ctrl+C, SIGTERM and SIGHUP during a save remove its temporary file; the program still
