@@ -2,6 +2,7 @@
 
 #include "command_wiring.h"
 #include "common/program_folders.h"
+#include "common/replace_together.h"
 #include "main_window.h"
 #include "own_working_folder.h"
 #include "qt_version.h"
@@ -64,6 +65,9 @@ int runApplication(int argc, char** argv) {
             QDir::setCurrent(folder);
         }
     }
+
+    // Test sets that a killed run left half in place are completed before anything reads them.
+    common::CompleteInterruptedReplacements(".");
 
     MainWindow window(SettingsFileFromArguments(QApplication::arguments()));
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringToFront);

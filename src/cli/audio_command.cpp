@@ -6,6 +6,7 @@
 #include "cli/terminal_ui.h"
 #include "common/bounded_read.h"
 #include "common/input_file.h"
+#include "common/replace_together.h"
 #include "sender/audio_export.h"
 #include "sender/file_pieces.h"
 #include "sender/morse_timeline.h"
@@ -152,6 +153,8 @@ int RunAudio(const std::vector<std::string>& arguments) {
         printError(error);
         return kUsageError;
     }
+    // A text a killed run left half in place is completed before it is read.
+    common::CompleteInterruptedReplacements(std::filesystem::path(*input).parent_path());
     // The text is read twice, in parts, so that no length of it fills memory: once for its
     // messages and its length, once as it is sent.
     const FileDescriptor file(common::OpenForReading(*input));

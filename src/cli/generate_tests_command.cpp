@@ -4,12 +4,15 @@
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
 #include "common/random.h"
+#include "common/replace_together.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
 #include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace taviq::cli {
@@ -124,6 +127,17 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
             return kUsageError;
         }
     }
+
+    // One run at a time makes the folder's test sets: a second one waits for the first.
+    common::FolderLock lock;
+    if (!lock.tryLock(directory)) {
+        printError("waiting for another run to finish the test sets in " + directory.string());
+        if (!lock.lock(directory)) {
+            printError("Could not lock the test sets in " + directory.string() + ": " + std::strerror(errno));
+            return kGenerationFailed;
+        }
+    }
+    common::CompleteInterruptedReplacements(directory, &lock);
 
     TerminalUi ui(stdin, stderr);
     common::Random random(options.seed);

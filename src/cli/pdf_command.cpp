@@ -5,6 +5,7 @@
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
 #include "common/input_file.h"
+#include "common/replace_together.h"
 
 #include <cstdio>
 #include <optional>
@@ -80,6 +81,8 @@ int RunPdf(const std::vector<std::string>& arguments) {
     }
     // Refused here, before the renderer and Qt are loaded, in the renderer's own words.
     for (const std::string& file : files) {
+        // Sheets a killed run left half in place are completed before they are printed.
+        common::CompleteInterruptedReplacements(std::filesystem::path(file).parent_path());
         std::string bytes;
         if (const std::string error =
                 common::ReadInputFile(file, common::kDocumentFileLimit, common::InputContent::Text, bytes);

@@ -3,6 +3,7 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
+#include "common/replace_together.h"
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
 #include "copy_check/score_record.h"
@@ -96,6 +97,8 @@ int RunScore(const std::vector<std::string>& arguments) {
         printError(error);
         return kUsageError;
     }
+    // A code source a killed run left half in place is completed before it is read.
+    common::CompleteInterruptedReplacements(std::filesystem::path(files[0]).parent_path());
     std::string source;
     std::string copy;
     for (const auto& [name, bytes] : {std::pair{&files[0], &source}, std::pair{&files[1], &copy}}) {

@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 #include "common/random.h"
+#include "common/replace_together.h"
 #include "generation_dialog.h"
 #include "progress_dialog.h"
 #include "qso/qso_run.h"
@@ -66,6 +67,14 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     if (!directory) {
         return;
     }
+    // One run at a time makes the folder's test sets, whichever program runs it.
+    common::FolderLock lock;
+    if (!lock.tryLock(*directory)) {
+        RunMessages(&window).showError("Another run is making the test sets in " + directory->string() +
+                                       ". Try again when it has finished.");
+        return;
+    }
+    common::CompleteInterruptedReplacements(*directory, &lock);
     settings::SettingsStore& store = window.settingsStore();
     settings::ProgramSettings& settings = store.settings();
     // The merge of the sheets goes on with the generator of the first phase.

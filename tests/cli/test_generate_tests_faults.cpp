@@ -9,7 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
@@ -38,8 +40,8 @@ QString setFile(int k, const char* kind) {
     return QStringLiteral("TEMPLAT") + QChar('A' + k) + kind;
 }
 
-// The arguments of a run of 26 sets into the folder it runs in.
-QStringList runArguments(const QString& seed) {
+// The arguments of a run of 26 sets (or count) into the folder it runs in.
+QStringList runArguments(const QString& seed, int count = kSets) {
     return {"generate-tests",
             "--phrases",
             fixturePath("written_tests/RUN.PHR"),
@@ -50,15 +52,15 @@ QStringList runArguments(const QString& seed) {
             "--template",
             "TEMPLATE.TPL",
             "--count",
-            QString::number(kSets),
+            QString::number(count),
             "--qso-on-answers",
             "--seed",
             seed};
 }
 
-Files readSets(const QString& folder) {
+Files readSets(const QString& folder, int count = kSets) {
     Files files;
-    for (int k = 0; k < kSets; ++k) {
+    for (int k = 0; k < count; ++k) {
         for (const char* kind : kKinds) {
             files[setFile(k, kind).toStdString()] = readBytes(folder + "/" + setFile(k, kind));
         }
@@ -294,6 +296,75 @@ private slots:
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
         QVERIFY(QDir(work).entryList({"TEMPLATA.*", "A.TM?"}, QDir::Files).isEmpty());
+    }
+
+    // A kill between a set's renames, made exact by strace: the next command of any kind that
+    // reads the folder's sets completes the set, so all three files are new.
+    void killBetweenRenames_theNextCommandCompletesTheSet_data() {
+        QTest::addColumn<int>("rename");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QStringList>("next");
+        const QStringList score{"score", "TEMPLATA.QST", "TEMPLATA.QST"};
+        const QStringList pdf{"pdf", "TEMPLATA.TST", "--output", "sheet.pdf"};
+        QTest::addRow("killed after the code source, then score") << 3 << "KILL" << score;
+        QTest::addRow("killed after the test sheet, then pdf") << 4 << "KILL" << pdf;
+        QTest::addRow("killed after the record, then generate-tests") << 2 << "KILL" << runArguments("2", 1);
+        QTest::addRow("Ctrl+C after the code source") << 3 << "INT" << score;
+        QTest::addRow("SIGTERM after the test sheet") << 4 << "TERM" << score;
+    }
+    void killBetweenRenames_theNextCommandCompletesTheSet() {
+        QFETCH(int, rename);
+        QFETCH(QString, signal);
+        QFETCH(QStringList, next);
+        if (QStandardPaths::findExecutable("strace").isEmpty()) {
+            QSKIP("strace is needed to stop the run at one rename");
+        }
+        const QString reference = freshFolder("reference1");
+        QCOMPARE(runProcess(binPath("taviq"), runArguments("1", 1), reference).exitCode, 0);
+        const Files oldSet = readSets(reference, 1);
+        QCOMPARE(runProcess(binPath("taviq"), runArguments("2", 1), reference).exitCode, 0);
+        const Files newSet = readSets(reference, 1);
+        QVERIFY(oldSet != newSet);
+
+        const QString work = freshFolder("stopped");
+        putFiles(work, oldSet);
+        const QString inject =
+            QStringLiteral("inject=rename,renameat,renameat2:signal=%1:when=%2").arg(signal).arg(rename);
+        const ProcessResult stopped =
+            runProcess("strace",
+                       QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                   inject, binPath("taviq")} +
+                           runArguments("2", 1),
+                       work);
+        QVERIFY2(stopped.exitCode != 0, stopped.err.constData());
+        const Files between = readSets(work, 1);
+        if (signal == "KILL") {
+            QVERIFY2(between != newSet, "the kill came after the renames");
+        } else {
+            // Ctrl+C and SIGTERM wait for the set's renames.
+            QCOMPARE(between, newSet);
+        }
+        runProcess(binPath("taviq"), next, work);
+        QCOMPARE(readSets(work, 1), newSet);
+        QCOMPARE(hiddenFiles(toPath(work)), std::vector<std::string>());
+    }
+
+    // Two runs at once in one folder: the second waits for the first, and both succeed.
+    void twoRunsAtOnce_bothSucceed() {
+        const QString work = freshFolder("together");
+        QProcess first;
+        QProcess second;
+        for (QProcess* run : {&first, &second}) {
+            run->setWorkingDirectory(work);
+            run->start(binPath("taviq"), runArguments(run == &first ? "1" : "2"));
+        }
+        for (QProcess* run : {&first, &second}) {
+            QVERIFY(run->waitForFinished(60000));
+            QCOMPARE(run->exitCode(), 0);
+        }
+        const QString messages = QString::fromUtf8(first.readAllStandardError() + second.readAllStandardError());
+        QVERIFY2(!messages.contains("Could not"), qPrintable(messages));
+        QCOMPARE(hiddenFiles(toPath(work)), std::vector<std::string>());
     }
 };
 
