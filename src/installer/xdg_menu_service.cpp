@@ -29,6 +29,11 @@ bool WriteTextFile(const QString& path, const QString& text) {
     if (!QDir().mkpath(QFileInfo(path).path())) {
         return false;
     }
+    // The menu's own names: a link standing there, to a file outside or to none, is replaced
+    // as a link, never written through.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -277,7 +282,26 @@ bool XdgMenuService::removeItemsIn(const QString& folder, QStringList* removed) 
                          removedAll;
         }
     }
+    removeEmptyMenuFolders();
     return removedAll;
+}
+
+void XdgMenuService::removeEmptyMenuFolders() const {
+    // rmdir takes only an empty folder: one that holds anything of another program stays.
+    QDir().rmdir(m_directories);
+    if (!QDir().rmdir(m_mergedMenus)) {
+        return;
+    }
+    // The links that gave prefixed desktops the merged folder lead nowhere now.
+    const QDir menus = QFileInfo(m_mergedMenus).dir();
+    const QString merged = QFileInfo(m_mergedMenus).fileName();
+    for (const QString& link : menus.entryList({QStringLiteral("*-merged")}, QDir::System | QDir::Files)) {
+        const QString path = menus.filePath(link);
+        if (QFileInfo(path).isSymLink() && QFile::symLinkTarget(path) == menus.filePath(merged)) {
+            QFile::remove(path);
+        }
+    }
+    QDir().rmdir(menus.path());
 }
 
 // A menu file is small; one that is not is none of ours.

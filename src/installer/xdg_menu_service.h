@@ -52,6 +52,8 @@ private:
     // prefix (lxde-applications-merged), not applications-merged: each such folder that is
     // not there yet becomes a link to ours, as xdg-utils' xdg-desktop-menu makes them.
     void linkPrefixedMergedFolders() const;
+    // Removes the menu folders once they are empty, and the links made to them.
+    void removeEmptyMenuFolders() const;
     static QByteArray readSmallFile(const QString& path);
     QString directoryFile(const QString& group) const;
     QString itemFile(const QString& title) const;

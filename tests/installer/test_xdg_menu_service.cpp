@@ -321,6 +321,51 @@ private slots:
         QCOMPARE(conversation.conversationOpen(), answered);
         QCOMPARE(conversation.groupFailed(), !answered);
     }
+
+    // The menu files are the program's own names: a link standing at one, to a file outside or
+    // dangling, is replaced by the file, and what it leads to stays as it was.
+    void menuFiles_neverFollowLinks_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("dangling");
+        QTest::addRow("merged menu to an outside file") << MenuFile << false;
+        QTest::addRow("directory entry, dangling") << DirectoryFile << true;
+        QTest::addRow("program entry to an outside file") << ProgramEntry << false;
+    }
+    void menuFiles_neverFollowLinks() {
+        QFETCH(QString, file);
+        QFETCH(bool, dangling);
+        Desktop desktop;
+        const QString outside = desktop.path("outside.txt");
+        if (!dangling) {
+            writeBytes(outside, "not yours");
+        }
+        QVERIFY(QDir().mkpath(QFileInfo(desktop.path(file)).path()));
+        QVERIFY(QFile::link(outside, desktop.path(file)));
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QVERIFY(!QFileInfo(desktop.path(file)).isSymLink());
+        QVERIFY(desktop.read(file).size() > 0);
+        if (dangling) {
+            QVERIFY(!QFileInfo::exists(outside));
+        } else {
+            QCOMPARE(readBytes(outside), QByteArray("not yours"));
+        }
+    }
+
+    // Removing the last group removes the menu folders it needed, once nothing else is in them.
+    void removeItemsIn_removesTheEmptyMenuFolders() {
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QVERIFY(service.removeItemsIn(desktop.destination()));
+        QVERIFY(!QFileInfo::exists(desktop.path("config/menus/applications-merged")));
+        QVERIFY(!QFileInfo::exists(desktop.path("data/desktop-directories")));
+        // A folder that holds another program's file stays.
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        desktop.write("config/menus/applications-merged/other.menu", "<Menu/>", false);
+        QVERIFY(service.removeItemsIn(desktop.destination()));
+        QVERIFY(QFileInfo::exists(desktop.path("config/menus/applications-merged/other.menu")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestXdgMenuService)
