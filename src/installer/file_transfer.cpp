@@ -120,8 +120,11 @@ void FileTransfer::CopyEntry(const InstallEntry& entry) {
         return;
     }
     m_prompts.showTransferring(name);
-    if (!copyFile(QDir(m_source).filePath(name), QDir(m_destination).filePath(name))) {
+    const QString destination = QDir(m_destination).filePath(name);
+    if (!copyFile(QDir(m_source).filePath(name), destination)) {
         m_transferFailed = true;
+    } else if (const QString checksum = FileChecksum(destination); !checksum.isEmpty()) {
+        m_copied.insert(name.toUpper(), checksum);
     }
     m_prompts.showTransferring(TransferringBlank);
 }

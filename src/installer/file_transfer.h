@@ -3,6 +3,7 @@
 // entry of the control file from the source folder into it.
 
 #include "installer/control_file.h"
+#include "installer/installed_files.h"
 
 #include <QString>
 
@@ -47,6 +48,8 @@ public:
     void CopyEntry(const InstallEntry& entry);
 
     bool transferFailed() const { return m_transferFailed; }
+    // What was copied, by name and checksum, for the record a removal goes by.
+    const InstalledFiles& copiedFiles() const { return m_copied; }
     const QString& sourceDirectory() const { return m_source; }
     const QString& destinationDirectory() const { return m_destination; }
 
@@ -62,6 +65,7 @@ private:
     QString m_canonicalSource;
     bool m_sameFolder = false;
     bool m_transferFailed = false;
+    InstalledFiles m_copied;
 };
 
 } // namespace taviq::installer

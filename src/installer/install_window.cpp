@@ -2,6 +2,7 @@
 
 #include "installer/install_dialogs.h"
 #include "installer/install_message_box.h"
+#include "installer/installed_files.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -101,7 +102,8 @@ void InstallWindow::install() {
     if (!transfer.run(m_copyFrom->text(), m_installTo->text(), m_entries)) {
         return;
     }
-    if (transfer.transferFailed()) {
+    // The record of what was copied, by which a removal keeps the files the user edits.
+    if (!RecordCopiedFiles(transfer.destinationDirectory(), transfer.copiedFiles()) || transfer.transferFailed()) {
         ShowBadTransfer(this);
         return;
     }

@@ -2,9 +2,11 @@
 
 #include "installer/control_file.h"
 #include "installer/file_transfer.h"
+#include "installer/installed_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,14 +48,26 @@ std::optional<RemovalPlan> PlanRemoval(const QString& folderText, QString& error
                     .arg(folder.isEmpty() ? folderText : folder);
         return std::nullopt;
     }
-    RemovalPlan plan{folder, {}};
+    RemovalPlan plan{folder, {}, {}};
+    const std::optional<InstalledFiles> copied = ReadInstalledFiles(folder);
     for (const InstallEntry& entry : control->entries) {
         if (!IsPlainFileName(entry.name)) {
             continue; // never a path: nothing outside the folder is removed
         }
         const QString path = ListedFile(folder, entry.name);
-        if (!path.isEmpty() && !plan.files.contains(path)) {
+        if (path.isEmpty() || plan.files.contains(path) || plan.kept.contains(path)) {
+            continue;
+        }
+        const QString recorded = copied ? copied->value(QFileInfo(path).fileName().toUpper()) : QString();
+        if (copied && (recorded.isEmpty() || FileChecksum(path) != recorded)) {
+            plan.kept.append(path);
+        } else {
             plan.files.append(path);
+        }
+    }
+    if (copied) {
+        if (const QString record = ListedFile(folder, InstalledFilesName); !record.isEmpty()) {
+            plan.files.append(record);
         }
     }
     return plan;

@@ -30,8 +30,14 @@ int RunRemoveCommand(const QString& folder, XdgMenuService& menus, QTextStream& 
     for (const QString& file : plan->files) {
         out << "  " << file << '\n';
     }
-    out << "and the menu items that start it from there. Other files in the folder stay.\n"
-        << "Remove them? [y/N] " << Qt::flush;
+    out << "and the menu items that start it from there. Other files in the folder stay.\n";
+    if (!plan->kept.isEmpty()) {
+        out << "These were changed since they were installed, and stay too:\n";
+        for (const QString& file : plan->kept) {
+            out << "  " << file << '\n';
+        }
+    }
+    out << "Remove them? [y/N] " << Qt::flush;
     const QString answer = in.readLine().trimmed().toLower();
     if (answer != u"y" && answer != u"yes") {
         out << "Nothing removed." << Qt::endl;

@@ -1,6 +1,7 @@
 #include "installer/install_dialogs.h"
 #include "installer/install_message_box.h"
 #include "installer/install_window.h"
+#include "installer/installed_files.h"
 #include "installer/xdg_menu_service.h"
 #include "scripted_server.h"
 #include "support/file_bytes.h"
@@ -197,6 +198,11 @@ private slots:
         QCOMPARE(dist.installed(), QStringList({"TAVIQ.PHR", "TAVIQ.WRI", "taviq"}));
         QVERIFY(QFileInfo::exists(desktop.filePath("data/applications/taviq-morse-taviq.desktop")));
         QVERIFY(QFileInfo::exists(desktop.filePath("config/menus/applications-merged/taviq-morse.menu")));
+        // What was copied is recorded, so that a removal keeps what the user edits later.
+        const std::optional<InstalledFiles> copied = ReadInstalledFiles(dist.path("Taviq"));
+        QVERIFY(copied);
+        QCOMPARE(copied->value("TAVIQ.PHR"), FileChecksum(dist.path("Taviq/TAVIQ.PHR")));
+        QCOMPARE(copied->size(), 3);
     }
 
     void install_withAServiceThatNeverEnds_waitsWithOnlyCancelLeft() {

@@ -1,3 +1,4 @@
+#include "installer/installed_files.h"
 #include "installer/program_group_conversation.h"
 #include "installer/remove_command.h"
 #include "installer/xdg_menu_service.h"
@@ -88,14 +89,35 @@ private slots:
         // The user's own files and what Taviq made stay, and so does their folder.
         QCOMPARE(s.entries("Taviq"), QStringList({"MY CLASS.PHR", "TAVIQ.QSO"}));
         QCOMPARE(readBytes(s.path("outside.txt")), QByteArray("not ours"));
-        QCOMPARE(s.entries("data"), QStringList({"applications", "desktop-directories"}));
-        QCOMPARE(s.entries("config"), QStringList({"menus", "menus/applications-merged"}));
+        // The menu folders the group needed go with it once empty.
+        QCOMPARE(s.entries("data"), QStringList({"applications"}));
+        QCOMPARE(s.entries("config"), QStringList());
         for (const QString name : {"taviq", "taviq.phr", "TAVIQ.WRI", "Taviq.qch", "TCONTROL.TXT"}) {
             QVERIFY2(shown.contains(s.path("Taviq/" + name) + "\n"), qPrintable(name));
         }
         QVERIFY(!shown.contains("MY CLASS"));
         QVERIFY(shown.contains("Remove them? [y/N] "));
         QVERIFY(shown.endsWith("Removed.\n"));
+    }
+
+    // With the record of what was copied, a file the user edited since is kept and named;
+    // the files as they were copied go.
+    void editedFiles_stayAndAreNamed() {
+        Installation s;
+        InstalledFiles copied;
+        for (const QString name : {"taviq", "taviq.phr", "TCONTROL.TXT"}) {
+            copied.insert(name.toUpper(), FileChecksum(s.path("Taviq/" + name)));
+        }
+        QVERIFY(WriteInstalledFiles(s.path("Taviq"), copied));
+        writeBytes(s.path("Taviq/taviq.phr"), "phrases the teacher edited");
+        QString shown;
+        QCOMPARE(s.remove(s.path("Taviq"), "y\n", &shown), 0);
+        QCOMPARE(readBytes(s.path("Taviq/taviq.phr")), QByteArray("phrases the teacher edited"));
+        QVERIFY(!QFileInfo::exists(s.path("Taviq/taviq")));
+        QVERIFY(!QFileInfo::exists(s.path("Taviq/TCONTROL.TXT")));
+        QVERIFY(!QFileInfo::exists(s.path("Taviq/.TCONTROL.SUM")));
+        QVERIFY2(shown.contains("changed since they were installed, and stay too:\n  " + s.path("Taviq/taviq.phr")),
+                 qPrintable(shown));
     }
 
     void anythingButYes_removesNothing_data() {
