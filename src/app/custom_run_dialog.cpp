@@ -7,8 +7,10 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 
 namespace taviq::app {
 
@@ -45,6 +47,13 @@ constexpr FieldText kFields[6] = {
     {&settings::ProgramSettings::RunPath2, "Path to program2:"},
 };
 
+// Room for the letters, yet at a large font never so wide that the dialog leaves the screen.
+int fieldWidth(const QLineEdit& field) {
+    const int letters = field.fontMetrics().averageCharWidth() * kVisibleLetters;
+    const QScreen* screen = field.screen();
+    return screen ? std::min(letters, screen->availableGeometry().width() * 3 / 5) : letters;
+}
+
 } // namespace
 
 CustomRunDialog::CustomRunDialog(QWidget* owner)
@@ -61,7 +70,7 @@ CustomRunDialog::CustomRunDialog(QWidget* owner)
             field->setObjectName(QStringLiteral("control_%1").arg(kFirstFieldId + i));
             field->setMaxLength(int(settings::kSettingPathLength));
             field->setValidator(validator);
-            field->setMinimumWidth(field->fontMetrics().averageCharWidth() * kVisibleLetters);
+            field->setMinimumWidth(fieldWidth(*field));
             form->addRow(QString::fromLatin1(kFields[i].label), field);
             m_fields[i] = field;
         }
