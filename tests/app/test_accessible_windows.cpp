@@ -1,6 +1,7 @@
 // Every window and dialog the program can open, read through Qt's accessibility interfaces
 // as a screen reader reads them: no control a user can reach is left without a name and a
-// role, and the menu commands carry their hints.
+// role, no label or button cuts its text off, at the usual font size and at twice it, and
+// the menu commands carry their hints.
 #include "app/command_wiring.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
@@ -82,6 +83,9 @@ private:
             for (const QString& fault : test::unreadableControls(window)) {
                 m_faults << title + QStringLiteral(": ") + fault;
             }
+            for (const QString& cut : test::clippedTexts(window)) {
+                m_faults << title + QStringLiteral(": cut off: ") + cut;
+            }
             if (QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty()) {
                 m_faults << title + QStringLiteral(": the window has no name");
             }
@@ -110,8 +114,16 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<MainWindow> m_window;
     QString m_previousFolder;
+    qreal m_pointSize = 0;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    // As a desktop set to a larger font: the windows made from now on take it.
+    void setFontScale(int scale) const {
+        QFont font = QApplication::font();
+        font.setPointSizeF(m_pointSize * scale);
+        QApplication::setFont(font);
+    }
 
     // Runs what may open windows, walking each; they are all closed afterwards.
     QStringList walk(const std::function<void()>& open, QStringList* titles = nullptr) {
@@ -127,6 +139,7 @@ private:
 private slots:
     void initTestCase() {
         shell::ApplyTaviqLook(*qApp);
+        m_pointSize = QApplication::font().pointSizeF();
         shell::InstallAccessibility();
         QAccessible::setActive(true);
     }
@@ -149,6 +162,7 @@ private slots:
     }
 
     void cleanup() {
+        setFontScale(1);
         help::Help::quit();
         m_window.reset();
         QDir::setCurrent(m_previousFolder);
@@ -160,17 +174,22 @@ private slots:
     void mainWindow_everyControlIsNamed() { QCOMPARE(test::unreadableControls(m_window.get()), QStringList()); }
 
     // Each command's dialog, and every dialog or message it leads to when it is closed.
-    void everyCommand_opensOnlyNamedControls_data() {
+    void everyCommand_opensReadableWindows_data() {
         QTest::addColumn<int>("id");
-        for (const MenuEntry& entry : MainMenuEntries()) {
-            if (entry.text != nullptr && entry.id != 0 && entry.id != shell::CmExit) {
-                QTest::addRow("%s", entry.text) << entry.id;
+        QTest::addColumn<int>("fontScale");
+        for (const int scale : {1, 2}) {
+            for (const MenuEntry& entry : MainMenuEntries()) {
+                if (entry.text != nullptr && entry.id != 0 && entry.id != shell::CmExit) {
+                    QTest::addRow("%s at %dx font", entry.text, scale) << entry.id << scale;
+                }
             }
         }
     }
 
-    void everyCommand_opensOnlyNamedControls() {
+    void everyCommand_opensReadableWindows() {
         QFETCH(int, id);
+        QFETCH(int, fontScale);
+        setFontScale(fontScale);
         QStringList titles;
         const QStringList faults = walk([&] { m_window->dispatchCommand(id); }, &titles);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -178,15 +197,20 @@ private slots:
     }
 
     // The windows a command opens only once a file is chosen, and those made by a run.
-    void windowsOpenedOnAFile_haveOnlyNamedControls_data() {
+    void windowsOpenedOnAFile_areReadable_data() {
         QTest::addColumn<QString>("window");
-        for (const char* window : {"Listen", "Copy", "Score", "Progress", "Characters missing", "Message"}) {
-            QTest::addRow("%s", window) << QString::fromLatin1(window);
+        QTest::addColumn<int>("fontScale");
+        for (const int scale : {1, 2}) {
+            for (const char* window : {"Listen", "Copy", "Score", "Progress", "Characters missing", "Message"}) {
+                QTest::addRow("%s at %dx font", window, scale) << QString::fromLatin1(window) << scale;
+            }
         }
     }
 
-    void windowsOpenedOnAFile_haveOnlyNamedControls() {
+    void windowsOpenedOnAFile_areReadable() {
         QFETCH(QString, window);
+        QFETCH(int, fontScale);
+        setFontScale(fontScale);
         const QString source = path("T.QST");
         QStringList titles;
         const QStringList faults = walk(

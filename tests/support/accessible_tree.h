@@ -3,7 +3,10 @@
 // the controls a user can reach that would be read without a name or without saying what
 // they are.
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -82,6 +85,41 @@ inline QStringList unreadableControls(QWidget* window) {
         }
     });
     return faults;
+}
+
+// One line per text the window cuts off: a label or button given less room than its text.
+inline QStringList clippedTexts(QWidget* window) {
+    QStringList clipped;
+    const auto check = [&](QWidget* widget, const QString& text) {
+        if (!widget->isVisible() || text.isEmpty()) {
+            return;
+        }
+        QSize need = widget->minimumSizeHint();
+        // A push button's hint holds the style's least width; what must fit is its face.
+        if (auto* push = qobject_cast<QPushButton*>(widget)) {
+            const int icon = push->icon().isNull() ? 0 : push->iconSize().width() + 4;
+            need = QSize(push->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + icon + 8,
+                         push->fontMetrics().height());
+        }
+        const bool cut = widget->hasHeightForWidth()
+                             ? widget->heightForWidth(widget->width()) > widget->height()
+                             : widget->width() < need.width() || widget->height() < need.height();
+        if (cut) {
+            clipped << QStringLiteral("\"%1\" (%2x%3 for %4x%5)")
+                           .arg(text)
+                           .arg(widget->width())
+                           .arg(widget->height())
+                           .arg(need.width())
+                           .arg(need.height());
+        }
+    };
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        check(label, label->text());
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        check(button, button->text());
+    }
+    return clipped;
 }
 
 // The first shown interface under root with the name and role, or nullptr.
