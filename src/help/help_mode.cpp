@@ -1,11 +1,13 @@
 #include "help_mode.h"
 
 #include "help.h"
+#include "help_dialog.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/resources.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -120,7 +122,7 @@ bool HelpMode::keyPressed(QWidget* target, const QKeyEvent& key) {
             return true;
         }
         if (target->window() != m_window) {
-            return false;
+            return plainDialogAsksForHelp(target->window(), key);
         }
         if (key.modifiers().testFlag(Qt::ShiftModifier)) {
             enter();
@@ -134,6 +136,26 @@ bool HelpMode::keyPressed(QWidget* target, const QKeyEvent& key) {
         return true;
     }
     return false;
+}
+
+// A dialog with no topic of its own (the About box, a message, the progress window) over
+// this window: F1 there shows the index, as it does in this window, so that F1 works
+// everywhere. A help dialog, and a window over one, answer with their own topic first.
+bool HelpMode::plainDialogAsksForHelp(QWidget* dialog, const QKeyEvent& key) const {
+    if (qobject_cast<QDialog*>(dialog) == nullptr || qobject_cast<HelpDialog*>(dialog) != nullptr) {
+        return false;
+    }
+    QWidget* owner = dialog->parentWidget();
+    while (owner != nullptr && owner != m_window) {
+        owner = owner->parentWidget();
+    }
+    if (owner == nullptr) {
+        return false;
+    }
+    if (!key.isAutoRepeat()) {
+        Help::showIndex(dialog);
+    }
+    return true;
 }
 
 // The menu bar and its menus, at any depth.

@@ -42,6 +42,7 @@ protected:
 private:
     bool keyPressed(QWidget* target, const QKeyEvent& key);
     bool belongsToMenuBar(const QWidget* widget) const;
+    bool plainDialogAsksForHelp(QWidget* dialog, const QKeyEvent& key) const;
     void enter();
     void leave();
 

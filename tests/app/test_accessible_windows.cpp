@@ -8,6 +8,7 @@
 #include "dialogs/missing_prompt.h"
 #include "dialogs/progress_dialog.h"
 #include "help/help.h"
+#include "help/help_window.h"
 #include "scoring/copy_window.h"
 #include "scoring/score_window.h"
 #include "shell/accessibility.h"
@@ -272,6 +273,44 @@ private slots:
             QCOMPARE(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
         }
         menu->hide();
+    }
+
+    // F1 works everywhere: in a dialog without a topic of its own it shows the index.
+    void f1_inADialogWithoutATopic_showsTheIndex_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addRow("About box") << "About";
+        QTest::addRow("message box") << "Message";
+        QTest::addRow("progress window") << "Progress";
+    }
+
+    void f1_inADialogWithoutATopic_showsTheIndex() {
+        QFETCH(QString, dialog);
+        bool helpShown = false;
+        const auto pressF1 = [&helpShown](QWidget* shown) {
+            QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_F1);
+            helpShown = help::help_testing::window() && help::help_testing::window()->isVisible();
+        };
+        if (dialog == "Progress") {
+            auto& progress = dialogs::ProgressDialog::of(m_window.get());
+            progress.Start(1, 3);
+            pressF1(&progress);
+            progress.Hide();
+        } else {
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+                QWidget* shown = QApplication::activeModalWidget();
+                pressF1(shown);
+                test::endAnyway(shown);
+            });
+            if (dialog == "About") {
+                m_window->dispatchCommand(shell::CmAbout);
+            } else {
+                shell::ShowMessageBox(m_window.get(), QStringLiteral("Something to say."), QStringLiteral("Taviq"),
+                                      shell::MbOk | shell::MbIconInformation);
+            }
+        }
+        QVERIFY(helpShown);
+        QCOMPARE(help::help_testing::window()->windowTitle(), QStringLiteral("Taviq Help - Taviq Help Index"));
     }
 
     // The prompt and the message boxes are alerts: a screen reader speaks them as they come.
