@@ -10,6 +10,11 @@ namespace {
 
 // Full volume peaks 1 dB below full scale, which leaves lossy encoders room to overshoot.
 constexpr double kFullVolumePeak = 29204.0;
+constexpr std::int64_t kAnchorSamples = 64;
+
+double amplitudeFor(int volume) {
+    return kFullVolumePeak * std::clamp(volume, 0, kHighestVolume) / 100.0;
+}
 
 double riseValue(std::int64_t offset, std::int64_t rise) {
     return 0.5 * (1.0 - std::cos(std::numbers::pi * (static_cast<double>(offset) + 0.5) / static_cast<double>(rise)));
@@ -34,9 +39,10 @@ ToneRenderer::ToneRenderer(ElementSource& elements, std::int64_t totalSamples, c
 ToneRenderer::ToneRenderer(const MorseTimeline* timeline, ElementSource* elements, std::int64_t totalSamples,
                            int sampleRate, const ToneShape& shape)
     : m_timeline(timeline), m_held(timeline), m_source(elements ? *elements : m_held), m_totalSamples(totalSamples),
-      m_amplitude(kFullVolumePeak * std::clamp(shape.Volume, 0, kHighestVolume) / 100.0),
-      m_step(2.0 * std::numbers::pi * shape.Frequency / sampleRate) {
+      m_sampleRate(sampleRate), m_amplitude(amplitudeFor(shape.Volume)), m_targetAmplitude(m_amplitude),
+      m_step(2.0 * std::numbers::pi * shape.Frequency / sampleRate), m_elementStep(m_step) {
     const auto rise = std::max<std::int64_t>(1, std::llround(shape.RiseTime * sampleRate / 1000.0));
+    m_glide = kFullVolumePeak / static_cast<double>(rise);
     m_rise.resize(static_cast<std::size_t>(rise));
     for (std::int64_t i = 0; i < rise; ++i) {
         m_rise[static_cast<std::size_t>(i)] = riseValue(i, rise);
@@ -44,7 +50,16 @@ ToneRenderer::ToneRenderer(const MorseTimeline* timeline, ElementSource* element
     takeNext();
 }
 
+void ToneRenderer::setVolume(int volume) {
+    m_targetAmplitude = amplitudeFor(volume);
+}
+
+void ToneRenderer::setFrequency(int frequency) {
+    m_step = 2.0 * std::numbers::pi * frequency / m_sampleRate;
+}
+
 void ToneRenderer::seek(std::int64_t sample) {
+    m_elementStep = m_step;
     if (m_timeline) {
         m_position = std::clamp<std::int64_t>(sample, 0, totalSamples());
         m_held.moveTo(m_timeline->elementAt(m_position));
@@ -69,16 +84,29 @@ double ToneRenderer::envelope(std::int64_t offset, std::int64_t length) const {
     return fromEdge < half ? riseValue(fromEdge, half) : 1.0;
 }
 
-void ToneRenderer::renderTone(const ToneElement& element, std::int64_t from, std::int16_t* out,
-                              std::size_t count) const {
+void ToneRenderer::renderTone(const ToneElement& element, std::int64_t from, std::int16_t* out, std::size_t count) {
     const std::int64_t length = element.End - element.Start;
     std::int64_t offset = from - element.Start;
-    // A rotating phasor: one sine and cosine per piece, two multiplications per sample.
-    double sine = std::sin(m_step * static_cast<double>(offset));
-    double cosine = std::cos(m_step * static_cast<double>(offset));
-    const double stepSine = std::sin(m_step);
-    const double stepCosine = std::cos(m_step);
+    // A rotating phasor, two multiplications per sample, set afresh every kAnchorSamples of the
+    // element: each sample then depends on its place alone, never on where a piece began.
+    const double stepSine = std::sin(m_elementStep);
+    const double stepCosine = std::cos(m_elementStep);
+    std::int64_t anchor = offset - offset % kAnchorSamples;
+    double sine = std::sin(m_elementStep * static_cast<double>(anchor));
+    double cosine = std::cos(m_elementStep * static_cast<double>(anchor));
+    for (; anchor < offset; ++anchor) {
+        const double nextSine = sine * stepCosine + cosine * stepSine;
+        cosine = cosine * stepCosine - sine * stepSine;
+        sine = nextSine;
+    }
     for (std::size_t i = 0; i < count; ++i, ++offset) {
+        if (offset % kAnchorSamples == 0) {
+            sine = std::sin(m_elementStep * static_cast<double>(offset));
+            cosine = std::cos(m_elementStep * static_cast<double>(offset));
+        }
+        if (m_amplitude != m_targetAmplitude) {
+            m_amplitude += std::clamp(m_targetAmplitude - m_amplitude, -m_glide, m_glide);
+        }
         out[i] = static_cast<std::int16_t>(std::lround(m_amplitude * envelope(offset, length) * sine));
         const double nextSine = sine * stepCosine + cosine * stepSine;
         cosine = cosine * stepCosine - sine * stepSine;
@@ -93,9 +121,13 @@ std::size_t ToneRenderer::render(std::int16_t* out, std::size_t count) {
         const std::int64_t end = !m_hasElement ? totalSamples() : inTone ? m_element.End : m_element.Start;
         const std::int64_t n = std::min(static_cast<std::int64_t>(count - written), end - m_position);
         if (inTone) {
+            if (m_position == m_element.Start) {
+                m_elementStep = m_step;
+            }
             renderTone(m_element, m_position, out + written, static_cast<std::size_t>(n));
         } else {
             std::fill_n(out + written, n, std::int16_t(0));
+            m_amplitude = m_targetAmplitude; // nothing sounds: no glide needed
         }
         written += static_cast<std::size_t>(n);
         m_position += n;

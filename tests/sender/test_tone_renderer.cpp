@@ -43,6 +43,14 @@ private slots:
             ToneRenderer renderer(m_timeline, {});
             QVERIFY(renderAll(renderer, piece) == expected);
         }
+        // At 44,100 Hz a dot is thousands of samples: long enough for a phasor to drift.
+        const MorseTimeline usual(m_text, 44100);
+        ToneRenderer usualWhole(usual, {});
+        const std::vector<std::int16_t> usualExpected = renderAll(usualWhole, 1 << 22);
+        for (std::size_t piece : {512, 1000}) {
+            ToneRenderer renderer(usual, {});
+            QVERIFY(renderAll(renderer, piece) == usualExpected);
+        }
     }
 
     void seek_continuesExactlyFromThere() {
