@@ -116,8 +116,9 @@ void SendTextReader::countUnsendable(std::string name) {
 // Takes the "@" line's bytes up to its end or the end of the piece.
 void SendTextReader::keepNote() {
     const std::string_view rest = m_piece.substr(m_position);
-    const std::size_t newline = rest.find('\n');
-    const std::string_view part = rest.substr(0, newline);
+    // A CR that is not the line's end comes before its LF and is trimmed away with it.
+    const std::size_t lineEnd = std::max<std::size_t>(1, rest.find_first_of("\r\n"));
+    const std::string_view part = rest.substr(0, lineEnd);
     if (!m_noteTooLong && !m_fixed) {
         if (m_note.size() + part.size() > kLongestSpeedLine) {
             m_noteTooLong = true;
@@ -129,15 +130,15 @@ void SendTextReader::keepNote() {
     m_position += part.size();
 }
 
-// Two numbers make a speed line; any other "@" line is a note, not for sending.
+// An "@" line that begins with a number is meant as a speed line: one that is not quite right
+// is told, not taken as a note. Any other "@" line is a note, not for sending.
 void SendTextReader::endNote() {
     m_inNote = false;
     if (m_fixed || m_noteTooLong) {
         return;
     }
-    const std::string_view body = std::string_view(m_note).substr(1);
-    const std::size_t comma = body.find(',');
-    if (comma != std::string_view::npos && number(body.substr(0, comma)) && number(body.substr(comma + 1))) {
+    const std::string_view body = trimmed(std::string_view(m_note).substr(1));
+    if (!body.empty() && body.front() >= '0' && body.front() <= '9') {
         if (std::string error = ParseSpeeds(body, m_speeds); !error.empty() && m_report) {
             m_report({m_lineNumber, error + " (" + std::string(trimmed(m_note)) + ")"});
         }
@@ -155,7 +156,8 @@ bool SendTextReader::next(SentCharacter& character) {
                 m_note.clear();
             }
         }
-        if (b == '\n') {
+        // A line ends in LF, CR LF or CR alone, as the loaders read it.
+        if (b == '\n' || (b == '\r' && peek(1) != '\n')) {
             if (m_inNote) {
                 endNote();
             }

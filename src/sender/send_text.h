@@ -1,7 +1,8 @@
 #pragma once
 // What a text is sent as: its characters in order, each with the speeds in force and
 // whether a word space comes before it. Lines that begin with "@" are never sent; a speed
-// line "@C,W" sets the speeds from there on. A text is read one character at a time from bytes
+// line "@C,W" sets the speeds from there on, and an "@" line that begins with a number but is
+// not one is an error of its line. A text is read one character at a time from bytes
 // that come in pieces, so that a text of any length is sent in the memory of one piece.
 
 #include <cstddef>
@@ -53,7 +54,7 @@ struct SendText {
     std::vector<UnsendableCharacter> Unsendable;
 };
 
-// Reads the whole text (UTF-8 or plain bytes, lines ending in LF or CR LF). The speeds before the
+// Reads the whole text (UTF-8 or plain bytes, lines ending in LF, CR LF or CR). The speeds before the
 // first speed line are `speeds`; `fixedSpeeds`, when given, holds for the whole text instead
 // of every speed line, whose errors are then not reported either.
 SendText ParseSendText(std::string_view text, Speeds speeds, std::optional<Speeds> fixedSpeeds = std::nullopt);

@@ -103,8 +103,15 @@ private slots:
             << (QByteArray("@20") + QByteArray(int(SendTextReader::kLongestSpeedLine), ' ') + ",15\nE")
             << QList<Speeds>{{18, 10}} << "";
         QTest::addRow("other @ lines: skipped silently")
-            << QByteArray("E\r\n@Not in this QSO: K Q \r\n@note, 5\r\n@18\r\nT") << QList<Speeds>{{18, 10}, {18, 10}}
+            << QByteArray("E\r\n@Not in this QSO: K Q \r\n@note, 5\r\n@\r\nT") << QList<Speeds>{{18, 10}, {18, 10}}
             << "";
+        const QString form = "give the character speed and the code speed in words per minute, as in 18,10";
+        QTest::addRow("nearly speed lines: reported, skipped")
+            << QByteArray("E\r\n@10,5 slow part\r\n@15.5,10\r\n@20;15\r\n@18\r\nT") << QList<Speeds>{{18, 10}, {18, 10}}
+            << "2: " + form + " (@10,5 slow part)\n3: " + form + " (@15.5,10)\n4: " + form + " (@20;15)\n5: " + form +
+                   " (@18)\n";
+        QTest::addRow("CR alone ends a line")
+            << QByteArray("@20,20\rAB\r@25,15\rCD\r") << QList<Speeds>{{20, 20}, {20, 20}, {25, 15}, {25, 15}} << "";
     }
     void speedLines_setTheSpeedsFromThereOn() {
         QFETCH(QByteArray, text);
