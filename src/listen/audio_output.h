@@ -1,8 +1,9 @@
 #pragma once
 // Where the Listen window's sound goes: the system's default output through Qt Multimedia,
 // or, in tests, whatever the test puts in its place. The output pulls the samples from a
-// device that renders them on demand, so that nothing longer than its own short buffer is
-// ever held in memory.
+// device that renders them on demand (a SenderSource), so that nothing longer than its own
+// short buffer is ever held in memory. It pulls on the thread that called start(), the GUI
+// thread: the source and its renderer are never read and changed at the same time.
 
 #include <QAudioFormat>
 #include <QObject>
@@ -25,19 +26,13 @@ public:
     // Why nothing can be played (kNoOutputDevice, for one); empty when the output works.
     virtual QString unavailableReason() const = 0;
 
-    // Starts pulling 16-bit mono samples at the rate of format from source. False when the
-    // output cannot play them.
+    // Starts pulling 16-bit mono samples at the rate of format from source, on this thread.
+    // False when the output cannot play them.
     virtual bool start(QIODevice* source, const QAudioFormat& format) = 0;
-    virtual void suspend() = 0;
-    virtual void resume() = 0;
     // Stops at once, dropping what is buffered.
     virtual void stop() = 0;
     // Microseconds of sound played since start().
     virtual qint64 processedUSecs() const = 0;
-
-signals:
-    // The source has run dry and everything taken from it has been played.
-    void finished();
 };
 
 // The system's default output; without one, its unavailableReason() says so.

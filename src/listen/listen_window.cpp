@@ -1,15 +1,17 @@
 #include "listen/listen_window.h"
 
 #include "listen/audio_output.h"
+#include "listen/export_job.h"
 #include "listen/sender_source.h"
+#include "listen/shown_text.h"
 #include "sender/audio_export.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 
 #include <QAudioFormat>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHash>
@@ -19,10 +21,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <atomic>
 
 namespace taviq::listen {
 
@@ -40,17 +40,6 @@ QHash<QString, QPointer<ListenWindow>>& openWindows() {
 std::int64_t toMilliseconds(std::int64_t samples, int rate) {
     return samples * 1000 / rate;
 }
-
-// Reports an export's progress to the window's thread and hears its Cancel.
-class SharedProgress final : public sender::ExportProgress {
-public:
-    bool progress(std::int64_t done, std::int64_t total) override {
-        permille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
-        return !cancelled;
-    }
-    std::atomic<int> permille{0};
-    std::atomic<bool> cancelled{false};
-};
 
 } // namespace
 
@@ -73,14 +62,14 @@ ListenWindow* ListenWindow::open(QWidget* owner, settings::SettingsStore& settin
 
 void ListenWindow::closeFor(const QString& key) {
     if (QPointer<ListenWindow> window = openWindows().take(key)) {
-        delete window.data();
+        window->close();
     }
 }
 
 ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, const QString& title, const QString& key,
                            const QByteArray& text, qsizetype startOffset)
     : help::HelpDialog(owner, QStringLiteral("ListenWindow"), help::HcListenWindow), m_settings(settings), m_key(key),
-      m_bytes(text), m_output(CreateAudioOutput()) {
+      m_bytes(text), m_source(std::make_unique<SenderSource>()), m_output(CreateAudioOutput()) {
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Listen - %1").arg(title));
@@ -91,7 +80,6 @@ ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, co
                                              : m_text.Characters.front().Speed;
     buildLayout(title);
     rebuild();
-    connect(m_output.get(), &AudioOutput::finished, this, &ListenWindow::outputFinished);
 
     // Start from the first character at or after the offset.
     for (std::size_t i = 0; i < m_text.Characters.size(); ++i) {
@@ -106,6 +94,7 @@ ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, co
 }
 
 ListenWindow::~ListenWindow() {
+    m_export.reset();
     m_output->stop();
     if (openWindows().value(m_key) == this) {
         openWindows().remove(m_key);
@@ -189,7 +178,8 @@ void ListenWindow::buildLayout(const QString& title) {
     m_textView = new QPlainTextEdit(this);
     m_textView->setObjectName(QStringLiteral("text"));
     m_textView->setReadOnly(true);
-    m_textView->setPlainText(QString::fromLatin1(m_bytes));
+    m_shown = ShowText(m_bytes);
+    m_textView->setPlainText(m_shown.Text);
     m_textView->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     // The program's files keep to 80 columns: the whole width shows, lines as in the file.
     m_textView->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -225,7 +215,7 @@ void ListenWindow::buildLayout(const QString& title) {
     m_ticker = new QTimer(this);
     m_ticker->setInterval(kTickMilliseconds);
 
-    connect(m_ticker, &QTimer::timeout, this, &ListenWindow::showPosition);
+    connect(m_ticker, &QTimer::timeout, this, &ListenWindow::tick);
     connect(m_playButton, &QPushButton::clicked, this, [this] { m_state == State::Playing ? pause() : play(); });
     connect(m_stopButton, &QPushButton::clicked, this, &ListenWindow::stop);
     connect(m_positionSlider, &QSlider::actionTriggered, this, [this](int action) {
@@ -268,23 +258,22 @@ void ListenWindow::buildLayout(const QString& title) {
     m_volumeText->setText(QStringLiteral("%1 %").arg(m_volume->value()));
 }
 
-std::int64_t ListenWindow::position() const {
-    if (!m_outputRunning) {
-        return m_heldPosition;
-    }
-    const std::int64_t played = (m_output->processedUSecs() * sampleRate() + 500000) / 1000000;
-    return std::min(m_startSample + played, m_renderer->position());
+std::int64_t ListenWindow::heardStreamSamples() const {
+    return (m_output->processedUSecs() * sampleRate() + 500000) / 1000000;
 }
 
-// A new timeline for new speeds, or a new renderer for a new sound; the character being
-// sent stays where it is.
-void ListenWindow::rebuild() {
-    const std::ptrdiff_t character = m_timeline ? m_timeline->characterAt(position()) : -1;
-    const bool wasPlaying = m_state == State::Playing;
-    if (m_outputRunning) {
-        m_output->stop();
-        m_outputRunning = false;
+std::int64_t ListenWindow::position() const {
+    if (m_state != State::Playing || !m_outputRunning) {
+        return m_heldPosition;
     }
+    return std::min(m_source->textPosition(heardStreamSamples()), totalSamples());
+}
+
+// A new timeline for new speeds; the character being sent stays where it is, and what is
+// playing goes on there.
+void ListenWindow::rebuild() {
+    const std::int64_t now = position();
+    const std::ptrdiff_t character = m_timeline ? m_timeline->characterAt(now) : -1;
     const settings::ProgramSettings& values = m_settings.settings();
     if (m_characterSpeed->value() != m_fileSpeeds.Character || m_codeSpeed->value() != m_fileSpeeds.Code) {
         const sender::Speeds fixed{m_characterSpeed->value(), m_codeSpeed->value()};
@@ -293,24 +282,21 @@ void ListenWindow::rebuild() {
         m_text =
             sender::ParseSendText(m_bytes.toStdString(), {values.CharacterSpeed.Position, values.CodeSpeed.Position});
     }
-    m_source.reset();
-    m_renderer.reset();
-    m_timeline = std::make_unique<sender::MorseTimeline>(m_text, values.SampleRate);
-    m_renderer = std::make_unique<sender::ToneRenderer>(
-        *m_timeline, sender::ToneShape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()});
-    m_source = std::make_unique<SenderSource>(*m_renderer);
-    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(m_timeline->totalSamples(), sampleRate())));
-    m_heldPosition = character >= 0 ? m_timeline->characterStart(std::size_t(character)) : 0;
-    m_renderer->seek(m_heldPosition);
-    if (wasPlaying) {
-        startOutput();
+    auto timeline = std::make_unique<sender::MorseTimeline>(m_text, values.SampleRate);
+    auto renderer = std::make_unique<sender::ToneRenderer>(
+        *timeline, sender::ToneShape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()});
+    m_heldPosition = character >= 0 ? timeline->characterStart(std::size_t(character)) : 0;
+    if (m_state == State::Playing && m_outputRunning) {
+        m_source->moveTo(*renderer, m_heldPosition); // the old renderer is read no more
     }
+    m_renderer = std::move(renderer);
+    m_timeline = std::move(timeline);
+    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(m_timeline->totalSamples(), sampleRate())));
     showPosition();
 }
 
 void ListenWindow::startOutput() {
-    m_renderer->seek(m_heldPosition);
-    m_startSample = m_heldPosition;
+    m_source->begin(*m_renderer, m_heldPosition);
     QAudioFormat format;
     format.setSampleRate(sampleRate());
     format.setChannelCount(1);
@@ -324,15 +310,15 @@ void ListenWindow::startOutput() {
 }
 
 void ListenWindow::play() {
-    if (!m_output->unavailableReason().isEmpty()) {
+    if (!m_output->unavailableReason().isEmpty() || m_state == State::Playing) {
         return;
     }
-    if (m_state == State::Paused && m_outputRunning) {
-        m_output->resume();
+    if (m_heldPosition >= totalSamples()) {
+        m_heldPosition = 0;
+    }
+    if (m_outputRunning) {
+        m_source->moveTo(*m_renderer, m_heldPosition); // still playing out the last fall
     } else {
-        if (m_heldPosition >= totalSamples()) {
-            m_heldPosition = 0;
-        }
         startOutput();
         if (!m_outputRunning) {
             return;
@@ -343,46 +329,55 @@ void ListenWindow::play() {
     m_ticker->start();
 }
 
+// The sound falls away as a keyed element ends; the output stops once it has played that.
+void ListenWindow::endSound(std::int64_t heldPosition) {
+    if (m_state == State::Playing && m_outputRunning) {
+        m_source->fadeOut();
+    }
+    m_heldPosition = heldPosition;
+    m_playButton->setText(QStringLiteral("&Play"));
+    showPosition();
+}
+
 void ListenWindow::pause() {
     if (m_state != State::Playing) {
         return;
     }
-    m_output->suspend();
+    // Playing on starts where the fall began: nothing is left out.
+    const std::int64_t where = m_outputRunning ? std::min(m_renderer->position(), totalSamples()) : m_heldPosition;
+    endSound(where);
     m_state = State::Paused;
-    m_playButton->setText(QStringLiteral("&Play"));
-    m_ticker->stop();
     showPosition();
 }
 
 void ListenWindow::stop() {
-    m_output->stop();
-    m_outputRunning = false;
+    endSound(0);
     m_state = State::Stopped;
-    m_heldPosition = 0;
-    m_playButton->setText(QStringLiteral("&Play"));
-    m_ticker->stop();
     showPosition();
 }
 
 void ListenWindow::seek(std::int64_t sample) {
-    const bool wasPlaying = m_state == State::Playing;
-    m_output->stop();
-    m_outputRunning = false;
     m_heldPosition = std::clamp<std::int64_t>(sample, 0, totalSamples());
-    m_renderer->seek(m_heldPosition);
-    if (wasPlaying) {
-        startOutput();
+    if (m_state == State::Playing && m_outputRunning) {
+        m_source->moveTo(*m_renderer, m_heldPosition);
     }
     showPosition();
 }
 
-void ListenWindow::outputFinished() {
-    m_output->stop();
-    m_outputRunning = false;
-    m_state = State::Stopped;
-    m_heldPosition = totalSamples();
-    m_playButton->setText(QStringLiteral("&Play"));
-    m_ticker->stop();
+// Each tick: the position shown, and the end of the sound once the output has played it.
+void ListenWindow::tick() {
+    if (m_outputRunning && m_source->soundEnd() >= 0 && heardStreamSamples() >= m_source->soundEnd()) {
+        m_output->stop();
+        m_outputRunning = false;
+        if (m_state == State::Playing) { // the end of the text
+            m_state = State::Stopped;
+            m_heldPosition = totalSamples();
+            m_playButton->setText(QStringLiteral("&Play"));
+        }
+    }
+    if (!m_outputRunning) {
+        m_ticker->stop();
+    }
     showPosition();
 }
 
@@ -414,7 +409,7 @@ void ListenWindow::markCharacter(std::int64_t sample) {
     if (character >= 0) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = QTextCursor(m_textView->document());
-        mark.cursor.setPosition(static_cast<int>(m_text.Characters[std::size_t(character)].Offset));
+        mark.cursor.setPosition(m_shown.Positions.at(m_text.Characters[std::size_t(character)].Offset));
         mark.cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
         mark.format.setBackground(palette().highlight());
         mark.format.setForeground(palette().highlightedText());
@@ -435,6 +430,7 @@ void ListenWindow::speedsChanged() {
     rebuild();
 }
 
+// The volume applies at once, the tone from the next dot or dash; what plays goes on.
 void ListenWindow::soundChanged() {
     settings::ProgramSettings& values = m_settings.settings();
     m_volumeText->setText(QStringLiteral("%1 %").arg(m_volume->value()));
@@ -443,7 +439,8 @@ void ListenWindow::soundChanged() {
         values.Volume = m_volume->value();
         m_settings.setChanged();
     }
-    rebuild();
+    m_renderer->setVolume(m_volume->value());
+    m_renderer->setFrequency(m_tone->value());
 }
 
 void ListenWindow::exportAudio() {
@@ -459,56 +456,65 @@ void ListenWindow::exportAudio() {
     }
 }
 
-bool ListenWindow::exportTo(const QString& path) {
-    const std::filesystem::path target = QFile::encodeName(path).toStdString();
-    const std::optional<sender::AudioFormat> format = sender::FormatForPath(target);
+void ListenWindow::exportTo(const QString& path) {
+    if (m_export) {
+        return;
+    }
+    const std::optional<sender::AudioFormat> format = sender::FormatForPath(QFile::encodeName(path).toStdString());
     if (!format) {
         shell::ShowMessageBox(this,
                               QStringLiteral("Give the file one of the extensions .mp3, .wav, .flac, .ogg or .opus; "
                                              "the extension chooses the format."),
                               QStringLiteral("Export Audio"), shell::MbOk | shell::MbIconExclamation);
-        return false;
+        return;
     }
     const settings::ProgramSettings& values = m_settings.settings();
     const sender::ToneShape shape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()};
-    const sender::SendText text = m_text;
-    SharedProgress progress;
-    sender::ExportResult result;
-    QThread* worker = QThread::create([&] { result = sender::ExportAudio(text, shape, *format, target, &progress); });
+    m_export = std::make_unique<ExportJob>(m_text, shape, *format, path);
 
-    QProgressDialog dialog(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"),
-                           0, 1000, this);
-    dialog.setObjectName(QStringLiteral("exportProgress"));
-    dialog.setWindowTitle(QStringLiteral("Export Audio"));
-    dialog.setMinimumDuration(500);
-    dialog.setAutoReset(false);
-    dialog.setAutoClose(false);
-    connect(&dialog, &QProgressDialog::canceled, this, [&progress] { progress.cancelled = true; });
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &dialog, [&] { dialog.setValue(progress.permille); });
-    QEventLoop loop;
-    connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    poll.start(100);
-    worker->start();
-    loop.exec();
-    worker->wait();
-    delete worker;
-    poll.stop();
-    dialog.close();
+    // Modal to this window only: nothing here changes the sound while it is written.
+    auto* dialog = new QProgressDialog(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()),
+                                       QStringLiteral("Cancel"), 0, 1000, this);
+    dialog->setObjectName(QStringLiteral("exportProgress"));
+    dialog->setWindowTitle(QStringLiteral("Export Audio"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    dialog->setMinimumDuration(0);
+    auto* poll = new QTimer(dialog);
+    connect(poll, &QTimer::timeout, dialog, [this, dialog] { dialog->setValue(m_export->permille()); });
+    connect(dialog, &QProgressDialog::canceled, m_export.get(), &ExportJob::cancel);
+    connect(m_export.get(), &ExportJob::finished, this, [this, dialog](const sender::ExportResult& result) {
+        const QString written = m_export->path();
+        m_export.release()->deleteLater(); // it is still in its signal
+        delete dialog;
+        exportFinished(result, written);
+    });
+    poll->start(100);
+    dialog->show();
+    m_export->start();
+}
 
+void ListenWindow::exportFinished(const sender::ExportResult& result, const QString& path) {
     switch (result.status) {
     case sender::ExportResult::Written:
         m_message->setText(QStringLiteral("Written: %1").arg(path));
         m_message->show();
-        return true;
+        break;
     case sender::ExportResult::Cancelled:
-        return false;
+        break;
     case sender::ExportResult::Failed:
         shell::ShowMessageBox(this, QString::fromStdString(result.error), QStringLiteral("Export Audio"),
                               shell::MbOk | shell::MbIconStop);
-        return false;
+        break;
     }
-    return false;
+    emit exportEnded(result.status == sender::ExportResult::Written);
+}
+
+void ListenWindow::closeEvent(QCloseEvent* event) {
+    // A close during an export cancels it; the export removes its temporary file first.
+    m_export.reset();
+    help::HelpDialog::closeEvent(event);
 }
 
 void ListenWindow::hideEvent(QHideEvent* event) {

@@ -5,6 +5,8 @@
 // in the settings file when changed here.
 
 #include "help/help_dialog.h"
+#include "listen/shown_text.h"
+#include "sender/audio_export.h"
 #include "sender/morse_timeline.h"
 #include "sender/send_text.h"
 #include "sender/tone_renderer.h"
@@ -26,6 +28,7 @@ class QTimer;
 namespace taviq::listen {
 
 class AudioOutput;
+class ExportJob;
 class SenderSource;
 
 class ListenWindow final : public help::HelpDialog {
@@ -57,40 +60,49 @@ public:
     void pause();
     void stop();
     void seek(std::int64_t sample);
-    // Exports to the file with the format its extension names; false when cancelled or failed
-    // (after telling the user why).
-    bool exportTo(const QString& path);
+    // Starts exporting to the file with the format its extension names, showing its progress
+    // modal to this window; exportEnded() tells how it went (a failure is also told the user).
+    void exportTo(const QString& path);
+    bool isExporting() const { return m_export != nullptr; }
 
     // The row of commands on the whole text, for commands added beside Export.
     QHBoxLayout* commandRow() const { return m_commandRow; }
 
+signals:
+    void exportEnded(bool written);
+
 protected:
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildLayout(const QString& title);
     void rebuild();
+    std::int64_t heardStreamSamples() const;
     void startOutput();
+    void endSound(std::int64_t heldPosition);
+    void tick();
     void showPosition();
     void markCharacter(std::int64_t sample);
     void speedsChanged();
     void soundChanged();
     void exportAudio();
-    void outputFinished();
+    void exportFinished(const sender::ExportResult& result, const QString& path);
 
     settings::SettingsStore& m_settings;
     QString m_key;
     QByteArray m_bytes;
+    ShownText m_shown;
     sender::Speeds m_fileSpeeds;
     sender::SendText m_text;
     std::unique_ptr<sender::MorseTimeline> m_timeline;
     std::unique_ptr<sender::ToneRenderer> m_renderer;
     std::unique_ptr<SenderSource> m_source;
     std::unique_ptr<AudioOutput> m_output;
+    std::unique_ptr<ExportJob> m_export;
     State m_state = State::Stopped;
-    bool m_outputRunning = false;    // the output holds a stream from m_startSample
-    std::int64_t m_startSample = 0;  // where the output's stream began
-    std::int64_t m_heldPosition = 0; // the position while the output is not running
+    bool m_outputRunning = false;    // the output plays m_source's stream
+    std::int64_t m_heldPosition = 0; // the position while not playing
     std::ptrdiff_t m_markedCharacter = -2;
 
     QSpinBox* m_characterSpeed = nullptr;

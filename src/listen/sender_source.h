@@ -1,9 +1,19 @@
 #pragma once
-// The samples of a renderer as a readable device: each read renders just what is asked for.
+// The Listen window's sound as one readable stream: each read renders just what is asked
+// for. The stream runs from Play until the sound has ended and the output has played it;
+// a seek, a change of speeds or a stop does not restart it but shapes it: the tone being
+// sent falls away over one rise time, as a keyed element ends, and the sound then goes on at
+// the new place (rising in, when that lies inside a dot or dash) or is silence.
+//
+// Threads: the output pulls from readData() on the GUI thread (Qt Multimedia feeds a sink in
+// pull mode from a timer of the thread that started it, here the window's), the thread on
+// which the window also seeks, rebuilds and changes the sound. That is what lets the
+// renderer go without a lock: keep it so when the output changes.
 
 #include "sender/tone_renderer.h"
 
 #include <QIODevice>
+#include <vector>
 
 namespace taviq::listen {
 
@@ -12,10 +22,27 @@ class SenderSource final : public QIODevice {
     Q_DISABLE_COPY_MOVE(SenderSource)
 
 public:
-    explicit SenderSource(sender::ToneRenderer& renderer, QObject* parent = nullptr);
+    explicit SenderSource(QObject* parent = nullptr);
+
+    // A new stream that begins at the sample of the renderer's text.
+    void begin(sender::ToneRenderer& renderer, std::int64_t sample);
+    // Within the stream: what sounds falls away, then the stream goes on at the sample of
+    // this renderer (the same one or the one that replaces it: the old one is no longer read).
+    void moveTo(sender::ToneRenderer& renderer, std::int64_t sample);
+    // What sounds falls away and silence follows. Returns the text's sample at which the fall
+    // began, where playing on loses nothing.
+    std::int64_t fadeOut();
+    // Whether the stream reads no renderer (before begin(), and after fadeOut()).
+    bool isSilent() const { return m_renderer == nullptr; }
+
+    // The sample of the text heard at this sample of the stream: the place most recently
+    // moved to until the stream reaches it, and where the sound stopped once it has.
+    std::int64_t textPosition(std::int64_t streamSample) const;
+    // The sample of the stream at which its sound ends (the fall after fadeOut(), or the end
+    // of the text), or -1 while it goes on.
+    std::int64_t soundEnd() const { return m_soundEnd; }
 
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_renderer.atEnd(); }
     qint64 bytesAvailable() const override;
 
 protected:
@@ -23,7 +50,23 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    sender::ToneRenderer& m_renderer;
+    // A stretch of the stream that plays the text from TextStart on.
+    struct Segment {
+        std::int64_t StreamStart = 0;
+        std::int64_t TextStart = 0;
+        std::int64_t TextEnd = 0; // how far it has been rendered
+    };
+    void renderFall();
+    void startSegment(sender::ToneRenderer* renderer, std::int64_t sample);
+
+    sender::ToneRenderer* m_renderer = nullptr;
+    std::vector<Segment> m_segments;
+    std::vector<std::int16_t> m_fall; // rendered, waiting to be read
+    std::size_t m_fallRead = 0;
+    std::size_t m_riseLeft = 0; // samples of the rise into the place moved to
+    std::size_t m_riseLength = 0;
+    std::int64_t m_delivered = 0; // samples of the stream read so far
+    std::int64_t m_soundEnd = -1;
 };
 
 } // namespace taviq::listen

@@ -8,9 +8,9 @@ namespace taviq::listen {
 
 namespace {
 
-// Pause corks the stream, Stop and a seek drop what is buffered, so all three answer at
-// once whatever the buffer; a quarter of a second of it rides out a busy machine.
-constexpr int kBufferMilliseconds = 250;
+// Stop, Pause and a seek let the sound fall away after what is buffered, so the buffer is how
+// long they take to be heard: short, yet long enough to ride out a busy machine.
+constexpr int kBufferMilliseconds = 150;
 
 std::function<std::unique_ptr<AudioOutput>()>& factory() {
     static std::function<std::unique_ptr<AudioOutput>()> instance;
@@ -32,39 +32,20 @@ public:
         }
         m_sink = std::make_unique<QAudioSink>(m_device, format);
         m_sink->setBufferSize(format.bytesForDuration(kBufferMilliseconds * 1000));
-        connect(m_sink.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::IdleState && m_source && m_source->atEnd()) {
-                emit finished();
-            }
-        });
-        m_source = source;
         m_sink->start(source);
         return m_sink->error() == QAudio::NoError;
     }
-    void suspend() override {
-        if (m_sink) {
-            m_sink->suspend();
-        }
-    }
-    void resume() override {
-        if (m_sink) {
-            m_sink->resume();
-        }
-    }
     void stop() override {
         if (m_sink) {
-            m_sink->disconnect(this);
             m_sink->reset();
             m_sink.reset();
         }
-        m_source = nullptr;
     }
     qint64 processedUSecs() const override { return m_sink ? m_sink->processedUSecs() : 0; }
 
 private:
     QAudioDevice m_device;
     std::unique_ptr<QAudioSink> m_sink;
-    QIODevice* m_source = nullptr;
 };
 
 } // namespace

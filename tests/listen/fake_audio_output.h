@@ -1,11 +1,12 @@
 #pragma once
 // An audio output for tests: pulls the samples as fast as the event loop lets it and keeps
-// them, so that a test sees exactly what would have been played.
+// them, so that a test sees exactly what would have been played, sample by sample.
 
 #include "listen/audio_output.h"
 
 #include <QIODevice>
 #include <QTimer>
+#include <limits>
 #include <vector>
 
 namespace taviq::test {
@@ -15,8 +16,10 @@ public:
     struct Log {
         std::vector<std::int16_t> played; // since the last start
         int starts = 0;
-        bool suspended = false;
+        bool running = false;
         bool unavailable = false;
+        // The output pulls no further than this: a test can stop the sound at a sample.
+        std::size_t limit = std::numeric_limits<std::size_t>::max();
     };
 
     explicit FakeAudioOutput(Log& log) : m_log(log) {
@@ -30,22 +33,15 @@ public:
         m_source = source;
         m_rate = format.sampleRate();
         m_log.played.clear();
-        m_log.suspended = false;
+        m_log.running = true;
         ++m_log.starts;
         m_timer.start();
         return true;
     }
-    void suspend() override {
-        m_log.suspended = true;
-        m_timer.stop();
-    }
-    void resume() override {
-        m_log.suspended = false;
-        m_timer.start();
-    }
     void stop() override {
         m_timer.stop();
         m_source = nullptr;
+        m_log.running = false;
     }
     qint64 processedUSecs() const override { return qint64(m_log.played.size()) * 1000000 / m_rate; }
 
@@ -55,12 +51,12 @@ private:
             return;
         }
         std::int16_t piece[512];
-        const qint64 bytes = m_source->read(reinterpret_cast<char*>(piece), sizeof piece);
-        m_log.played.insert(m_log.played.end(), piece, piece + bytes / 2);
-        if (bytes <= 0 && m_source->atEnd()) {
-            m_timer.stop();
-            emit finished();
+        const std::size_t wanted = std::min<std::size_t>(512, m_log.limit - std::min(m_log.limit, m_log.played.size()));
+        if (wanted == 0) {
+            return;
         }
+        const qint64 bytes = m_source->read(reinterpret_cast<char*>(piece), qint64(wanted) * 2);
+        m_log.played.insert(m_log.played.end(), piece, piece + bytes / 2);
     }
 
     Log& m_log;

@@ -1,6 +1,7 @@
 #include "fake_audio_output.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
+#include "rendered_text.h"
 #include "sender/morse_timeline.h"
 #include "sender/tone_renderer.h"
 #include "shell/command_window.h"
@@ -11,10 +12,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextBlock>
 #include <map>
 #include <sndfile.h>
 
@@ -35,16 +39,6 @@ private:
     settings::SettingsStore m_store;
     std::map<int, std::function<void()>> m_handlers;
 };
-
-std::vector<std::int16_t> rendered(const QByteArray& text, sender::Speeds speeds, std::int64_t from, std::size_t count,
-                                   const sender::ToneShape& shape) {
-    const sender::MorseTimeline timeline(sender::ParseSendText(text.toStdString(), speeds), shape.SampleRate);
-    sender::ToneRenderer renderer(timeline, shape);
-    renderer.seek(from);
-    std::vector<std::int16_t> samples(count);
-    samples.resize(renderer.render(samples.data(), count));
-    return samples;
-}
 
 const QByteArray kQso = "@25,18\r\nCQ CQ DE G4ABC K\r\n@Not in this QSO: Q\r\nG4ABC DE W1AW # K\r\n";
 
@@ -91,26 +85,30 @@ private slots:
         QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
         QCOMPARE(window.state(), ListenWindow::State::Playing);
         QTRY_VERIFY(m_log.played.size() > 30000);
+        const std::size_t heard = m_log.played.size();
         QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
         QCOMPARE(window.state(), ListenWindow::State::Paused);
-        QVERIFY(m_log.suspended);
-        const std::size_t heard = m_log.played.size();
         QCOMPARE(window.position(), std::int64_t(heard));
-        QVERIFY(std::vector<std::int16_t>(m_log.played.begin(), m_log.played.end()) ==
-                rendered(kQso, {20, 20}, 0, heard, {600, 5, 44100, 80}));
+        QTRY_VERIFY(!m_log.running); // once the sound has fallen away
+        QVERIFY(std::vector<std::int16_t>(m_log.played.begin(), m_log.played.begin() + std::ptrdiff_t(heard)) ==
+                test::Rendered(kQso, {20, 20}, 0, heard, {600, 5, 44100, 80}));
         QTest::mouseClick(child<QPushButton>(&window, "play"), Qt::LeftButton);
-        QVERIFY(!m_log.suspended);
+        QVERIFY(m_log.running);
+        QCOMPARE(window.state(), ListenWindow::State::Playing);
         QTest::mouseClick(child<QPushButton>(&window, "stop"), Qt::LeftButton);
         QCOMPARE(window.state(), ListenWindow::State::Stopped);
         QCOMPARE(window.position(), std::int64_t(0));
     }
 
     void playingToTheEnd_stops() {
-        ListenWindow window(nullptr, *m_store, "x", "a", "E");
+        ListenWindow window(nullptr, *m_store, "x", "a", "@20,20\r\nE");
         window.show();
         window.play();
         QTRY_COMPARE(window.state(), ListenWindow::State::Stopped);
-        QCOMPARE(std::int64_t(m_log.played.size()), window.totalSamples());
+        QVERIFY(!m_log.running);
+        QVERIFY(std::int64_t(m_log.played.size()) >= window.totalSamples()); // the text, then silence
+        QVERIFY(std::vector<std::int16_t>(m_log.played.begin(), m_log.played.begin() + window.totalSamples()) ==
+                test::Rendered("@20,20\r\nE", {20, 20}, 0, std::size_t(window.totalSamples())));
         QCOMPARE(child<QLabel>(&window, "time")->text(), QString("0:01 / 0:01"));
     }
 
@@ -130,8 +128,9 @@ private slots:
         QCOMPARE(window.position(), std::int64_t(44100));
         QCOMPARE(window.state(), ListenWindow::State::Playing);
         QTRY_VERIFY(m_log.played.size() > 5000);
-        const std::vector<std::int16_t> start(m_log.played.begin(), m_log.played.begin() + 5000);
-        QVERIFY(start == rendered(kQso, {20, 20}, 44100, 5000, {600, 5, 44100, 80}));
+        // One second in lies inside a dash: after one rise, the text from there.
+        const std::vector<std::int16_t> start(m_log.played.begin() + 221, m_log.played.begin() + 5000);
+        QVERIFY(start == test::Rendered(kQso, {20, 20}, 44100 + 221, 5000 - 221, {600, 5, 44100, 80}));
     }
 
     void showText_marksTheCharacterBeingSent() {
@@ -141,12 +140,42 @@ private slots:
         auto* text = child<QPlainTextEdit>(&window, "text");
         QVERIFY(text->isVisible());
         QVERIFY(text->extraSelections().isEmpty()); // nothing sent yet
-        // The third character, the first Q, begins after C (-.-.) and the gap at 25/18 wpm.
+        // The third character, the second C, after the speed line and "CQ ".
         const sender::MorseTimeline timeline(sender::ParseSendText(kQso.toStdString(), {20, 20}), 44100);
         window.seek(timeline.characterStart(2) + 10);
         QCOMPARE(text->extraSelections().size(), 1);
-        QCOMPARE(text->extraSelections().front().cursor.selectedText(), QString("Q"));
-        QCOMPARE(text->extraSelections().front().cursor.selectionStart(), 11);
+        QCOMPARE(text->extraSelections().front().cursor.selectedText(), QString("C"));
+        QCOMPARE(text->extraSelections().front().cursor.selectionStart(), 10);
+    }
+
+    void showText_marksTheCharacterLateInTheText_inEveryLineEnd_data() {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QByteArray>("lineTail");
+        QTest::addRow("CR LF") << QByteArray("\r\n") << QByteArray();
+        QTest::addRow("LF") << QByteArray("\n") << QByteArray();
+        QTest::addRow("CR") << QByteArray("\r") << QByteArray();
+        QTest::addRow("a character of two bytes on each line") << QByteArray("\r\n") << QByteArray(" \xC3\xA9");
+    }
+    void showText_marksTheCharacterLateInTheText_inEveryLineEnd() {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QByteArray, lineTail);
+        QByteArray text = "@20,20" + lineEnd;
+        for (int line = 1; line <= 40; ++line) {
+            text += "LINE " + QByteArray::number(line) + lineTail + lineEnd;
+        }
+        text += "END Z" + lineEnd;
+        ListenWindow window(nullptr, *m_store, "x", "a", text);
+        window.show();
+        child<QCheckBox>(&window, "showText")->setChecked(true);
+        auto* view = child<QPlainTextEdit>(&window, "text");
+        const sender::SendText sent = sender::ParseSendText(text.toStdString(), {20, 20});
+        const sender::MorseTimeline timeline(sent, 44100);
+        window.seek(timeline.characterStart(sent.Characters.size() - 1) + 10); // the Z
+        QCOMPARE(view->extraSelections().size(), 1);
+        const QTextCursor mark = view->extraSelections().front().cursor;
+        QCOMPARE(mark.selectedText(), QString("Z"));
+        QCOMPARE(mark.block().blockNumber(), 41);
+        QCOMPARE(mark.block().text(), QString("END Z"));
     }
 
     void changedSpeeds_holdForTheWholeText() {
@@ -181,12 +210,65 @@ private slots:
         const QString target = QString::fromStdString((m_folder.path / "cq.flac").string());
         textfiles::file_dialog_testing::setNextFileName(target);
         QTest::mouseClick(child<QPushButton>(&window, "export"), Qt::LeftButton);
+        QTRY_VERIFY(!window.isExporting());
         SF_INFO info{};
         SNDFILE* file = sf_open(QFile::encodeName(target).constData(), SFM_READ, &info);
         QVERIFY(file);
         sf_close(file);
         QCOMPARE(info.frames, window.totalSamples());
         QCOMPARE(textfiles::file_dialog_testing::asked().last().start, QString("a.mp3"));
+    }
+
+    void export_isModalToTheWindow_andReportsWhenWritten() {
+        ListenWindow window(nullptr, *m_store, "x", "a", "CQ CQ");
+        window.show();
+        QSignalSpy ended(&window, &ListenWindow::exportEnded);
+        window.exportTo(QString::fromStdString((m_folder.path / "cq.wav").string()));
+        auto* progress = window.findChild<QProgressDialog*>("exportProgress");
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.front().front().toBool(), true);
+        QVERIFY(!window.findChild<QProgressDialog*>("exportProgress"));
+        QCOMPARE(child<QLabel>(&window, "message")->text(),
+                 "Written: " + QString::fromStdString((m_folder.path / "cq.wav").string()));
+    }
+
+    void closedDuringAnExport_cancelsIt_andLeavesNoFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("its own close") << "close";
+        QTest::addRow("a new Listen for the same text") << "closeFor";
+        QTest::addRow("its owner closing") << "owner";
+        QTest::addRow("a cancel") << "cancel";
+    }
+    void closedDuringAnExport_cancelsIt_andLeavesNoFile() {
+        QFETCH(QString, how);
+        test::TempFolder folder;
+        auto owner = std::make_unique<QWidget>();
+        // Minutes of code, which take far longer to encode than the close takes to come.
+        const QByteArray text = QByteArray("PARIS ").repeated(400);
+        QPointer<ListenWindow> window = ListenWindow::open(owner.get(), *m_store, "x", "long", text);
+        QSignalSpy ended(window.data(), &ListenWindow::exportEnded);
+        const std::filesystem::path target = folder.path / "long.mp3";
+        window->exportTo(QString::fromStdString(target.string()));
+        QVERIFY(window->isExporting());
+        if (how == "close") {
+            window->close();
+        } else if (how == "closeFor") {
+            ListenWindow::closeFor("long");
+        } else if (how == "owner") {
+            owner.reset();
+        } else {
+            QTest::mouseClick(window->findChild<QProgressDialog*>("exportProgress")->findChild<QPushButton*>(),
+                              Qt::LeftButton);
+            QTRY_COMPARE(ended.size(), 1);
+            QCOMPARE(ended.front().front().toBool(), false);
+            window->close();
+        }
+        QTRY_VERIFY(window.isNull());
+        QVERIFY(!std::filesystem::exists(target));
+        QVERIFY(std::filesystem::is_empty(folder.path)); // no temporary file either
     }
 
     void commands_openOneWindowPerFile() {
