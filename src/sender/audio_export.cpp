@@ -88,6 +88,25 @@ sf_count_t sinkTell(void* data) {
 
 SF_VIRTUAL_IO g_sinkCalls{sinkLength, sinkSeek, sinkRead, sinkWrite, sinkTell};
 
+// A constant 16 kbit/s, as ebook2cw writes, or 32 at 32 kHz and above, the least MPEG-1 takes.
+// Measured on code groups at 20 wpm, this keeps the noise inside the marks (outside 50 Hz of
+// the tone) at -61 to -68 dB, at ebook2cw's size or less; the encoder's lowest variable rate
+// left it at -33 dB, a rough tone on headphones. libsndfile spreads the compression level
+// evenly over the bit rates of the layer that the sample rate calls for.
+void setMp3BitRate(SNDFILE* sound, int sampleRate) {
+    struct Layer {
+        int lowestRate, lowestKbps, highestKbps;
+    };
+    static constexpr Layer kLayers[] = {{32000, 32, 320}, {16000, 8, 160}, {0, 8, 64}};
+    const Layer& layer = *std::find_if(std::begin(kLayers), std::end(kLayers),
+                                       [sampleRate](const Layer& l) { return sampleRate >= l.lowestRate; });
+    const double kbps = sampleRate >= 32000 ? 32.0 : 16.0;
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    double compression = (layer.highestKbps - kbps) / (layer.highestKbps - layer.lowestKbps);
+    sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
+}
+
 // An unnamed file for the encoder where the output cannot seek (a FIFO, a device, a pipe to
 // standard output): the encoded sound is then copied through. -1 with errno set.
 int openSpoolFile() {
@@ -144,12 +163,7 @@ ExportResult encode(SoundSink& sink, SF_INFO info, AudioFormat format, const std
         return failed(sf_strerror(nullptr));
     }
     if (format == AudioFormat::Mp3) {
-        // The encoder's lowest variable rate: it encodes twice as fast as its constant rate,
-        // and a pure tone needs few bits.
-        int mode = SF_BITRATE_MODE_VARIABLE;
-        double compression = 1.0;
-        sf_command(sound, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-        sf_command(sound, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
+        setMp3BitRate(sound, info.samplerate);
     }
     ExportResult result = render(sound);
     if (result.status == ExportResult::Failed) {
@@ -246,7 +260,6 @@ std::optional<AudioFormat> FormatForPath(const fs::path& path) {
 }
 
 int EncodingRate(AudioFormat format, int sampleRate) {
-    static constexpr std::array kOpusRates{8000, 12000, 16000, 24000, 48000};
     static constexpr std::array kMp3Rates{8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
     const auto raise = [sampleRate](const auto& rates) {
         const auto found = std::lower_bound(rates.begin(), rates.end(), sampleRate);
@@ -254,7 +267,8 @@ int EncodingRate(AudioFormat format, int sampleRate) {
     };
     switch (format) {
     case AudioFormat::Opus:
-        return raise(kOpusRates);
+        // Its own rate: at 8 or 16 kHz a high tone overshoots full scale when decoded.
+        return 48000;
     case AudioFormat::Mp3:
         return raise(kMp3Rates);
     default:

@@ -24,8 +24,8 @@ enum class AudioFormat { Wav, Flac, OggVorbis, Opus, Mp3 };
 // The format the extension names (.wav, .flac, .ogg, .opus, .mp3, any case).
 std::optional<AudioFormat> FormatForPath(const std::filesystem::path& path);
 
-// The sample rate a format is written at: Opus takes only 8, 12, 16, 24 or 48 kHz and MP3
-// only its nine rates, so a rate between them is raised to the next one that format takes.
+// The sample rate a format is written at: Opus always at 48 kHz, its own rate; MP3 takes only
+// its nine rates, so a rate between them is raised to the next one it takes.
 int EncodingRate(AudioFormat format, int sampleRate);
 
 // Told how far the export is; returning false cancels it.

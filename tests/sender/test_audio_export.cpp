@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <sndfile.h>
 #include <sys/stat.h>
@@ -105,8 +107,8 @@ private slots:
         QCOMPARE(EncodingRate(AudioFormat::Wav, 11000), 11000);
         QCOMPARE(EncodingRate(AudioFormat::Flac, 44100), 44100);
         QCOMPARE(EncodingRate(AudioFormat::Opus, 44100), 48000);
-        QCOMPARE(EncodingRate(AudioFormat::Opus, 16000), 16000);
-        QCOMPARE(EncodingRate(AudioFormat::Opus, 9000), 12000);
+        QCOMPARE(EncodingRate(AudioFormat::Opus, 16000), 48000); // Opus always at its own rate
+        QCOMPARE(EncodingRate(AudioFormat::Opus, 8000), 48000);
         QCOMPARE(EncodingRate(AudioFormat::Mp3, 44100), 44100);
         QCOMPARE(EncodingRate(AudioFormat::Mp3, 10000), 11025);
     }
@@ -185,6 +187,78 @@ private slots:
         ::close(fd);
         QCOMPARE(result.status, ExportResult::Written);
         QVERIFY(readBack(target).samples == rendered(ParseSendText(text, {18, 10}), shape));
+    }
+
+    // What an operator on headphones hears as roughness: whatever inside a dash is not the
+    // tone itself. The dashes are found in the decoded sound, which the encoder delays.
+    void mp3_keepsTheToneClean_data() {
+        QTest::addColumn<int>("rate");
+        QTest::addRow("11025 Hz") << 11025;
+        QTest::addRow("22050 Hz") << 22050;
+        QTest::addRow("44100 Hz") << 44100;
+        QTest::addRow("48000 Hz") << 48000;
+    }
+    void mp3_keepsTheToneClean() {
+        QFETCH(int, rate);
+        TempFolder folder;
+        const fs::path target = folder.path / "t.mp3";
+        const SendText dashes = ParseSendText("@20,20\r\nT T T T T T", {20, 20});
+        QCOMPARE(ExportAudio(dashes, {600, 5, rate, 80}, AudioFormat::Mp3, target).status, ExportResult::Written);
+        const ReadBack back = readBack(target);
+        QCOMPARE(back.rate, rate);
+        const std::size_t window = std::size_t(rate / 200);
+        double noise = 0;
+        double tone = 0;
+        int found = 0;
+        for (std::size_t i = 0; i + window <= back.samples.size();) {
+            double level = 0;
+            for (std::size_t k = i; k < i + window; ++k) {
+                level = std::max(level, std::abs(double(back.samples[k])));
+            }
+            if (level < 10000) {
+                i += window;
+                continue;
+            }
+            // A dash of 180 ms: the tone fitted to its middle 120 ms, and what is left over.
+            const std::size_t from = i + std::size_t(rate * 0.03);
+            const std::size_t count = std::size_t(rate * 0.12);
+            const double step = 2 * M_PI * 600 / rate;
+            double a = 0, b = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                a += back.samples[from + k] * std::sin(step * double(k)) * 2 / double(count);
+                b += back.samples[from + k] * std::cos(step * double(k)) * 2 / double(count);
+            }
+            for (std::size_t k = 0; k < count; ++k) {
+                const double fitted = a * std::sin(step * double(k)) + b * std::cos(step * double(k));
+                noise += std::pow(back.samples[from + k] - fitted, 2);
+                tone += fitted * fitted;
+            }
+            ++found;
+            i += std::size_t(rate * 0.3);
+        }
+        QCOMPARE(found, 6);
+        const double decibels = 10 * std::log10(noise / tone);
+        QVERIFY2(decibels < -50, qPrintable(QString("%1 dB beside the tone").arg(decibels)));
+    }
+
+    // The loudest tone at the lowest rate, decoded: no sample at full scale.
+    void lossyFormats_stayBelowFullScale_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("opus") << "high.opus";
+        QTest::addRow("ogg vorbis") << "high.ogg";
+        QTest::addRow("mp3") << "high.mp3";
+    }
+    void lossyFormats_stayBelowFullScale() {
+        QFETCH(QString, name);
+        TempFolder folder;
+        const fs::path target = folder.path / name.toStdString();
+        const ToneShape loudest{kHighestTone, 1, kLowestRate, kHighestVolume};
+        QCOMPARE(ExportAudio(m_text, loudest, *FormatForPath(target), target).status, ExportResult::Written);
+        const ReadBack back = readBack(target);
+        QVERIFY(back.opened);
+        QVERIFY(!back.samples.empty());
+        const auto [low, high] = std::minmax_element(back.samples.begin(), back.samples.end());
+        QVERIFY2(*low > -32768 && *high < 32767, qPrintable(QString("%1 to %2").arg(*low).arg(*high)));
     }
 
     void failure_leavesTheEarlierFileAsItWas() {

@@ -44,8 +44,8 @@ private slots:
         QTest::addRow("wav") << "out.wav" << false << QByteArray("73fb101b84aa167d4c96f13c0bc9f70757fae6ef");
         QTest::addRow("flac") << "out.flac" << false << QByteArray("1f6d066b4c90ce5cce0792a429309765b3d47f20");
         QTest::addRow("ogg vorbis") << "out.ogg" << true << QByteArray("3a43b7b65e1bb9e27987a1099e263ed881589726");
-        QTest::addRow("opus") << "out.opus" << true << QByteArray("e73886338a45d47d6e8c53ae53ca3569e88c373e");
-        QTest::addRow("mp3") << "out.mp3" << false << QByteArray("eb36ad8627830d373852cbd10b570c0e0ae7b486");
+        QTest::addRow("opus") << "out.opus" << true << QByteArray("d0de0d46b11d755776d1ea30c66c810e1d5dc7d9");
+        QTest::addRow("mp3") << "out.mp3" << false << QByteArray("71358c1c29ca6984c81b54b88fce2bfbf3cc8bfe");
     }
     void everyFormat_givesTheRecordedSound() {
         QFETCH(QString, name);
