@@ -1,8 +1,9 @@
 #!/bin/sh
 # Whole-process figures of taviq audio on practice QSOs of the sample scripts at 20/15 wpm:
 # MP3 export beside ebook2cw on the same text at the same speeds, at its default sample
-# rate (11025 Hz) and at Taviq's (44100 Hz); then the peak memory of an export of more than
-# an hour of audio, to WAV and to MP3, and of texts of 18 KB, 180 KB and 1.8 MB, the last
+# rate (11025 Hz) and at Taviq's (44100 Hz): the time, then the size and the noise inside
+# the marks of each file (bench/mark_noise.py); then the peak memory of an export of more
+# than an hour of audio, to WAV and to MP3, and of texts of 18 KB, 180 KB and 1.8 MB, the last
 # for its first 20 s (its memory does not grow with the part written).
 # Usage: bench/bench_audio_export.sh [path/to/taviq]   (default: build/bin/taviq)
 set -eu
@@ -19,6 +20,8 @@ export XDG_CONFIG_HOME="$work/config"
 hyperfine --warmup 1 --runs 5 -N \
     "$taviq audio four.qso --output t11.mp3 --rate 11025" "ebook2cw -w 20 -e 15 -o e11 four.qso" \
     "$taviq audio four.qso --output t44.mp3 --rate 44100" "ebook2cw -w 20 -e 15 -s 44100 -o e44 four.qso"
+
+/usr/bin/python3 "$here/bench/mark_noise.py" 600 t11.mp3 e110000.mp3 t44.mp3 e440000.mp3
 
 for out in hour.wav hour.mp3; do
     /usr/bin/time -f "$out: %e s, peak memory %M kB" "$taviq" audio hour.qso --output "$out"
