@@ -10,6 +10,7 @@
 #include "sender/audio_export.h"
 #include "sender/file_pieces.h"
 #include "sender/morse_timeline.h"
+#include "sender/send_notes.h"
 #include "sender/send_text.h"
 
 #include <cerrno>
@@ -31,8 +32,8 @@ void printUsage(const OptionParser& parser) {
                 "extension of OUT chooses the format: .wav, .flac, .ogg (Vorbis), .opus or .mp3.\n"
                 "Speed lines @C,W in FILE set the speeds from there on; each other option falls\n"
                 "back to the settings file, which is never changed.\n\nOptions:\n%s"
-                "\nExit status: 0 when the file was written; 1 when it could not be written; 2 for\n"
-                "a usage error or a file that cannot be read.\n",
+                "\nExit status: 0 when the file was written; 1 when it could not be written or\n"
+                "nothing would be heard; 2 for a usage error or a file that cannot be read.\n",
                 parser.helpText().c_str());
 }
 
@@ -172,18 +173,23 @@ int RunAudio(const std::vector<std::string>& arguments) {
     sender::FilePieces counted(file.fd, common::kTextFileLimit);
     sender::SendTextReader reader(counted, fromSettings, speeds);
     reader.onError([&input](const sender::SpeedLineError& error) {
-        printError(*input + ":" + std::to_string(error.LineNumber) + ": " + error.Message + "; line skipped");
+        printError(*input + ":" + std::to_string(error.LineNumber) + ": " + sender::SkippedLineNote(error));
     });
     const double seconds = sender::SendingSeconds(reader);
     if (!counted.error().empty()) {
         printError("Could not read " + *input + ": " + counted.error());
         return kUsageError;
     }
-    if (!reader.unsendable().empty()) {
-        printError("not sent: " + sender::DescribeUnsendable(reader.unsendable()));
+    if (const std::string note = sender::NotSentNote(reader.unsendable()); !note.empty()) {
+        printError(note);
     }
     const sender::ToneShape shape{tone.value_or(settings.Tone), rise.value_or(settings.RiseTime),
                                   rate.value_or(settings.SampleRate), volume.value_or(settings.Volume)};
+    // Silence is no sound file: say so rather than write one.
+    if (const std::string note = sender::NothingToSendNote(reader.anySent(), shape.Volume); !note.empty()) {
+        printError(*input + ": " + note);
+        return kNotWritten;
+    }
     sender::FilePieces bytes(file.fd, common::kTextFileLimit);
     sender::SendTextReader characters(bytes, fromSettings, speeds);
     sender::ExportResult result;

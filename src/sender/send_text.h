@@ -116,6 +116,8 @@ public:
     void onError(std::function<void(SpeedLineError)> report) { m_report = std::move(report); }
     // The unsendable characters of the text read so far.
     const std::vector<UnsendableCharacter>& unsendable() const { return m_unsendable; }
+    // Whether a character has been read that is sent.
+    bool anySent() const { return m_anySent; }
 
 private:
     // The byte `ahead` past the position, reading on as needed; -1 past the end of the text.

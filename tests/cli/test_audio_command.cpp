@@ -5,6 +5,7 @@
 #include "support/test_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <filesystem>
 #include <sndfile.h>
@@ -86,6 +87,29 @@ private slots:
                  "taviq: in.txt:2: speeds go from 5 to 60 words per minute (@99,10); line skipped\n"
                  "taviq: not sent: \"#\" (2 times), \"<\" (1 time), \">\" (1 time), \"!\" (1 time)\n");
         QVERIFY(soundFile(m_folder.file("out.mp3")).frames > 0);
+    }
+
+    void silence_isNoSoundFile_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("an empty text") << QByteArray() << QStringList()
+                                       << "taviq: in.txt: nothing to send: the text has no character that is sent\n";
+        QTest::addRow("only @ lines") << QByteArray("@20,20\r\n@a note\r\n") << QStringList()
+                                      << "taviq: in.txt: nothing to send: the text has no character that is sent\n";
+        QTest::addRow("no volume") << QByteArray("CQ") << QStringList{"--volume", "0"}
+                                   << "taviq: in.txt: nothing to send: the volume is 0\n";
+    }
+    void silence_isNoSoundFile() {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, options);
+        QFETCH(QString, error);
+        writeBytes(m_folder.file("in.txt"), text);
+        const ProcessResult result =
+            m_folder.run(QStringList{"in.txt", "--output", "out.wav", "--settings", "TAVIQ.INI"} + options);
+        QCOMPARE(QString::fromUtf8(result.err), error);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(m_folder.file("out.wav")));
     }
 
     void exitStatus_data() {
