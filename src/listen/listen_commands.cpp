@@ -3,6 +3,7 @@
 #include "common/dos_text.h"
 #include "common/file_ops.h"
 #include "listen/listen_window.h"
+#include "listen/shown_text.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
@@ -12,15 +13,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace taviq::listen {
 
 namespace {
-
-std::function<void(ListenWindow&, const QString&)>& listenFileHandler() {
-    static std::function<void(ListenWindow&, const QString&)> handler;
-    return handler;
-}
 
 void listenToFile(shell::CommandWindow& window, const QString& name) {
     const std::filesystem::path path = common::FindFileAnyCase(QFile::encodeName(name).toStdString());
@@ -33,16 +30,32 @@ void listenToFile(shell::CommandWindow& window, const QString& name) {
     }
     ListenWindow* listen = ListenWindow::open(&window, window.settingsStore(), QFileInfo(shown).fileName(),
                                               QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(*bytes));
-    if (listen && listenFileHandler()) {
-        listenFileHandler()(*listen, QFileInfo(shown).absoluteFilePath());
+    // A window raised again keeps the button it was given when it opened.
+    if (window.hasWindowCommandHandler(shell::CmCopyListened) && !listen->findChild<QPushButton*>("copy")) {
+        auto* copy = new QPushButton(QStringLiteral("Cop&y"), listen);
+        copy->setObjectName(QStringLiteral("copy"));
+        copy->setToolTip(QStringLiteral("Type what you hear in the Copy window, then score it"));
+        QObject::connect(copy, &QPushButton::clicked, listen,
+                         [&window, listen] { window.runWindowCommand(shell::CmCopyListened, *listen); });
+        listen->addCommandButton(copy);
     }
 }
 
-} // namespace
-
-void SetListenFileHandler(std::function<void(ListenWindow&, const QString& path)> handler) {
-    listenFileHandler() = std::move(handler);
+// An editor's text from its cursor; the window for an editor follows its text, so a second
+// Listen opens it afresh.
+void listenToEditor(shell::CommandWindow& window, textfiles::FileEditorWindow& editor) {
+    const QString text = editor.editArea()->toPlainText();
+    const qsizetype cursor = TextToSend(text.left(editor.editArea()->textCursor().position())).size();
+    const QString name = editor.fileName().isEmpty() ? QStringLiteral("(Untitled)") : editor.fileName();
+    const QString key = QStringLiteral("editor:%1").arg(quintptr(&editor));
+    ListenWindow::closeFor(key);
+    ListenWindow* listen =
+        ListenWindow::open(&window, window.settingsStore(), QFileInfo(name).fileName(), key, TextToSend(text), cursor);
+    listen->setExportName(editor.fileName().isEmpty() ? QStringLiteral("Untitled")
+                                                      : QFileInfo(editor.fileName()).completeBaseName());
 }
+
+} // namespace
 
 void WireListenCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmListenQso, [&window] {
@@ -55,14 +68,10 @@ void WireListenCommands(shell::CommandWindow& window) {
             listenToFile(window, *name);
         }
     });
-    textfiles::FileEditorWindow::setListenHandler([&window](textfiles::FileEditorWindow& editor) {
-        const QString name = editor.fileName().isEmpty() ? QStringLiteral("(Untitled)") : editor.fileName();
-        const QString key = QStringLiteral("editor:%1").arg(quintptr(&editor));
-        const QByteArray text = editor.editArea()->toPlainText().toLatin1();
-        const int cursor = editor.editArea()->textCursor().position();
-        // The window for an editor follows its text: a second Listen opens it afresh.
-        ListenWindow::closeFor(key);
-        ListenWindow::open(&window, window.settingsStore(), QFileInfo(name).fileName(), key, text, cursor);
+    window.setWindowCommandHandler(shell::CmListenText, [&window](QWidget& from) {
+        if (auto* editor = qobject_cast<textfiles::FileEditorWindow*>(&from)) {
+            listenToEditor(window, *editor);
+        }
     });
 }
 

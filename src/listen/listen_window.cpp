@@ -5,6 +5,8 @@
 #include "listen/sender_source.h"
 #include "listen/shown_text.h"
 #include "sender/audio_export.h"
+#include "sender/send_notes.h"
+#include "shell/dialog_buttons.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 
@@ -101,6 +103,8 @@ ListenWindow::~ListenWindow() {
     }
 }
 
+// The window from top to bottom: the file's name, the sound, the transport, the text, the
+// message and the commands on the whole text. Each part is built on its own.
 void ListenWindow::buildLayout(const QString& title) {
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLabel(title, this);
@@ -109,7 +113,28 @@ void ListenWindow::buildLayout(const QString& title) {
     bold.setBold(true);
     name->setFont(bold);
     layout->addWidget(name);
+    layout->addLayout(buildSoundSection());
+    layout->addLayout(buildTransport());
+    buildTextView(*layout);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("message"));
+    m_message->setWordWrap(true);
+    layout->addWidget(m_message);
+    layout->addStretch(); // what the text view does not take: the rows stay together
+    layout->addLayout(buildCommandRow());
+    connectControls();
+    // Tab walks the window as it reads, top to bottom and left to right.
+    const QWidget* const order[] = {m_characterSpeed, m_codeSpeed,      m_tone,      m_volume,   m_playButton,
+                                    m_stopButton,     m_positionSlider, m_showText,  m_textView, m_exportButton,
+                                    m_format,         m_closeButton,    m_helpButton};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    }
+    showNotes();
+}
 
+// Speeds for this listening, then the tone and the volume of the sound settings.
+QFormLayout* ListenWindow::buildSoundSection() {
     auto spin = [this](const char* objectName, int low, int high, int value, const char* suffix) {
         auto* box = new QSpinBox(this);
         box->setObjectName(QString::fromLatin1(objectName));
@@ -128,36 +153,37 @@ void ListenWindow::buildLayout(const QString& title) {
     m_volume->setObjectName(QStringLiteral("volume"));
     m_volume->setRange(0, sender::kHighestVolume);
     m_volume->setValue(values.Volume);
-    m_volumeText = new QLabel(this);
+    m_volumeText = new QLabel(QStringLiteral("%1 %").arg(m_volume->value()), this);
     m_volumeText->setMinimumWidth(m_volumeText->fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
 
-    auto* sound = new QFormLayout;
+    auto labelFor = [this](const char* text, QWidget* buddy) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setBuddy(buddy);
+        return label;
+    };
+    auto* section = new QFormLayout;
     auto* speeds = new QHBoxLayout;
     speeds->addWidget(m_characterSpeed);
-    speeds->addWidget(new QLabel(QStringLiteral("&Overall:"), this));
+    speeds->addWidget(labelFor("&Overall:", m_codeSpeed));
     speeds->addWidget(m_codeSpeed);
     speeds->addStretch();
-    static_cast<QLabel*>(speeds->itemAt(1)->widget())->setBuddy(m_codeSpeed);
-    auto* characterLabel = new QLabel(QStringLiteral("&Character speed:"), this);
-    characterLabel->setBuddy(m_characterSpeed);
-    sound->addRow(characterLabel, speeds);
+    section->addRow(labelFor("&Character speed:", m_characterSpeed), speeds);
     auto* toneRow = new QHBoxLayout;
     toneRow->addWidget(m_tone);
-    auto* volumeLabel = new QLabel(QStringLiteral("&Volume:"), this);
-    volumeLabel->setBuddy(m_volume);
-    toneRow->addWidget(volumeLabel);
+    toneRow->addWidget(labelFor("&Volume:", m_volume));
     toneRow->addWidget(m_volume, 1);
     toneRow->addWidget(m_volumeText);
-    auto* toneLabel = new QLabel(QStringLiteral("&Tone:"), this);
-    toneLabel->setBuddy(m_tone);
-    sound->addRow(toneLabel, toneRow);
-    layout->addLayout(sound);
+    section->addRow(labelFor("&Tone:", m_tone), toneRow);
+    return section;
+}
 
-    auto* transport = new QHBoxLayout;
+QHBoxLayout* ListenWindow::buildTransport() {
     m_playButton = new QPushButton(QStringLiteral("&Play"), this);
     m_playButton->setObjectName(QStringLiteral("play"));
+    shell::setGlyph(m_playButton, QStyle::SP_MediaPlay);
     m_stopButton = new QPushButton(QStringLiteral("&Stop"), this);
     m_stopButton->setObjectName(QStringLiteral("stop"));
+    shell::setGlyph(m_stopButton, QStyle::SP_MediaStop);
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("position"));
     m_positionSlider->setSingleStep(1000);
@@ -166,15 +192,18 @@ void ListenWindow::buildLayout(const QString& title) {
     m_positionSlider->setAccessibleName(QStringLiteral("Position"));
     m_timeText = new QLabel(this);
     m_timeText->setObjectName(QStringLiteral("time"));
+    auto* transport = new QHBoxLayout;
     transport->addWidget(m_playButton);
     transport->addWidget(m_stopButton);
     transport->addWidget(m_positionSlider, 1);
     transport->addWidget(m_timeText);
-    layout->addLayout(transport);
+    return transport;
+}
 
+void ListenWindow::buildTextView(QVBoxLayout& layout) {
     m_showText = new QCheckBox(QStringLiteral("Show te&xt"), this);
     m_showText->setObjectName(QStringLiteral("showText"));
-    layout->addWidget(m_showText);
+    layout.addWidget(m_showText);
     m_textView = new QPlainTextEdit(this);
     m_textView->setObjectName(QStringLiteral("text"));
     m_textView->setReadOnly(true);
@@ -185,15 +214,14 @@ void ListenWindow::buildLayout(const QString& title) {
     m_textView->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_textView->setMinimumSize(m_textView->fontMetrics().horizontalAdvance(QString(82, QLatin1Char('M'))), 160);
     m_textView->hide();
-    layout->addWidget(m_textView, 1);
+    layout.addWidget(m_textView, 1);
+}
 
-    m_message = new QLabel(this);
-    m_message->setObjectName(QStringLiteral("message"));
-    m_message->setWordWrap(true);
-    layout->addWidget(m_message);
-
-    // Commands on the whole text; others that work on it (copying it, for one) join this row.
-    m_commandRow = new QHBoxLayout;
+// Commands on the whole text; those that other parts of the program add come after Export.
+QHBoxLayout* ListenWindow::buildCommandRow() {
+    m_exportButton = new QPushButton(QStringLiteral("&Export audio..."), this);
+    m_exportButton->setObjectName(QStringLiteral("export"));
+    shell::setGlyph(m_exportButton, QStyle::SP_DialogSaveButton);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("format"));
     m_format->setAccessibleName(QStringLiteral("Export format"));
@@ -201,20 +229,35 @@ void ListenWindow::buildLayout(const QString& title) {
         m_format->addItem(QStringLiteral("%1 (*%2)").arg(QLatin1String(kFormatNames[i]), QLatin1String(kFormats[i])),
                           QLatin1String(kFormats[i]));
     }
-    auto* exportButton = new QPushButton(QStringLiteral("&Export audio..."), this);
-    exportButton->setObjectName(QStringLiteral("export"));
-    m_commandRow->addWidget(exportButton);
-    m_commandRow->addWidget(m_format);
-    m_commandRow->addStretch();
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
-    closeButton->setObjectName(QStringLiteral("close"));
-    m_commandRow->addWidget(closeButton);
-    m_commandRow->addWidget(createHelpButton());
-    layout->addLayout(m_commandRow);
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_exportButton);
+    row->addWidget(m_format);
+    m_addedCommands = new QHBoxLayout;
+    row->addLayout(m_addedCommands);
+    row->addStretch();
+    m_closeButton = new QPushButton(QStringLiteral("Close"), this);
+    m_closeButton->setObjectName(QStringLiteral("close"));
+    shell::setGlyph(m_closeButton, QStyle::SP_DialogCloseButton);
+    row->addWidget(m_closeButton);
+    m_helpButton = createHelpButton();
+    shell::setGlyph(m_helpButton, QStyle::SP_DialogHelpButton);
+    row->addWidget(m_helpButton);
+    return row;
+}
 
+void ListenWindow::addCommandButton(QPushButton* button) {
+    button->setParent(this);
+    QWidget* before = m_addedCommands->count() > 0 ? m_addedCommands->itemAt(m_addedCommands->count() - 1)->widget()
+                                                   : static_cast<QWidget*>(m_format);
+    m_addedCommands->addWidget(button);
+    setTabOrder(before, button);
+    setTabOrder(button, m_closeButton);
+    button->show();
+}
+
+void ListenWindow::connectControls() {
     m_ticker = new QTimer(this);
     m_ticker->setInterval(kTickMilliseconds);
-
     connect(m_ticker, &QTimer::timeout, this, &ListenWindow::tick);
     connect(m_playButton, &QPushButton::clicked, this, [this] { m_state == State::Playing ? pause() : play(); });
     connect(m_stopButton, &QPushButton::clicked, this, &ListenWindow::stop);
@@ -235,27 +278,37 @@ void ListenWindow::buildLayout(const QString& title) {
     connect(m_codeSpeed, &QSpinBox::valueChanged, this, &ListenWindow::speedsChanged);
     connect(m_tone, &QSpinBox::valueChanged, this, &ListenWindow::soundChanged);
     connect(m_volume, &QSlider::valueChanged, this, &ListenWindow::soundChanged);
-    connect(exportButton, &QPushButton::clicked, this, &ListenWindow::exportAudio);
-    connect(closeButton, &QPushButton::clicked, this, &ListenWindow::close);
+    connect(m_exportButton, &QPushButton::clicked, this, &ListenWindow::exportAudio);
+    connect(m_closeButton, &QPushButton::clicked, this, &ListenWindow::close);
+}
 
+// What the window tells about the text and the output, worded as `taviq audio` words it.
+void ListenWindow::showNotes() {
     QStringList notes;
     if (const QString reason = m_output->unavailableReason(); !reason.isEmpty()) {
         notes << reason;
         m_playButton->setEnabled(false);
         m_stopButton->setEnabled(false);
     }
+    const auto sentence = [](const std::string& note) {
+        QString text = QString::fromStdString(note);
+        text[0] = text[0].toUpper();
+        return text;
+    };
     for (const sender::SpeedLineError& error : m_text.Errors) {
-        notes << QStringLiteral("Line %1: %2; the line is skipped.")
+        notes << QStringLiteral("Line %1: %2.")
                      .arg(error.LineNumber)
-                     .arg(QString::fromStdString(error.Message));
+                     .arg(QString::fromStdString(sender::SkippedLineNote(error)));
     }
-    if (!m_text.Unsendable.empty()) {
-        notes << QStringLiteral("Not sent: %1")
-                     .arg(QString::fromStdString(sender::DescribeUnsendable(m_text.Unsendable)));
+    if (const std::string note = sender::NotSentNote(m_text.Unsendable); !note.empty()) {
+        notes << sentence(note);
+    }
+    if (const std::string note = sender::NothingToSendNote(!m_text.Characters.empty(), m_volume->value());
+        !note.empty()) {
+        notes << sentence(note) + QLatin1Char('.');
     }
     m_message->setText(notes.join(QLatin1Char('\n')));
     m_message->setVisible(!notes.isEmpty());
-    m_volumeText->setText(QStringLiteral("%1 %").arg(m_volume->value()));
 }
 
 std::int64_t ListenWindow::heardStreamSamples() const {
@@ -445,7 +498,7 @@ void ListenWindow::soundChanged() {
 
 void ListenWindow::exportAudio() {
     const QString extension = m_format->currentData().toString();
-    QString start = QFileInfo(m_key).completeBaseName();
+    QString start = m_exportName.isEmpty() ? QFileInfo(m_key).completeBaseName() : m_exportName;
     if (start.isEmpty()) {
         start = QStringLiteral("listen");
     }

@@ -17,6 +17,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -24,6 +25,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTimer;
+class QVBoxLayout;
 
 namespace taviq::listen {
 
@@ -65,8 +67,13 @@ public:
     void exportTo(const QString& path);
     bool isExporting() const { return m_export != nullptr; }
 
-    // The row of commands on the whole text, for commands added beside Export.
-    QHBoxLayout* commandRow() const { return m_commandRow; }
+    // The place for commands that other parts of the program offer on the whole text (Copy,
+    // for one): beside Export, in the order added.
+    void addCommandButton(QPushButton* button);
+    // The file the window plays, or its editor's key.
+    QString key() const { return m_key; }
+    // The name Export suggests, without its extension.
+    void setExportName(const QString& name) { m_exportName = name; }
 
 signals:
     void exportEnded(bool written);
@@ -77,6 +84,12 @@ protected:
 
 private:
     void buildLayout(const QString& title);
+    QFormLayout* buildSoundSection();
+    QHBoxLayout* buildTransport();
+    void buildTextView(QVBoxLayout& layout);
+    QHBoxLayout* buildCommandRow();
+    void connectControls();
+    void showNotes();
     void rebuild();
     std::int64_t heardStreamSamples() const;
     void startOutput();
@@ -91,6 +104,7 @@ private:
 
     settings::SettingsStore& m_settings;
     QString m_key;
+    QString m_exportName;
     QByteArray m_bytes;
     ShownText m_shown;
     sender::Speeds m_fileSpeeds;
@@ -117,8 +131,11 @@ private:
     QCheckBox* m_showText = nullptr;
     QPlainTextEdit* m_textView = nullptr;
     QLabel* m_message = nullptr;
+    QPushButton* m_exportButton = nullptr;
     QComboBox* m_format = nullptr;
-    QHBoxLayout* m_commandRow = nullptr;
+    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QHBoxLayout* m_addedCommands = nullptr;
     QTimer* m_ticker = nullptr;
 };
 

@@ -4,7 +4,6 @@
 #include "copy_check/copy_check.h"
 #include "copy_window.h"
 #include "help/help_contexts.h"
-#include "listen/listen_commands.h"
 #include "listen/listen_window.h"
 #include "score_window.h"
 #include "shell/command_window.h"
@@ -13,25 +12,15 @@
 #include "textfiles/file_dialog.h"
 
 #include <QFile>
-#include <QHBoxLayout>
-#include <QPushButton>
 
 namespace taviq::scoring {
 
 void WireCopyCheckCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmCheckCopy, [&window] { CheckCopyCommand(window); });
-    listen::SetListenFileHandler([&window](listen::ListenWindow& listenWindow, const QString& path) {
-        // A window raised again keeps the button it was given when it opened.
-        if (listenWindow.findChild<QPushButton*>(QStringLiteral("copy"))) {
-            return;
+    window.setWindowCommandHandler(shell::CmCopyListened, [&window](QWidget& from) {
+        if (auto* listenWindow = qobject_cast<listen::ListenWindow*>(&from)) {
+            OpenCopyWindow(window, listenWindow->key(), listenWindow);
         }
-        auto* copy = new QPushButton(QStringLiteral("&Copy"), &listenWindow);
-        copy->setObjectName(QStringLiteral("copy"));
-        copy->setToolTip(QStringLiteral("Type what you hear in the Copy window, then score it"));
-        QObject::connect(copy, &QPushButton::clicked, &listenWindow,
-                         [&window, &listenWindow, path] { OpenCopyWindow(window, path, &listenWindow); });
-        // Beside Export audio and its format, before the row's stretch.
-        listenWindow.commandRow()->insertWidget(2, copy);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <map>
 
 namespace taviq::shell {
 
@@ -20,6 +21,34 @@ public:
     virtual void setCommandHandler(int id, std::function<void()> handler) = 0;
 
     virtual settings::SettingsStore& settingsStore() = 0;
+
+    // Commands on what another window holds, as an editor's Listen on its text or a Listen
+    // window's Copy on its file: the handler is given the window that asks. The table is
+    // kept here, so that every command window has it; a later registration replaces one.
+    void setWindowCommandHandler(int id, std::function<void(QWidget& from)> handler) {
+        m_windowCommands[id] = std::move(handler);
+    }
+    bool hasWindowCommandHandler(int id) const { return m_windowCommands.count(id) > 0; }
+    // Runs the command for the window; an id without a handler does nothing.
+    void runWindowCommand(int id, QWidget& from) const {
+        if (const auto found = m_windowCommands.find(id); found != m_windowCommands.end()) {
+            found->second(from);
+        }
+    }
+
+    // The command window a window belongs to (itself, or the owner it was opened for), or
+    // nullptr.
+    static CommandWindow* of(QWidget* window) {
+        for (QWidget* w = window; w; w = w->parentWidget()) {
+            if (auto* commands = dynamic_cast<CommandWindow*>(w)) {
+                return commands;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::map<int, std::function<void(QWidget&)>> m_windowCommands;
 };
 
 } // namespace taviq::shell

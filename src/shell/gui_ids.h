@@ -43,6 +43,8 @@ enum CommandId : int {
     CmSpeed = 113,
     CmListenQso = 114,
     CmListenCode = 115,
+    CmListenText = 116,   // an editor's Listen, a window command on its text
+    CmCopyListened = 117, // a Listen window's Copy, a window command on its file
     CmCheckCopy = 120,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,

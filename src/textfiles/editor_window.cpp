@@ -7,6 +7,7 @@
 #include "pdf_writer.h"
 #include "print_preview.h"
 #include "search_dialog.h"
+#include "shell/command_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
@@ -25,11 +26,6 @@
 namespace taviq::textfiles {
 
 namespace {
-
-std::function<void(FileEditorWindow&)>& listenHandler() {
-    static std::function<void(FileEditorWindow&)> handler;
-    return handler;
-}
 
 constexpr int kEditorTabSpacing = 900;
 
@@ -132,10 +128,6 @@ void FileEditorWindow::buildMenus() {
     addMenu("&Search", {{EdFind, "&Find..."}, {EdReplace, "&Replace..."}, {EdNext, "&Next"}});
 }
 
-void FileEditorWindow::setListenHandler(std::function<void(FileEditorWindow&)> handler) {
-    listenHandler() = std::move(handler);
-}
-
 void FileEditorWindow::runCommand(int id) {
     switch (id) {
     case EdNew:
@@ -161,8 +153,8 @@ void FileEditorWindow::runCommand(int id) {
         exportPdf();
         break;
     case EdListen:
-        if (listenHandler()) {
-            listenHandler()(*this);
+        if (shell::CommandWindow* commands = shell::CommandWindow::of(this)) {
+            commands->runWindowCommand(shell::CmListenText, *this);
         }
         break;
     case EdExit:

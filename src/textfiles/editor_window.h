@@ -56,9 +56,6 @@ public:
     // Carries out a FILECOMMANDS command.
     void runCommand(int id);
 
-    // What Listen does with a window's text; the program sets it when it wires its commands.
-    static void setListenHandler(std::function<void(FileEditorWindow&)> handler);
-
     // The question asked before the text is given up: true when it may go.
     bool confirmDiscard();
     bool save();

@@ -7,7 +7,9 @@
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
 #include "support/temp_folder.h"
+#include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
+#include "textfiles/help_edit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -269,6 +271,52 @@ private slots:
         QTRY_VERIFY(window.isNull());
         QVERIFY(!std::filesystem::exists(target));
         QVERIFY(std::filesystem::is_empty(folder.path)); // no temporary file either
+    }
+
+    void nothingToSend_isSaid_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("volume");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("empty") << QByteArray() << 80 << "Nothing to send: the text has no character that is sent.";
+        QTest::addRow("only @ lines, CR alone")
+            << QByteArray("@20,20\r@a note\r") << 80 << "Nothing to send: the text has no character that is sent.";
+        QTest::addRow("no volume") << QByteArray("CQ") << 0 << "Nothing to send: the volume is 0.";
+    }
+    void nothingToSend_isSaid() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, volume);
+        QFETCH(QString, message);
+        m_store->settings().Volume = volume;
+        ListenWindow window(nullptr, *m_store, "x", "a", text);
+        QCOMPARE(child<QLabel>(&window, "message")->text(), message);
+    }
+
+    void editorListen_sendsItsTextAsTheCommandLineWould_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("suggested");
+        QTest::addRow("a new text") << QString() << "Untitled.mp3";
+        QTest::addRow("a file") << "NOTES.TXT"
+                                << "NOTES.mp3";
+    }
+    void editorListen_sendsItsTextAsTheCommandLineWould() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, suggested);
+        test::TempFolder folder;
+        CommandTable table(folder.path / "TAVIQ.INI");
+        listen::WireListenCommands(table);
+        const QString path =
+            fileName.isEmpty() ? QString() : QString::fromStdString((folder.path / fileName.toStdString()).string());
+        auto* editor = textfiles::OpenTextFileWindow(&table, "Edit", path, "*.TXT", help::HcListenWindow);
+        editor->editArea()->setPlainText(QString::fromUtf8("A\u20ACB"));
+        editor->runCommand(textfiles::EdListen);
+        auto* window = table.findChild<ListenWindow*>();
+        QVERIFY(window);
+        QCOMPARE(child<QLabel>(window, "message")->text(), QString::fromUtf8("Not sent: \"\u20AC\" (1 time)"));
+        textfiles::file_dialog_testing::setNextFileName(QString()); // cancelled
+        QTest::mouseClick(child<QPushButton>(window, "export"), Qt::LeftButton);
+        QCOMPARE(textfiles::file_dialog_testing::asked().last().start, suggested);
+        delete window;
+        delete editor;
     }
 
     void commands_openOneWindowPerFile() {
