@@ -98,6 +98,9 @@ std::string ScoreSummary(const CopyCheck& check, std::string_view sourceName, st
     text += "Missed:       " + std::to_string(s.Missed) + "\n";
     text += "Extra:        " + std::to_string(s.Extra) + "\n";
     text += "Accuracy:     " + AccuracyText(s.Right, s.Sent) + " %\n";
+    if (s.LooksUnrelated) {
+        text += "This copy does not look like a copy of " + std::string(sourceName) + ".\n";
+    }
     text += "Solid copy:   " + std::to_string(s.Solid.Characters) + " characters (weighted " +
             std::to_string(s.Solid.Weighted) + ", these characters alone) in " + DurationText(s.Solid.Seconds) + "\n";
     text += std::string("One minute of solid copy: ") + (s.Solid.reachesOneMinute() ? "yes" : "no") + "\n";

@@ -1,5 +1,8 @@
 #include "copy_check/copy_check.h"
+#include "copy_check/score_report.h"
 #include "copy_check/text_reading.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 
@@ -118,6 +121,43 @@ private slots:
         const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{});
         QCOMPARE(int(check.Error), error);
         QCOMPARE(CopyCheckErrorText(check, "T.QST", "C.TXT").empty(), error == int(CopyCheckError::None));
+    }
+
+    // A copy of another test set, or random letters, is said not to follow the source; a poor
+    // copy of the source itself, or one too short to judge, is not.
+    void checkCopy_saysWhenTheCopyDoesNotFollowTheSource_data() {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<bool>("unrelated");
+        const QByteArray source = taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATA.QST"));
+        QByteArray poor = source;
+        poor.remove(80, 150); // a stretch left out
+        for (qsizetype i = 0; i < poor.size(); i += 6) {
+            if (QChar(poor[i]).isLetter()) {
+                poor[i] = 'E';
+            }
+        }
+        QByteArray random;
+        std::uint32_t state = 27;
+        for (int i = 0; i < 500; ++i) {
+            state = state * 1103515245u + 12345u;
+            random += i % 6 == 5 ? ' ' : char('A' + (state >> 16) % 26);
+        }
+        QTest::addRow("a poor copy of the source") << poor << false;
+        QTest::addRow("the copy of another test set")
+            << taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATB.QST")) << true;
+        QTest::addRow("random letters") << random << true;
+        QTest::addRow("too short to judge") << QByteArray("XYZ QRM") << false;
+    }
+    void checkCopy_saysWhenTheCopyDoesNotFollowTheSource() {
+        QFETCH(QByteArray, copy);
+        QFETCH(bool, unrelated);
+        const QByteArray source = taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATA.QST"));
+        const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{20, 15});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        const std::string summary = ScoreSummary(check, "TEMPLATA.QST", "C.TXT");
+        QCOMPARE(summary.find("This copy does not look like a copy of TEMPLATA.QST.\n") != std::string::npos,
+                 unrelated);
+        QCOMPARE(check.Score.LooksUnrelated, unrelated);
     }
 
     // The weighted count is the answer sheet's: every byte of the file, the speed line too.
