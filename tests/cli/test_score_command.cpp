@@ -113,6 +113,10 @@ private slots:
                                        << 2 << "C.TXT is not a text file";
         QTest::addRow("a copy far longer than the source")
             << QStringList{"T.QST", "C.TXT"} << QByteArray(200, 'E') << 2 << "far more than the 12 sent";
+        QTest::addRow("an empty student's name")
+            << QStringList{"--student", "", "T.QST", "C.TXT"} << kCopy << 2 << "the student's name is empty";
+        QTest::addRow("a student's name of blanks")
+            << QStringList{"--student", "  ", "T.QST", "C.TXT"} << kCopy << 2 << "the student's name is empty";
         QTest::addRow("a source with nothing to send")
             << QStringList{"C.TXT", "T.QST"} << QByteArray("@@@\r\n###") << 2 << "holds no character that is sent";
     }
