@@ -104,6 +104,10 @@ std::string ScoreSummary(const CopyCheck& check, std::string_view sourceName, st
     text += "Solid copy:   " + std::to_string(s.Solid.Characters) + " characters (weighted " +
             std::to_string(s.Solid.Weighted) + ", these characters alone) in " + DurationText(s.Solid.Seconds) + "\n";
     text += std::string("One minute of solid copy: ") + (s.Solid.reachesOneMinute() ? "yes" : "no") + "\n";
+    if (check.CopyCutAtLine > 0) {
+        text += "The copy ends at a Ctrl+Z on line " + std::to_string(check.CopyCutAtLine) +
+                ": what follows it was not scored.\n";
+    }
     if (!check.Copied.Unsendable.empty()) {
         text += "Left out of the copy, not Morse: " + sender::DescribeUnsendable(check.Copied.Unsendable) + "\n";
     }

@@ -160,6 +160,32 @@ private slots:
         QCOMPARE(check.Score.LooksUnrelated, unrelated);
     }
 
+    // A byte-order mark is no character of the copy; a Ctrl+Z that ends the copy before more
+    // of it is named with its line.
+    void checkCopy_skipsAByteOrderMarkAndSaysWhereACtrlZCutTheCopy_data() {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("cutAtLine");
+        QTest::addRow("a byte-order mark") << QByteArray("\xEF\xBB\xBFHELLO WORLD") << 10 << 0;
+        QTest::addRow("a Ctrl+Z with more after it") << QByteArray("HELLO\r\nWO\x1aRLD") << 7 << 2;
+        QTest::addRow("a Ctrl+Z at the end") << QByteArray("HELLO WORLD\r\n\x1a\r\n") << 10 << 0;
+    }
+    void checkCopy_skipsAByteOrderMarkAndSaysWhereACtrlZCutTheCopy() {
+        QFETCH(QByteArray, copy);
+        QFETCH(int, right);
+        QFETCH(int, cutAtLine);
+        const CopyCheck check = CheckCopy("HELLO WORLD", view(copy), Speeds{});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        QCOMPARE(check.Score.Right, right);
+        QVERIFY(check.Copied.Unsendable.empty());
+        QCOMPARE(check.CopyCutAtLine, std::size_t(cutAtLine));
+        const std::string summary = ScoreSummary(check, "T.QST", "C.TXT");
+        QCOMPARE(summary.find("The copy ends at a Ctrl+Z on line " + std::to_string(cutAtLine) +
+                              ": what follows it was not scored.") != std::string::npos,
+                 cutAtLine > 0);
+        QVERIFY(summary.find("Left out") == std::string::npos);
+    }
+
     // The weighted count is the answer sheet's: every byte of the file, the speed line too.
     void weightedText_countsTheWholeFile() {
         const CopyCheck check = CheckCopy("@18,10\r\nCQ 5\r\n", "CQ 5", Speeds{});
