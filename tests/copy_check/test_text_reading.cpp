@@ -45,7 +45,11 @@ private slots:
         QTest::addRow("an unknown spelling loses its brackets") << QByteArray("<HH>") << "HH";
         QTest::addRow("an open bracket at the end") << QByteArray("K <A") << "K A";
         QTest::addRow("@ lines are not part of the copy") << QByteArray("@20,15\r\nK\r\n@note\r\nR") << "K R";
-        QTest::addRow("characters that are not Morse are left out") << QByteArray("r\xC3\xA4t #5") << "RT 5";
+        QTest::addRow("characters that are not Morse are left out") << QByteArray("r\xE2\x82\xACt #5") << "RT 5";
+        QTest::addRow("national letters in UTF-8 or Latin-1, as Latin-1 capitals")
+            << QByteArray("gr\xC3\xBC\xC3\x9F m\xFCnchen \xC9") << QString::fromLatin1("GR\xDC\xDF M\xDCNCHEN \xC9");
+        QTest::addRow("CH written as a sign is one character")
+            << QByteArray("<ch> ch") << QString(QChar(0x80)) + QStringLiteral(" CH");
     }
     void readCopyText_readsAsTheSenderWithProsignSpellings() {
         QFETCH(QByteArray, copy);
