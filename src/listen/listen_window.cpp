@@ -1,6 +1,7 @@
 #include "listen/listen_window.h"
 
 #include "listen/audio_output.h"
+#include "listen/conditions_section.h"
 #include "listen/sender_source.h"
 #include "sender/audio_export.h"
 #include "shell/message_box.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <random>
 
 namespace taviq::listen {
 
@@ -80,7 +82,8 @@ void ListenWindow::closeFor(const QString& key) {
 ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, const QString& title, const QString& key,
                            const QByteArray& text, qsizetype startOffset)
     : help::HelpDialog(owner, QStringLiteral("ListenWindow"), help::HcListenWindow), m_settings(settings), m_key(key),
-      m_bytes(text), m_output(CreateAudioOutput()) {
+      m_bytes(text), m_overs(sender::FindOvers(m_bytes.toStdString())), m_seed(std::random_device()()),
+      m_output(CreateAudioOutput()) {
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Listen - %1").arg(title));
@@ -97,7 +100,7 @@ ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, co
     for (std::size_t i = 0; i < m_text.Characters.size(); ++i) {
         if (static_cast<qsizetype>(m_text.Characters[i].Offset) >= startOffset) {
             if (startOffset > 0) {
-                seek(m_timeline->characterStart(i));
+                seek(characterStart(i));
             }
             break;
         }
@@ -163,6 +166,9 @@ void ListenWindow::buildLayout(const QString& title) {
     toneLabel->setBuddy(m_tone);
     sound->addRow(toneLabel, toneRow);
     layout->addLayout(sound);
+    m_conditions = new ConditionsSection(this);
+    m_conditions->loadFrom(values);
+    layout->addWidget(m_conditions);
 
     auto* transport = new QHBoxLayout;
     m_playButton = new QPushButton(QStringLiteral("&Play"), this);
@@ -245,6 +251,7 @@ void ListenWindow::buildLayout(const QString& title) {
     connect(m_codeSpeed, &QSpinBox::valueChanged, this, &ListenWindow::speedsChanged);
     connect(m_tone, &QSpinBox::valueChanged, this, &ListenWindow::soundChanged);
     connect(m_volume, &QSlider::valueChanged, this, &ListenWindow::soundChanged);
+    connect(m_conditions, &ConditionsSection::changed, this, &ListenWindow::conditionsChanged);
     connect(exportButton, &QPushButton::clicked, this, &ListenWindow::exportAudio);
     connect(closeButton, &QPushButton::clicked, this, &ListenWindow::close);
 
@@ -273,13 +280,26 @@ std::int64_t ListenWindow::position() const {
         return m_heldPosition;
     }
     const std::int64_t played = (m_output->processedUSecs() * sampleRate() + 500000) / 1000000;
-    return std::min(m_startSample + played, m_renderer->position());
+    return std::min(m_startSample + played, m_band ? m_band->position() : m_renderer->position());
+}
+
+sender::ToneShape ListenWindow::toneShape() const {
+    const settings::ProgramSettings& values = m_settings.settings();
+    return {m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()};
+}
+
+std::ptrdiff_t ListenWindow::characterAt(std::int64_t sample) const {
+    return m_band ? m_band->characterAt(sample) : m_timeline->characterAt(sample);
+}
+
+std::int64_t ListenWindow::characterStart(std::size_t character) const {
+    return m_band ? m_band->characterStart(character) : m_timeline->characterStart(character);
 }
 
 // A new timeline for new speeds, or a new renderer for a new sound; the character being
 // sent stays where it is.
 void ListenWindow::rebuild() {
-    const std::ptrdiff_t character = m_timeline ? m_timeline->characterAt(position()) : -1;
+    const std::ptrdiff_t character = m_timeline ? characterAt(position()) : -1;
     const bool wasPlaying = m_state == State::Playing;
     if (m_outputRunning) {
         m_output->stop();
@@ -295,21 +315,34 @@ void ListenWindow::rebuild() {
     }
     m_source.reset();
     m_renderer.reset();
+    m_band.reset();
     m_timeline = std::make_unique<sender::MorseTimeline>(m_text, values.SampleRate);
-    m_renderer = std::make_unique<sender::ToneRenderer>(
-        *m_timeline, sender::ToneShape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()});
-    m_source = std::make_unique<SenderSource>(*m_renderer);
-    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(m_timeline->totalSamples(), sampleRate())));
-    m_heldPosition = character >= 0 ? m_timeline->characterStart(std::size_t(character)) : 0;
-    m_renderer->seek(m_heldPosition);
+    m_renderer = std::make_unique<sender::ToneRenderer>(*m_timeline, toneShape());
+    if (const sender::BandConditions conditions = m_conditions->conditions(m_seed); !conditions.isOff()) {
+        m_band = std::make_unique<sender::BandRenderer>(m_text, m_overs, toneShape(), conditions);
+        m_source = std::make_unique<SenderSource>(*m_band);
+    } else {
+        m_source = std::make_unique<SenderSource>(*m_renderer);
+    }
+    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(totalSamples(), sampleRate())));
+    m_heldPosition = character >= 0 ? characterStart(std::size_t(character)) : 0;
+    seekRenderer(m_heldPosition);
     if (wasPlaying) {
         startOutput();
     }
     showPosition();
 }
 
+void ListenWindow::seekRenderer(std::int64_t sample) {
+    if (m_band) {
+        m_band->seek(sample);
+    } else {
+        m_renderer->seek(sample);
+    }
+}
+
 void ListenWindow::startOutput() {
-    m_renderer->seek(m_heldPosition);
+    seekRenderer(m_heldPosition);
     m_startSample = m_heldPosition;
     QAudioFormat format;
     format.setSampleRate(sampleRate());
@@ -369,7 +402,7 @@ void ListenWindow::seek(std::int64_t sample) {
     m_output->stop();
     m_outputRunning = false;
     m_heldPosition = std::clamp<std::int64_t>(sample, 0, totalSamples());
-    m_renderer->seek(m_heldPosition);
+    seekRenderer(m_heldPosition);
     if (wasPlaying) {
         startOutput();
     }
@@ -405,7 +438,7 @@ void ListenWindow::markCharacter(std::int64_t sample) {
     if (!m_showText->isChecked()) {
         return;
     }
-    const std::ptrdiff_t character = m_timeline->characterAt(sample);
+    const std::ptrdiff_t character = characterAt(sample);
     if (character == m_markedCharacter) {
         return;
     }
@@ -443,6 +476,31 @@ void ListenWindow::soundChanged() {
         values.Volume = m_volume->value();
         m_settings.setChanged();
     }
+    if (m_band) {
+        m_band->setConditions(toneShape(), m_conditions->conditions(m_seed)); // from the next element
+        return;
+    }
+    rebuild();
+}
+
+// Kept in the settings; heard from the next element while the conditions stay on, the sound
+// made anew (from the character being sent) when they are turned on or off.
+void ListenWindow::conditionsChanged() {
+    settings::ProgramSettings& values = m_settings.settings();
+    settings::ProgramSettings changed = values;
+    m_conditions->storeTo(changed);
+    if (changed != values) {
+        values = changed;
+        m_settings.setChanged();
+    }
+    if (!m_timeline) {
+        return; // still building the window
+    }
+    const sender::BandConditions conditions = m_conditions->conditions(m_seed);
+    if (m_band && !conditions.isOff()) {
+        m_band->setConditions(toneShape(), conditions);
+        return;
+    }
     rebuild();
 }
 
@@ -469,12 +527,14 @@ bool ListenWindow::exportTo(const QString& path) {
                               QStringLiteral("Export Audio"), shell::MbOk | shell::MbIconExclamation);
         return false;
     }
-    const settings::ProgramSettings& values = m_settings.settings();
-    const sender::ToneShape shape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()};
+    const sender::ToneShape shape = toneShape();
     const sender::SendText text = m_text;
+    // What is heard: the same conditions, from the same seed.
+    const sender::OnAir air{m_conditions->conditions(m_seed), m_overs};
     SharedProgress progress;
     sender::ExportResult result;
-    QThread* worker = QThread::create([&] { result = sender::ExportAudio(text, shape, *format, target, &progress); });
+    QThread* worker =
+        QThread::create([&] { result = sender::ExportAudio(text, shape, *format, target, &progress, &air); });
 
     QProgressDialog dialog(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()), QStringLiteral("Cancel"),
                            0, 1000, this);

@@ -5,6 +5,7 @@
 // in the settings file when changed here.
 
 #include "help/help_dialog.h"
+#include "sender/band_renderer.h"
 #include "sender/morse_timeline.h"
 #include "sender/send_text.h"
 #include "sender/tone_renderer.h"
@@ -26,6 +27,7 @@ class QTimer;
 namespace taviq::listen {
 
 class AudioOutput;
+class ConditionsSection;
 class SenderSource;
 
 class ListenWindow final : public help::HelpDialog {
@@ -50,7 +52,7 @@ public:
     State state() const { return m_state; }
     // The sample being heard.
     std::int64_t position() const;
-    std::int64_t totalSamples() const { return m_timeline->totalSamples(); }
+    std::int64_t totalSamples() const { return m_band ? m_band->totalSamples() : m_timeline->totalSamples(); }
     int sampleRate() const { return m_timeline->sampleRate(); }
 
     void play();
@@ -71,10 +73,15 @@ private:
     void buildLayout(const QString& title);
     void rebuild();
     void startOutput();
+    void seekRenderer(std::int64_t sample);
     void showPosition();
     void markCharacter(std::int64_t sample);
     void speedsChanged();
     void soundChanged();
+    void conditionsChanged();
+    sender::ToneShape toneShape() const;
+    std::ptrdiff_t characterAt(std::int64_t sample) const;
+    std::int64_t characterStart(std::size_t character) const;
     void exportAudio();
     void outputFinished();
 
@@ -85,6 +92,11 @@ private:
     sender::SendText m_text;
     std::unique_ptr<sender::MorseTimeline> m_timeline;
     std::unique_ptr<sender::ToneRenderer> m_renderer;
+    // Under band conditions, the sound of the text on the air, keyed by its overs; the
+    // window's seed makes the export what is heard.
+    std::vector<sender::Over> m_overs;
+    std::uint64_t m_seed;
+    std::unique_ptr<sender::BandRenderer> m_band;
     std::unique_ptr<SenderSource> m_source;
     std::unique_ptr<AudioOutput> m_output;
     State m_state = State::Stopped;
@@ -106,6 +118,7 @@ private:
     QPlainTextEdit* m_textView = nullptr;
     QLabel* m_message = nullptr;
     QComboBox* m_format = nullptr;
+    ConditionsSection* m_conditions = nullptr;
     QHBoxLayout* m_commandRow = nullptr;
     QTimer* m_ticker = nullptr;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The samples of a renderer as a readable device: each read renders just what is asked for.
 
+#include "sender/band_renderer.h"
 #include "sender/tone_renderer.h"
 
 #include <QIODevice>
@@ -13,9 +14,11 @@ class SenderSource final : public QIODevice {
 
 public:
     explicit SenderSource(sender::ToneRenderer& renderer, QObject* parent = nullptr);
+    // The sound under band conditions.
+    explicit SenderSource(sender::BandRenderer& renderer, QObject* parent = nullptr);
 
     bool isSequential() const override { return true; }
-    bool atEnd() const override { return m_renderer.atEnd(); }
+    bool atEnd() const override { return m_band ? m_band->atEnd() : m_renderer->atEnd(); }
     qint64 bytesAvailable() const override;
 
 protected:
@@ -23,7 +26,8 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    sender::ToneRenderer& m_renderer;
+    sender::ToneRenderer* m_renderer = nullptr;
+    sender::BandRenderer* m_band = nullptr;
 };
 
 } // namespace taviq::listen
