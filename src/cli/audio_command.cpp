@@ -1,6 +1,7 @@
 #include "cli/audio_command.h"
 
 #include "cli/audio_progress.h"
+#include "cli/band_options.h"
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
@@ -31,7 +32,9 @@ void printUsage(const OptionParser& parser) {
                 "Writes the Morse audio of FILE (a QSO file, a code source or any text). The\n"
                 "extension of OUT chooses the format: .wav, .flac, .ogg (Vorbis), .opus or .mp3.\n"
                 "Speed lines @C,W in FILE set the speeds from there on; each other option falls\n"
-                "back to the settings file, which is never changed.\n\nOptions:\n%s"
+                "back to the settings file, which is never changed. Band conditions (--band and the\n"
+                "options after it) are off unless an option or the settings turn them on; the same\n"
+                "--seed gives the same sound.\n\nOptions:\n%s"
                 "\nExit status: 0 when the file was written; 1 when it could not be written or\n"
                 "nothing would be heard; 2 for a usage error or a file that cannot be read.\n",
                 parser.helpText().c_str());
@@ -126,6 +129,8 @@ int RunAudio(const std::vector<std::string>& arguments) {
                      rangeOption(rate, sender::kLowestRate, sender::kHighestRate, "the sample rate"));
     parser.addOption("--volume", "PERCENT", "volume (default: Volume, 80)",
                      rangeOption(volume, 0, sender::kHighestVolume, "the volume"));
+    BandOptions band;
+    band.addTo(parser);
     parser.addCommonOptions(options.settingsFile, help);
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
@@ -189,6 +194,29 @@ int RunAudio(const std::vector<std::string>& arguments) {
     if (const std::string note = sender::NothingToSendNote(reader.anySent(), shape.Volume); !note.empty()) {
         printError(*input + ": " + note);
         return kNotWritten;
+    }
+    if (const sender::BandConditions conditions = band.conditions(settings); !conditions.isOff()) {
+        // The stations are told apart by the overs of the whole text, and the second station
+        // sends from its middle: under band conditions the text is read whole.
+        sender::FilePieces pieces(file.fd, common::kTextFileLimit);
+        std::string text;
+        for (std::string_view piece = pieces.nextPiece(); !piece.empty(); piece = pieces.nextPiece()) {
+            text.append(piece);
+        }
+        if (!pieces.error().empty()) {
+            printError("Could not read " + *input + ": " + pieces.error());
+            return kNotWritten;
+        }
+        const sender::OnAir air{conditions, sender::FindOvers(text)};
+        AudioProgress shown(stderr, *output);
+        const sender::ExportResult result =
+            sender::ExportAudio(sender::ParseSendText(text, fromSettings, speeds), shape,
+                                *sender::FormatForPath(*output), *output, &shown, &air);
+        if (result.status != sender::ExportResult::Written) {
+            printError(result.error);
+            return kNotWritten;
+        }
+        return kWritten;
     }
     sender::FilePieces bytes(file.fd, common::kTextFileLimit);
     sender::SendTextReader characters(bytes, fromSettings, speeds);

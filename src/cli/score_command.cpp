@@ -67,6 +67,10 @@ int RunScore(const std::vector<std::string>& arguments) {
                      });
     parser.addOption("--student", "NAME", "add the score to the student's history ($XDG_DATA_HOME/taviq/scores.csv)",
                      [&student](const std::string& value) {
+                         // A score under no name can never be found again in the history.
+                         if (value.find_first_not_of(" \t") == std::string::npos) {
+                             return std::string("the student's name is empty");
+                         }
                          student = value;
                          return std::string();
                      });

@@ -4,7 +4,29 @@
 #include "copy_check/text_reading.h"
 #include "written_tests/speed_details.h"
 
+#include <algorithm>
+
 namespace taviq::copy_check {
+
+namespace {
+
+// A byte-order mark is no character of the text.
+std::string_view withoutByteOrderMark(std::string_view bytes) {
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    return bytes.substr(0, kMark.size()) == kMark ? bytes.substr(kMark.size()) : bytes;
+}
+
+// Where a Ctrl+Z ends the text before more of it: the line it stands on, or 0.
+std::size_t cutAtLine(std::string_view bytes) {
+    const std::size_t end = bytes.find('\x1a');
+    if (end == std::string_view::npos || bytes.find_first_not_of(" \t\r\n\f\x1a", end) == std::string_view::npos) {
+        return 0;
+    }
+    return 1 +
+           static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+} // namespace
 
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes) {
     return common::ReadInputFile(file, kLargestCheckedFile, common::InputContent::Any, bytes);
@@ -16,6 +38,8 @@ std::size_t MaximumCopyLength(std::size_t sent) {
 
 CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults) {
     CopyCheck check;
+    sourceBytes = withoutByteOrderMark(sourceBytes);
+    copyBytes = withoutByteOrderMark(copyBytes);
     if (common::LooksBinary(sourceBytes)) {
         check.Error = CopyCheckError::SourceNotText;
         return check;
@@ -30,6 +54,7 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         return check;
     }
     check.Copied = ReadCopyText(copyBytes);
+    check.CopyCutAtLine = cutAtLine(copyBytes);
     if (check.Copied.Characters.size() > MaximumCopyLength(check.Sent.Characters.size())) {
         check.Error = CopyCheckError::CopyTooLong;
         return check;

@@ -27,6 +27,8 @@ struct CopyCheck {
     CopyCheckError Error = CopyCheckError::None;
     KeyedText Sent;
     KeyedText Copied;
+    // The line of the copy where a Ctrl+Z ended it with more text after it; 0 when none did.
+    std::size_t CopyCutAtLine = 0;
     CopyScore Score; // when Error is None
 };
 

@@ -97,6 +97,38 @@ std::vector<Confusion> confusions(const KeyedText& sent, const KeyedText& copied
     return list;
 }
 
+// Measured on generated test sets: copies of the source with up to 40 % of their characters
+// wrong and 80 % left out have 63 % or more of what they hold right; another set of the same
+// template copied in its place has 48 %, random letters 25 %, with fewer than half of those
+// right in runs of four or more.
+constexpr int kFewestJudgedCharacters = 20;
+constexpr int kRunThatFollows = 4;
+
+bool looksUnrelated(const CopyScore& score) {
+    const int copied = score.Right + score.Wrong + score.Extra;
+    if (copied < kFewestJudgedCharacters) {
+        return false;
+    }
+    int inRuns = 0;
+    int run = 0;
+    const auto close = [&] {
+        if (run >= kRunThatFollows) {
+            inRuns += run;
+        }
+        run = 0;
+    };
+    for (const Edit& edit : score.Edits) {
+        if (edit.Kind == EditKind::Right) {
+            ++run;
+        } else {
+            close();
+        }
+    }
+    close();
+    // Fewer than three in five, in both.
+    return 5 * score.Right < 3 * copied && 5 * inRuns < 3 * score.Right;
+}
+
 } // namespace
 
 CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText) {
@@ -123,6 +155,7 @@ CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_
     score.Solid = longestSolidRun(sent, score.Edits);
     score.Characters = tallies(sent, score.Edits);
     score.Confusions = confusions(sent, copied, score.Edits);
+    score.LooksUnrelated = looksUnrelated(score);
     return score;
 }
 

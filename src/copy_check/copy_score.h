@@ -51,6 +51,11 @@ struct CopyScore {
     std::vector<CharacterTally> Characters; // highest error rate first
     std::vector<Confusion> Confusions;      // most frequent first
 
+    // The copy holds enough characters to judge, few of them line up with the source, and
+    // those that do stand mostly alone: what a copy of another text or random letters
+    // gives, not a poor copy of this one.
+    bool LooksUnrelated = false;
+
     // Right as a percentage of sent.
     double accuracy() const { return Sent == 0 ? 0.0 : 100.0 * Right / Sent; }
 };

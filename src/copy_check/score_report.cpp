@@ -91,16 +91,23 @@ std::string ScoreSummary(const CopyCheck& check, std::string_view sourceName, st
     text += "Code source:  " + std::string(sourceName) + " at " +
             SpeedsText(check.Sent.FirstSpeeds.Character, check.Sent.FirstSpeeds.Code) + "\n";
     text += "Copy:         " + std::string(copyName) + "\n";
-    text +=
-        "Sent:         " + std::to_string(s.Sent) + " characters (weighted " + std::to_string(s.WeightedText) + ")\n";
+    text += "Sent:         " + std::to_string(s.Sent) + " characters (weighted " + std::to_string(s.WeightedText) +
+            ", as on the answer sheet: the whole file with its speed line)\n";
     text += "Right:        " + std::to_string(s.Right) + "\n";
     text += "Wrong:        " + std::to_string(s.Wrong) + "\n";
     text += "Missed:       " + std::to_string(s.Missed) + "\n";
     text += "Extra:        " + std::to_string(s.Extra) + "\n";
     text += "Accuracy:     " + AccuracyText(s.Right, s.Sent) + " %\n";
+    if (s.LooksUnrelated) {
+        text += "This copy does not look like a copy of " + std::string(sourceName) + ".\n";
+    }
     text += "Solid copy:   " + std::to_string(s.Solid.Characters) + " characters (weighted " +
-            std::to_string(s.Solid.Weighted) + ") in " + DurationText(s.Solid.Seconds) + "\n";
+            std::to_string(s.Solid.Weighted) + ", these characters alone) in " + DurationText(s.Solid.Seconds) + "\n";
     text += std::string("One minute of solid copy: ") + (s.Solid.reachesOneMinute() ? "yes" : "no") + "\n";
+    if (check.CopyCutAtLine > 0) {
+        text += "The copy ends at a Ctrl+Z on line " + std::to_string(check.CopyCutAtLine) +
+                ": what follows it was not scored.\n";
+    }
     if (!check.Copied.Unsendable.empty()) {
         text += "Left out of the copy, not Morse: " + sender::DescribeUnsendable(check.Copied.Unsendable) + "\n";
     }

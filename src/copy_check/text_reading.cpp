@@ -1,6 +1,7 @@
 #include "text_reading.h"
 
 #include "common/dos_text.h"
+#include "sender/morse_code.h"
 #include "sender/morse_timeline.h"
 
 #include <array>
@@ -29,7 +30,12 @@ KeyedText keyedText(std::string_view bytes, const sender::SendText& send) {
     KeyedText text;
     text.Characters.reserve(send.Characters.size());
     for (const sender::SentCharacter& c : send.Characters) {
-        text.Characters.push_back({common::toUpperAscii(bytes[c.Offset]), c.WordSpaceBefore, 0.0, 0.0});
+        // A national letter is keyed by its Latin-1 capital, whether written in Latin-1 or UTF-8.
+        unsigned char letter = 0;
+        if (sender::SendableLength(bytes.substr(c.Offset), letter) == 0) {
+            letter = static_cast<unsigned char>(bytes[c.Offset]);
+        }
+        text.Characters.push_back({static_cast<char>(sender::KeyedLetter(letter)), c.WordSpaceBefore, 0.0, 0.0});
     }
     text.Unsendable = send.Unsendable;
     text.SpeedErrors = send.Errors;

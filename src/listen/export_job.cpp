@@ -6,8 +6,8 @@
 namespace taviq::listen {
 
 ExportJob::ExportJob(sender::SendText text, const sender::ToneShape& shape, sender::AudioFormat format,
-                     const QString& path, QObject* parent)
-    : QObject(parent), m_text(std::move(text)), m_shape(shape), m_format(format), m_path(path) {}
+                     const QString& path, sender::OnAir air, QObject* parent)
+    : QObject(parent), m_text(std::move(text)), m_shape(shape), m_format(format), m_path(path), m_air(std::move(air)) {}
 
 ExportJob::~ExportJob() {
     cancelAndWait();
@@ -15,7 +15,8 @@ ExportJob::~ExportJob() {
 
 void ExportJob::start() {
     m_thread.reset(QThread::create([this] {
-        m_result = sender::ExportAudio(m_text, m_shape, m_format, QFile::encodeName(m_path).toStdString(), &m_progress);
+        m_result = sender::ExportAudio(m_text, m_shape, m_format, QFile::encodeName(m_path).toStdString(), &m_progress,
+                                       &m_air);
     }));
     // Queued to this object's thread: the result is read after the worker has written it,
     // and not at all once this object is gone.

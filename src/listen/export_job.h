@@ -20,8 +20,9 @@ class ExportJob final : public QObject {
     Q_DISABLE_COPY_MOVE(ExportJob)
 
 public:
+    // air: the band conditions the sound is written under (off: the clean sound).
     ExportJob(sender::SendText text, const sender::ToneShape& shape, sender::AudioFormat format, const QString& path,
-              QObject* parent = nullptr);
+              sender::OnAir air, QObject* parent = nullptr);
     ~ExportJob() override;
 
     void start();
@@ -52,6 +53,7 @@ private:
     sender::ToneShape m_shape;
     sender::AudioFormat m_format;
     QString m_path;
+    sender::OnAir m_air;
     Progress m_progress;
     sender::ExportResult m_result;
     std::unique_ptr<QThread> m_thread;

@@ -1,6 +1,7 @@
 #include "listen/listen_window.h"
 
 #include "listen/audio_output.h"
+#include "listen/conditions_section.h"
 #include "listen/export_job.h"
 #include "listen/sender_source.h"
 #include "listen/shown_text.h"
@@ -25,6 +26,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <random>
 
 namespace taviq::listen {
 
@@ -71,7 +73,8 @@ void ListenWindow::closeFor(const QString& key) {
 ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, const QString& title, const QString& key,
                            const QByteArray& text, qsizetype startOffset)
     : help::HelpDialog(owner, QStringLiteral("ListenWindow"), help::HcListenWindow), m_settings(settings), m_key(key),
-      m_bytes(text), m_source(std::make_unique<SenderSource>()), m_output(CreateAudioOutput()) {
+      m_bytes(text), m_overs(sender::FindOvers(m_bytes.toStdString())), m_seed(std::random_device()()),
+      m_source(std::make_unique<SenderSource>()), m_output(CreateAudioOutput()) {
     setWindowModality(Qt::NonModal);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Listen - %1").arg(title));
@@ -87,7 +90,7 @@ ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, co
     for (std::size_t i = 0; i < m_text.Characters.size(); ++i) {
         if (static_cast<qsizetype>(m_text.Characters[i].Offset) >= startOffset) {
             if (startOffset > 0) {
-                seek(m_timeline->characterStart(i));
+                seek(characterStart(i));
             }
             break;
         }
@@ -103,8 +106,9 @@ ListenWindow::~ListenWindow() {
     }
 }
 
-// The window from top to bottom: the file's name, the sound, the transport, the text, the
-// message and the commands on the whole text. Each part is built on its own.
+// The window from top to bottom: the file's name, the sound, the band conditions, the
+// transport, the text, the message and the commands on the whole text. Each part is built on
+// its own, its controls in the order they show, which is the order Tab walks them.
 void ListenWindow::buildLayout(const QString& title) {
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLabel(title, this);
@@ -114,6 +118,9 @@ void ListenWindow::buildLayout(const QString& title) {
     name->setFont(bold);
     layout->addWidget(name);
     layout->addLayout(buildSoundSection());
+    m_conditions = new ConditionsSection(this);
+    m_conditions->loadFrom(m_settings.settings());
+    layout->addWidget(m_conditions);
     layout->addLayout(buildTransport());
     buildTextView(*layout);
     m_message = new QLabel(this);
@@ -123,13 +130,6 @@ void ListenWindow::buildLayout(const QString& title) {
     layout->addStretch(); // what the text view does not take: the rows stay together
     layout->addLayout(buildCommandRow());
     connectControls();
-    // Tab walks the window as it reads, top to bottom and left to right.
-    const QWidget* const order[] = {m_characterSpeed, m_codeSpeed,      m_tone,      m_volume,   m_playButton,
-                                    m_stopButton,     m_positionSlider, m_showText,  m_textView, m_exportButton,
-                                    m_format,         m_closeButton,    m_helpButton};
-    for (std::size_t i = 1; i < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
-    }
     showNotes();
 }
 
@@ -278,6 +278,7 @@ void ListenWindow::connectControls() {
     connect(m_codeSpeed, &QSpinBox::valueChanged, this, &ListenWindow::speedsChanged);
     connect(m_tone, &QSpinBox::valueChanged, this, &ListenWindow::soundChanged);
     connect(m_volume, &QSlider::valueChanged, this, &ListenWindow::soundChanged);
+    connect(m_conditions, &ConditionsSection::changed, this, &ListenWindow::conditionsChanged);
     connect(m_exportButton, &QPushButton::clicked, this, &ListenWindow::exportAudio);
     connect(m_closeButton, &QPushButton::clicked, this, &ListenWindow::close);
 }
@@ -322,11 +323,27 @@ std::int64_t ListenWindow::position() const {
     return std::min(m_source->textPosition(heardStreamSamples()), totalSamples());
 }
 
-// A new timeline for new speeds; the character being sent stays where it is, and what is
-// playing goes on there.
+sender::ToneShape ListenWindow::toneShape() const {
+    const settings::ProgramSettings& values = m_settings.settings();
+    return {m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()};
+}
+
+PlayedSound ListenWindow::playedSound() {
+    return m_band ? PlayedSound(*m_band, m_renderer->riseSamples()) : PlayedSound(*m_renderer);
+}
+
+std::ptrdiff_t ListenWindow::characterAt(std::int64_t sample) const {
+    return m_band ? m_band->characterAt(sample) : m_timeline->characterAt(sample);
+}
+
+std::int64_t ListenWindow::characterStart(std::size_t character) const {
+    return m_band ? m_band->characterStart(character) : m_timeline->characterStart(character);
+}
+
+// A new timeline for new speeds, or a new sound when band conditions are turned on or off;
+// the character being sent stays where it is, and what is playing goes on there.
 void ListenWindow::rebuild() {
-    const std::int64_t now = position();
-    const std::ptrdiff_t character = m_timeline ? m_timeline->characterAt(now) : -1;
+    const std::ptrdiff_t character = m_timeline ? characterAt(position()) : -1;
     const settings::ProgramSettings& values = m_settings.settings();
     if (m_characterSpeed->value() != m_fileSpeeds.Character || m_codeSpeed->value() != m_fileSpeeds.Code) {
         const sender::Speeds fixed{m_characterSpeed->value(), m_codeSpeed->value()};
@@ -335,21 +352,25 @@ void ListenWindow::rebuild() {
         m_text =
             sender::ParseSendText(m_bytes.toStdString(), {values.CharacterSpeed.Position, values.CodeSpeed.Position});
     }
-    auto timeline = std::make_unique<sender::MorseTimeline>(m_text, values.SampleRate);
-    auto renderer = std::make_unique<sender::ToneRenderer>(
-        *timeline, sender::ToneShape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()});
-    m_heldPosition = character >= 0 ? timeline->characterStart(std::size_t(character)) : 0;
-    if (m_state == State::Playing && m_outputRunning) {
-        m_source->moveTo(*renderer, m_heldPosition); // the old renderer is read no more
+    // The old sound is read no more once the stream has moved to the new one.
+    std::unique_ptr<sender::MorseTimeline> oldTimeline = std::move(m_timeline);
+    std::unique_ptr<sender::ToneRenderer> oldRenderer = std::move(m_renderer);
+    std::unique_ptr<sender::BandRenderer> oldBand = std::move(m_band);
+    m_timeline = std::make_unique<sender::MorseTimeline>(m_text, values.SampleRate);
+    m_renderer = std::make_unique<sender::ToneRenderer>(*m_timeline, toneShape());
+    if (const sender::BandConditions conditions = m_conditions->conditions(m_seed); !conditions.isOff()) {
+        m_band = std::make_unique<sender::BandRenderer>(m_text, m_overs, toneShape(), conditions);
     }
-    m_renderer = std::move(renderer);
-    m_timeline = std::move(timeline);
-    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(m_timeline->totalSamples(), sampleRate())));
+    m_heldPosition = character >= 0 ? characterStart(std::size_t(character)) : 0;
+    if (m_state == State::Playing && m_outputRunning) {
+        m_source->moveTo(playedSound(), m_heldPosition);
+    }
+    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(totalSamples(), sampleRate())));
     showPosition();
 }
 
 void ListenWindow::startOutput() {
-    m_source->begin(*m_renderer, m_heldPosition);
+    m_source->begin(playedSound(), m_heldPosition);
     QAudioFormat format;
     format.setSampleRate(sampleRate());
     format.setChannelCount(1);
@@ -370,7 +391,7 @@ void ListenWindow::play() {
         m_heldPosition = 0;
     }
     if (m_outputRunning) {
-        m_source->moveTo(*m_renderer, m_heldPosition); // still playing out the last fall
+        m_source->moveTo(playedSound(), m_heldPosition); // still playing out the last fall
     } else {
         startOutput();
         if (!m_outputRunning) {
@@ -397,7 +418,9 @@ void ListenWindow::pause() {
         return;
     }
     // Playing on starts where the fall began: nothing is left out.
-    const std::int64_t where = m_outputRunning ? std::min(m_renderer->position(), totalSamples()) : m_heldPosition;
+    const std::int64_t where = m_outputRunning
+                                   ? std::min(m_band ? m_band->position() : m_renderer->position(), totalSamples())
+                                   : m_heldPosition;
     endSound(where);
     m_state = State::Paused;
     showPosition();
@@ -412,7 +435,7 @@ void ListenWindow::stop() {
 void ListenWindow::seek(std::int64_t sample) {
     m_heldPosition = std::clamp<std::int64_t>(sample, 0, totalSamples());
     if (m_state == State::Playing && m_outputRunning) {
-        m_source->moveTo(*m_renderer, m_heldPosition);
+        m_source->moveTo(playedSound(), m_heldPosition);
     }
     showPosition();
 }
@@ -453,7 +476,7 @@ void ListenWindow::markCharacter(std::int64_t sample) {
     if (!m_showText->isChecked()) {
         return;
     }
-    const std::ptrdiff_t character = m_timeline->characterAt(sample);
+    const std::ptrdiff_t character = characterAt(sample);
     if (character == m_markedCharacter) {
         return;
     }
@@ -492,8 +515,33 @@ void ListenWindow::soundChanged() {
         values.Volume = m_volume->value();
         m_settings.setChanged();
     }
+    if (m_band) {
+        m_band->setConditions(toneShape(), m_conditions->conditions(m_seed)); // from the next element
+        return;
+    }
     m_renderer->setVolume(m_volume->value());
     m_renderer->setFrequency(m_tone->value());
+}
+
+// Kept in the settings; heard from the next element while the conditions stay on, the sound
+// made anew (from the character being sent) when they are turned on or off.
+void ListenWindow::conditionsChanged() {
+    settings::ProgramSettings& values = m_settings.settings();
+    settings::ProgramSettings changed = values;
+    m_conditions->storeTo(changed);
+    if (changed != values) {
+        values = changed;
+        m_settings.setChanged();
+    }
+    if (!m_timeline) {
+        return; // still building the window
+    }
+    const sender::BandConditions conditions = m_conditions->conditions(m_seed);
+    if (m_band && !conditions.isOff()) {
+        m_band->setConditions(toneShape(), conditions);
+        return;
+    }
+    rebuild();
 }
 
 void ListenWindow::exportAudio() {
@@ -521,9 +569,9 @@ void ListenWindow::exportTo(const QString& path) {
                               QStringLiteral("Export Audio"), shell::MbOk | shell::MbIconExclamation);
         return;
     }
-    const settings::ProgramSettings& values = m_settings.settings();
-    const sender::ToneShape shape{m_tone->value(), values.RiseTime, values.SampleRate, m_volume->value()};
-    m_export = std::make_unique<ExportJob>(m_text, shape, *format, path);
+    // What is heard: the same conditions, from the same seed.
+    m_export = std::make_unique<ExportJob>(m_text, toneShape(), *format, path,
+                                           sender::OnAir{m_conditions->conditions(m_seed), m_overs});
 
     // Modal to this window only: nothing here changes the sound while it is written.
     auto* dialog = new QProgressDialog(QStringLiteral("Exporting %1...").arg(QFileInfo(path).fileName()),

@@ -7,6 +7,7 @@
 #include "help/help_dialog.h"
 #include "listen/shown_text.h"
 #include "sender/audio_export.h"
+#include "sender/band_renderer.h"
 #include "sender/morse_timeline.h"
 #include "sender/send_text.h"
 #include "sender/tone_renderer.h"
@@ -30,7 +31,9 @@ class QVBoxLayout;
 namespace taviq::listen {
 
 class AudioOutput;
+class ConditionsSection;
 class ExportJob;
+class PlayedSound;
 class SenderSource;
 
 class ListenWindow final : public help::HelpDialog {
@@ -55,7 +58,7 @@ public:
     State state() const { return m_state; }
     // The sample being heard.
     std::int64_t position() const;
-    std::int64_t totalSamples() const { return m_timeline->totalSamples(); }
+    std::int64_t totalSamples() const { return m_band ? m_band->totalSamples() : m_timeline->totalSamples(); }
     int sampleRate() const { return m_timeline->sampleRate(); }
 
     void play();
@@ -99,6 +102,12 @@ private:
     void markCharacter(std::int64_t sample);
     void speedsChanged();
     void soundChanged();
+    void conditionsChanged();
+    sender::ToneShape toneShape() const;
+    // What plays: the clean sound or, under band conditions, the sound on the air.
+    PlayedSound playedSound();
+    std::ptrdiff_t characterAt(std::int64_t sample) const;
+    std::int64_t characterStart(std::size_t character) const;
     void exportAudio();
     void exportFinished(const sender::ExportResult& result, const QString& path);
 
@@ -111,6 +120,11 @@ private:
     sender::SendText m_text;
     std::unique_ptr<sender::MorseTimeline> m_timeline;
     std::unique_ptr<sender::ToneRenderer> m_renderer;
+    // Under band conditions, the sound of the text on the air, keyed by its overs; the
+    // window's seed makes the export what is heard.
+    std::vector<sender::Over> m_overs;
+    std::uint64_t m_seed;
+    std::unique_ptr<sender::BandRenderer> m_band;
     std::unique_ptr<SenderSource> m_source;
     std::unique_ptr<AudioOutput> m_output;
     std::unique_ptr<ExportJob> m_export;
@@ -131,6 +145,7 @@ private:
     QCheckBox* m_showText = nullptr;
     QPlainTextEdit* m_textView = nullptr;
     QLabel* m_message = nullptr;
+    ConditionsSection* m_conditions = nullptr;
     QPushButton* m_exportButton = nullptr;
     QComboBox* m_format = nullptr;
     QPushButton* m_closeButton = nullptr;

@@ -20,16 +20,16 @@ SenderSource::SenderSource(QObject* parent) : QIODevice(parent) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-void SenderSource::begin(sender::ToneRenderer& renderer, std::int64_t sample) {
+void SenderSource::begin(const PlayedSound& sound, std::int64_t sample) {
     m_segments.clear();
     m_fall.clear();
     m_fallRead = 0;
     m_delivered = 0;
     m_soundEnd = -1;
-    startSegment(&renderer, sample);
+    startSegment(sound, sample);
 }
 
-void SenderSource::moveTo(sender::ToneRenderer& renderer, std::int64_t sample) {
+void SenderSource::moveTo(const PlayedSound& sound, std::int64_t sample) {
     // A segment not yet heard is simply replaced.
     if (!m_segments.empty() &&
         m_segments.back().StreamStart >= m_delivered + std::int64_t(m_fall.size() - m_fallRead)) {
@@ -37,14 +37,14 @@ void SenderSource::moveTo(sender::ToneRenderer& renderer, std::int64_t sample) {
     } else {
         renderFall();
     }
-    startSegment(&renderer, sample);
+    startSegment(sound, sample);
 }
 
 std::int64_t SenderSource::fadeOut() {
     const std::int64_t where = m_renderer ? m_renderer->position() : 0;
     renderFall();
     const std::int64_t end = m_delivered + std::int64_t(m_fall.size() - m_fallRead);
-    startSegment(nullptr, where);
+    startSegment(std::nullopt, where);
     m_soundEnd = end;
     return where;
 }
@@ -65,13 +65,13 @@ void SenderSource::renderFall() {
     m_fall.erase(m_fall.begin(), m_fall.begin() + std::ptrdiff_t(m_fallRead));
     m_fallRead = 0;
     m_fall.insert(m_fall.end(), fall.begin(), fall.end());
-    m_renderer = nullptr;
+    m_renderer.reset();
     m_riseLeft = 0;
 }
 
-void SenderSource::startSegment(sender::ToneRenderer* renderer, std::int64_t sample) {
+void SenderSource::startSegment(const std::optional<PlayedSound>& sound, std::int64_t sample) {
     const std::int64_t streamStart = m_delivered + std::int64_t(m_fall.size() - m_fallRead);
-    m_renderer = renderer;
+    m_renderer = sound;
     m_riseLeft = 0;
     if (m_renderer) {
         m_renderer->seek(sample);

@@ -10,12 +10,37 @@
 // which the window also seeks, rebuilds and changes the sound. That is what lets the
 // renderer go without a lock: keep it so when the output changes.
 
+#include "sender/band_renderer.h"
 #include "sender/tone_renderer.h"
 
 #include <QIODevice>
+#include <optional>
 #include <vector>
 
 namespace taviq::listen {
+
+// What the stream reads: the clean sound, or the sound under band conditions.
+class PlayedSound {
+public:
+    explicit PlayedSound(sender::ToneRenderer& tone) : m_tone(&tone) {}
+    // rise: the samples of the tone's rise, over which the stream falls away and rises in.
+    PlayedSound(sender::BandRenderer& band, std::size_t rise) : m_band(&band), m_rise(rise) {}
+
+    std::int64_t position() const { return m_band ? m_band->position() : m_tone->position(); }
+    bool atEnd() const { return m_band ? m_band->atEnd() : m_tone->atEnd(); }
+    void seek(std::int64_t sample) { m_band ? m_band->seek(sample) : m_tone->seek(sample); }
+    std::size_t render(std::int16_t* out, std::size_t count) {
+        return m_band ? m_band->render(out, count) : m_tone->render(out, count);
+    }
+    // Under band conditions there is sound past the start, the noise: it rises in too.
+    bool isSounding() const { return m_band ? m_band->position() > 0 : m_tone->isSounding(); }
+    std::size_t riseSamples() const { return m_band ? m_rise : m_tone->riseSamples(); }
+
+private:
+    sender::ToneRenderer* m_tone = nullptr;
+    sender::BandRenderer* m_band = nullptr;
+    std::size_t m_rise = 0;
+};
 
 class SenderSource final : public QIODevice {
     Q_OBJECT
@@ -24,16 +49,16 @@ class SenderSource final : public QIODevice {
 public:
     explicit SenderSource(QObject* parent = nullptr);
 
-    // A new stream that begins at the sample of the renderer's text.
-    void begin(sender::ToneRenderer& renderer, std::int64_t sample);
+    // A new stream that begins at the sample of the sound's text.
+    void begin(const PlayedSound& sound, std::int64_t sample);
     // Within the stream: what sounds falls away, then the stream goes on at the sample of
-    // this renderer (the same one or the one that replaces it: the old one is no longer read).
-    void moveTo(sender::ToneRenderer& renderer, std::int64_t sample);
+    // this sound (the same one or the one that replaces it: the old one is no longer read).
+    void moveTo(const PlayedSound& sound, std::int64_t sample);
     // What sounds falls away and silence follows. Returns the text's sample at which the fall
     // began, where playing on loses nothing.
     std::int64_t fadeOut();
     // Whether the stream reads no renderer (before begin(), and after fadeOut()).
-    bool isSilent() const { return m_renderer == nullptr; }
+    bool isSilent() const { return !m_renderer; }
 
     // The sample of the text heard at this sample of the stream: the place most recently
     // moved to until the stream reaches it, and where the sound stopped once it has.
@@ -57,9 +82,9 @@ private:
         std::int64_t TextEnd = 0; // how far it has been rendered
     };
     void renderFall();
-    void startSegment(sender::ToneRenderer* renderer, std::int64_t sample);
+    void startSegment(const std::optional<PlayedSound>& sound, std::int64_t sample);
 
-    sender::ToneRenderer* m_renderer = nullptr;
+    std::optional<PlayedSound> m_renderer;
     std::vector<Segment> m_segments;
     std::vector<std::int16_t> m_fall; // rendered, waiting to be read
     std::size_t m_fallRead = 0;

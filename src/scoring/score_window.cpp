@@ -233,7 +233,7 @@ void ScoreWindow::refreshChart() {
 }
 
 QString ScoreWindow::recordScore() {
-    if (m_recorded) {
+    if (m_recorded || m_student->text().trimmed().isEmpty()) {
         return {};
     }
     m_recorded = true;
@@ -242,6 +242,21 @@ QString ScoreWindow::recordScore() {
 }
 
 void ScoreWindow::closeEvent(QCloseEvent* event) {
+    // A score under no name could never be told apart in the history: ask for the name.
+    if (!m_recorded && m_student->text().trimmed().isEmpty()) {
+        const int answer = shell::ShowMessageBox(
+            this,
+            QStringLiteral("No student's name is typed, so the score cannot be added to the history.\n\n"
+                           "Type the name before the window closes?"),
+            kCaption, shell::MbYesNo | shell::MbIconQuestion);
+        // No closes without the score, as No to an editor's save question closes without saving.
+        if (answer != shell::IdNo) {
+            event->ignore();
+            m_student->setFocus();
+            return;
+        }
+        m_recorded = true;
+    }
     if (const QString error = recordScore(); !error.isEmpty()) {
         shell::ShowMessageBox(this, QStringLiteral("The score could not be added to the history.\n%1").arg(error),
                               kCaption, shell::MbOk | shell::MbIconExclamation);

@@ -37,8 +37,8 @@ public:
     const copy_check::CopyCheck& check() const { return m_check; }
     QChart* chart() const { return m_chart; }
 
-    // Appends the scoring to the history once; later calls do nothing. An error text,
-    // empty when it was written.
+    // Appends the scoring to the history once, under the student's name; later calls, and
+    // calls with no name typed, do nothing. An error text, empty when it was written.
     QString recordScore();
 
     // The buttons' work.

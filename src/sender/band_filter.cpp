@@ -40,20 +40,22 @@ BandFilter::BandFilter(double centre, double width, int sampleRate) : m_sampleRa
 }
 
 void BandFilter::filter(double* samples, int count) {
-    for (Section& section : m_sections) {
-        // Transposed direct form II: two state values, good for double precision.
-        double z1 = section.z1;
-        double z2 = section.z2;
-        for (int i = 0; i < count; ++i) {
-            const double x = samples[i];
-            const double y = section.b0 * x + z1;
-            z1 = section.b1 * x - section.a1 * y + z2;
-            z2 = section.b2 * x - section.a2 * y;
-            samples[i] = y;
+    // Sample by sample through all four sections (transposed direct form II): a section works
+    // on one sample while the next works on the one before, where section by section each
+    // would wait for its own last result. The state is copied out so that the compiler keeps
+    // it in registers, knowing the samples cannot overlap it.
+    std::array<Section, 4> sections = m_sections;
+    for (int i = 0; i < count; ++i) {
+        double x = samples[i];
+        for (Section& s : sections) {
+            const double y = s.b0 * x + s.z1;
+            s.z1 = s.b1 * x - s.a1 * y + s.z2;
+            s.z2 = s.b2 * x - s.a2 * y;
+            x = y;
         }
-        section.z1 = z1;
-        section.z2 = z2;
+        samples[i] = x;
     }
+    m_sections = sections;
 }
 
 void BandFilter::reset() {

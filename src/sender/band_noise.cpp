@@ -16,13 +16,6 @@ constexpr double kDecays = 6.0; // a crash is over after six of its decay times
 
 } // namespace
 
-double NormalDraw(std::uint64_t bits) {
-    const double sum = static_cast<double>(bits & 0xFFFF) + static_cast<double>((bits >> 16) & 0xFFFF) +
-                       static_cast<double>((bits >> 32) & 0xFFFF) + static_cast<double>(bits >> 48);
-    // Four uniform draws of 0 to 65535: mean 131070, variance 4 (65536² - 1) / 12.
-    return (sum - 131070.0) / 37836.4;
-}
-
 BandNoise::BandNoise(double noiseLevel, double crashLevel, int crashesPerMinute, int sampleRate, std::uint64_t seed)
     : m_noiseLevel(noiseLevel), m_crashLevel(crashLevel), m_crashChance(crashesPerMinute * kSlotSeconds / 60.0),
       m_sampleRate(sampleRate), m_slot(std::llround(kSlotSeconds * sampleRate)),
@@ -30,8 +23,19 @@ BandNoise::BandNoise(double noiseLevel, double crashLevel, int crashesPerMinute,
 
 void BandNoise::add(std::int64_t from, double* out, int count) const {
     if (m_noiseLevel > 0) {
-        for (int i = 0; i < count; ++i) {
-            out[i] += m_noiseLevel * NormalDraw(DrawBits(m_seed, RandomStream::Noise, std::uint64_t(from + i)));
+        const std::uint64_t key = StreamKey(m_seed, RandomStream::Noise);
+        // One draw of 64 bits for each pair of samples, an even one and the odd one after it.
+        int i = 0;
+        if (from % 2 != 0 && count > 0) {
+            out[i++] += m_noiseLevel * NormalDraw(MixBits(key ^ (static_cast<std::uint64_t>(from) >> 1)), 1);
+        }
+        for (; i + 1 < count; i += 2) {
+            const std::uint64_t bits = MixBits(key ^ (static_cast<std::uint64_t>(from + i) >> 1));
+            out[i] += m_noiseLevel * NormalDraw(bits, 0);
+            out[i + 1] += m_noiseLevel * NormalDraw(bits, 1);
+        }
+        if (i < count) {
+            out[i] += m_noiseLevel * NormalDraw(MixBits(key ^ (static_cast<std::uint64_t>(from + i) >> 1)), 0);
         }
     }
     if (m_crashChance > 0 && m_crashLevel > 0) {
@@ -56,10 +60,11 @@ void BandNoise::addCrash(std::int64_t slot, std::int64_t from, double* out, int 
     const auto length = static_cast<std::int64_t>(attack + kDecays * decay);
     const std::int64_t begin = std::max(start, from);
     const std::int64_t end = std::min(start + length, from + count);
+    const std::uint64_t key = StreamKey(m_seed, RandomStream::CrashNoise);
     for (std::int64_t n = begin; n < end; ++n) {
         const double t = static_cast<double>(n - start);
         const double envelope = t < attack ? t / attack : std::exp(-(t - attack) / decay);
-        out[n - from] += level * envelope * NormalDraw(DrawBits(m_seed, RandomStream::CrashNoise, std::uint64_t(n)));
+        out[n - from] += level * envelope * NormalDraw(MixBits(key ^ (std::uint64_t(n) >> 1)), static_cast<int>(n & 1));
     }
 }
 

@@ -28,8 +28,14 @@ private:
     std::uint64_t m_seed;
 };
 
-// A draw close to a normal one of standard deviation 1: the sum of four uniform draws from
-// the 64 bits (never beyond 3.5).
-double NormalDraw(std::uint64_t bits);
+// Two draws close to normal ones of standard deviation 1 from 64 bits: each the sum of four
+// uniform draws of 8 bits (never beyond 3.5). Sampled noise needs no finer steps than these
+// 1,021, which lie far below the 16 bits of the sound's samples.
+inline double NormalDraw(std::uint64_t bits, int half) {
+    const std::uint64_t b = half == 0 ? bits : bits >> 32;
+    const double sum = static_cast<double>((b & 0xFF) + ((b >> 8) & 0xFF) + ((b >> 16) & 0xFF) + ((b >> 24) & 0xFF));
+    // Four uniform draws of 0 to 255: mean 510, variance 4 (256² - 1) / 12.
+    return (sum - 510.0) / 147.8005;
+}
 
 } // namespace taviq::sender

@@ -241,7 +241,9 @@ void BandRenderer::renderBlock(std::int16_t* out, int count) {
         m_mix->filter.filter(air.data(), count);
     }
     for (int i = 0; i < count; ++i) {
-        out[i] = static_cast<std::int16_t>(std::lround(limited((signal[i] + air[i]) * m_signal)));
+        // Halves away from zero, as lround, without its call.
+        const double value = limited((signal[i] + air[i]) * m_signal);
+        out[i] = static_cast<std::int16_t>(value < 0 ? value - 0.5 : value + 0.5);
     }
 }
 

@@ -18,8 +18,13 @@ constexpr std::uint64_t MixBits(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
+// The key of a stream: the draws of a stream are MixBits(key ^ index).
+constexpr std::uint64_t StreamKey(std::uint64_t seed, RandomStream stream) {
+    return MixBits(seed ^ (static_cast<std::uint64_t>(stream) << 56));
+}
+
 constexpr std::uint64_t DrawBits(std::uint64_t seed, RandomStream stream, std::uint64_t index) {
-    return MixBits(MixBits(seed ^ (static_cast<std::uint64_t>(stream) << 56)) ^ index);
+    return MixBits(StreamKey(seed, stream) ^ index);
 }
 
 // A number in [0, 1) from the top 53 bits.

@@ -176,11 +176,26 @@ bool SendTextReader::next(SentCharacter& character) {
             ++m_position;
             continue;
         }
-        if (const std::string_view code = MorseCode(c); !code.empty()) {
+        // Most characters are one byte; a national letter in UTF-8 is two, and <CH> four.
+        std::string_view code;
+        std::size_t sendable = 1;
+        if (c < 0x80 && c != '<') {
+            code = MorseCode(c);
+        } else {
+            char ahead[4];
+            std::size_t seen = 0;
+            for (int next = b; seen < sizeof ahead && next >= 0; next = peek(++seen)) {
+                ahead[seen] = static_cast<char>(next);
+            }
+            unsigned char letter = 0;
+            sendable = SendableLength(std::string_view(ahead, seen), letter);
+            code = sendable > 0 ? MorseCode(letter) : std::string_view();
+        }
+        if (!code.empty()) {
             character = {static_cast<std::size_t>(m_base + m_position), code, m_speeds, m_wordSpace && m_anySent};
             m_anySent = true;
             m_wordSpace = false;
-            ++m_position;
+            m_position += sendable;
             return true;
         }
         // A UTF-8 sequence counts as one character; a line end is no continuation byte.

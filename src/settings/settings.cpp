@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <pwd.h>
 #include <unistd.h>
 #include <variant>
@@ -50,15 +51,22 @@ struct RangeKey {
     int high;
 };
 
+// A band condition: a number, maybe negative, kept within its range and written alone.
+struct ConditionKey {
+    int ProgramSettings::*field;
+    int low;
+    int high;
+};
+
 struct Key {
     std::string_view name;
-    std::variant<TextKey, SliderKey, NumberKey, FlagsKey, CharactersKey, RangeKey> kind;
+    std::variant<TextKey, SliderKey, NumberKey, FlagsKey, CharactersKey, RangeKey, ConditionKey> kind;
     std::string_view section = kSection;
 };
 
 // Every key of the file, in the order in which it is written. The defaults are those of a
 // default-constructed ProgramSettings.
-const std::array<Key, 28> kKeys{{
+const std::array<Key, 43> kKeys{{
     {"CheckFlags", FlagsKey{{&ProgramSettings::MissingReplaceQso, &ProgramSettings::MissingInsertWarning,
                              &ProgramSettings::MissingNoAction, &ProgramSettings::MissingShowMessage}}},
     {"CheckCharacters", CharactersKey{}},
@@ -92,7 +100,41 @@ const std::array<Key, 28> kKeys{{
     {"RiseTime", RangeKey{&ProgramSettings::RiseTime, 1, 20}, kSoundSection},
     {"SampleRate", RangeKey{&ProgramSettings::SampleRate, 8000, 48000}, kSoundSection},
     {"Volume", RangeKey{&ProgramSettings::Volume, 0, 100}, kSoundSection},
+    {"Operators", ConditionKey{&ProgramSettings::Operators, 1, 2}, kSoundSection},
+    {"ToneLow", ConditionKey{&ProgramSettings::ToneLow, 300, 1500}, kSoundSection},
+    {"ToneHigh", ConditionKey{&ProgramSettings::ToneHigh, 300, 1500}, kSoundSection},
+    {"SpeedSpread", ConditionKey{&ProgramSettings::SpeedSpread, 0, 10}, kSoundSection},
+    {"FistLow", ConditionKey{&ProgramSettings::FistLow, 0, 100}, kSoundSection},
+    {"FistHigh", ConditionKey{&ProgramSettings::FistHigh, 0, 100}, kSoundSection},
+    {"Noise", ConditionKey{&ProgramSettings::Noise, 0, 1}, kSoundSection},
+    {"SignalToNoise", ConditionKey{&ProgramSettings::SignalToNoise, -10, 40}, kSoundSection},
+    {"Filter", ConditionKey{&ProgramSettings::Filter, 200, 2700}, kSoundSection},
+    {"Crashes", ConditionKey{&ProgramSettings::Crashes, 0, 60}, kSoundSection},
+    {"FadingDepth", ConditionKey{&ProgramSettings::FadingDepth, 0, 30}, kSoundSection},
+    {"FadingPeriod", ConditionKey{&ProgramSettings::FadingPeriod, 1, 120}, kSoundSection},
+    {"QRM", ConditionKey{&ProgramSettings::QRM, 0, 1}, kSoundSection},
+    {"QRMLevel", ConditionKey{&ProgramSettings::QRMLevel, -30, 10}, kSoundSection},
+    {"QRMOffset", ConditionKey{&ProgramSettings::QRMOffset, -1000, 1000}, kSoundSection},
 }};
+
+// "-12", "+3" or "40", nothing else.
+std::optional<int> signedNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 6) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
 
 std::uint32_t flagWord(const ProgramSettings& settings, const FlagsKey& key) {
     std::uint32_t word = 0;
@@ -129,6 +171,10 @@ void readKey(const IniFile& ini, const Key& key, const ProgramSettings& defaults
                 const std::uint32_t read = ini.integer(key.section, key.name, fallback);
                 settings.*kind.field = static_cast<int>(std::clamp<std::uint32_t>(
                     read, static_cast<std::uint32_t>(kind.low), static_cast<std::uint32_t>(kind.high)));
+            } else if constexpr (std::is_same_v<Kind, ConditionKey>) {
+                const std::optional<std::string> text = ini.value(key.section, key.name);
+                const std::optional<int> read = text ? signedNumber(*text) : std::nullopt;
+                settings.*kind.field = std::clamp(read.value_or(defaults.*kind.field), kind.low, kind.high);
             } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
                 std::uint32_t word = ini.integer(kSection, key.name, flagWord(defaults, kind));
                 if (word == 0 && key.name == "CheckFlags") {
@@ -155,7 +201,8 @@ std::string keyText(const ProgramSettings& settings, const Key& key) {
                 return settings.*kind.field;
             } else if constexpr (std::is_same_v<Kind, SliderKey>) {
                 return std::to_string((settings.*kind.field).Position);
-            } else if constexpr (std::is_same_v<Kind, NumberKey> || std::is_same_v<Kind, RangeKey>) {
+            } else if constexpr (std::is_same_v<Kind, NumberKey> || std::is_same_v<Kind, RangeKey> ||
+                                 std::is_same_v<Kind, ConditionKey>) {
                 return std::to_string(settings.*kind.field);
             } else if constexpr (std::is_same_v<Kind, FlagsKey>) {
                 return std::to_string(flagWord(settings, kind));
@@ -255,14 +302,18 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     IniFile ini(existing);
     const ProgramSettings defaults;
     bool writeSound = false;
+    const auto isCondition = [](const Key& key) { return std::holds_alternative<ConditionKey>(key.kind); };
     for (const Key& key : kKeys) {
-        if (key.section == kSoundSection) {
+        if (key.section == kSoundSection && !isCondition(key)) {
             writeSound =
                 writeSound || ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key);
         }
     }
     for (const Key& key : kKeys) {
-        if (key.section == kSection || writeSound) {
+        const bool write = isCondition(key)
+                               ? ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key)
+                               : key.section == kSection || writeSound;
+        if (write) {
             ini.setValue(key.section, key.name, keyText(settings, key));
         }
     }

@@ -81,6 +81,27 @@ struct ProgramSettings {
     int SampleRate = 44100;
     int Volume = 80;
 
+    // Band conditions (section "Sound" too), each key written only once it differs from its
+    // default: one or two operators, their tone range in Hz, speed spread in wpm and fist
+    // range (0 to 100); noise (0 or 1) at a signal-to-noise ratio in dB, the filter's
+    // bandwidth in Hz, static crashes a minute, fading depth in dB and period in seconds, and
+    // QRM (0 or 1) at a level in dB against the signal and an offset in Hz from the tone.
+    int Operators = 1;
+    int ToneLow = 400;
+    int ToneHigh = 900;
+    int SpeedSpread = 5;
+    int FistLow = 0;
+    int FistHigh = 0;
+    int Noise = 0;
+    int SignalToNoise = 10;
+    int Filter = 500;
+    int Crashes = 0;
+    int FadingDepth = 0;
+    int FadingPeriod = 10;
+    int QRM = 0;
+    int QRMLevel = -6;
+    int QRMOffset = 300;
+
     bool operator==(const ProgramSettings&) const = default;
 };
 
@@ -99,7 +120,8 @@ ProgramSettings LoadSettings(const std::filesystem::path& file);
 
 // Writes every key into section "Taviq", keeping other sections, keys and comments. The
 // keys of section "Sound" are written only when the file holds one already or a sound
-// setting differs from its default, so that a file stays as it was until one is changed.
+// setting differs from its default, so that a file stays as it was until one is changed;
+// each band condition's key only when the file holds it or it differs from its default.
 // Atomic, at the target of a link; a file that cannot be read (and so not kept whole) or is
 // read-only is not written. Returns an error text, empty on success.
 std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);

@@ -112,6 +112,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_folder.file("out.wav")));
     }
 
+    // Band conditions from the options or the settings; the same seed writes the same
+    // bytes, and turned off they write the clean sound.
+    void bandConditions_followTheOptionsAndTheSettings() {
+        writeBytes(m_folder.file("in.txt"), "CQ DE OH4LZ K\r\nOH4LZ DE VE1CS K\r\n");
+        const auto written = [this](const QStringList& options, const QString& settings = "TAVIQ.INI") {
+            const ProcessResult result = m_folder.run(
+                QStringList{"in.txt", "--output", "out.wav", "--rate", "8000", "--settings", settings} + options);
+            return result.exitCode == 0 && result.err.isEmpty() ? readBytes(m_folder.file("out.wav")) : result.err;
+        };
+        const QByteArray clean = written({});
+        const QByteArray noisy = written({"--band", "noisy", "--seed", "5"});
+        QVERIFY(noisy != clean);
+        QCOMPARE(written({"--band", "noisy", "--seed", "5"}), noisy);
+        QVERIFY(written({"--band", "noisy", "--seed", "6"}) != noisy);
+        QCOMPARE(written({"--operators", "1", "--noise", "S9,S7", "--seed", "5", "--band", "clear", "--noise", "off"}),
+                 clean);
+        writeBytes(m_folder.file("noise.ini"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n"
+                                               "[Sound]\r\nNoise=1\r\nSignalToNoise=12\r\n");
+        const QByteArray fromSettings = written({"--seed", "5"}, "noise.ini");
+        QCOMPARE(written({"--noise", "S9,S7", "--seed", "5"}), fromSettings); // two S units: 12 dB
+        QCOMPARE(written({"--noise", "off"}, "noise.ini"), clean);
+    }
+
+    // Letters of national alphabets are sent, written in UTF-8 or Latin-1 alike.
+    void nationalLetters_areSentInEitherEncoding() {
+        writeBytes(m_folder.file("utf8.txt"), "GR\xC3\x9CSSE AUS M\xC3\x9CNCHEN");
+        writeBytes(m_folder.file("latin1.txt"), "GR\xDCSSE AUS M\xDCNCHEN");
+        writeBytes(m_folder.file("without.txt"), "GRSSE AUS MNCHEN");
+        for (const char* name : {"utf8.txt", "latin1.txt", "without.txt"}) {
+            const ProcessResult result =
+                m_folder.run({name, "--output", QString(name) + ".wav", "--settings", "TAVIQ.INI"});
+            QCOMPARE(result.err, QByteArray());
+            QCOMPARE(result.exitCode, 0);
+        }
+        QCOMPARE(readBytes(m_folder.file("utf8.txt.wav")), readBytes(m_folder.file("latin1.txt.wav")));
+        // Each Ü adds ..-- (8 dots of tone, 3 of gaps inside) and a character space of 3.
+        const qint64 longer =
+            soundFile(m_folder.file("utf8.txt.wav")).frames - soundFile(m_folder.file("without.txt.wav")).frames;
+        QCOMPARE(longer, qint64(2 * std::llround(44100 * 0.06 * (8 + 3 + 3))));
+    }
+
     void exitStatus_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("exitCode");
@@ -129,6 +170,25 @@ private slots:
                                            << "taviq: --tone: the tone goes from 300 to 1500";
         QTest::addRow("settings missing") << QStringList{"in.txt", "--output", "out.wav", "--settings", "none.ini"} << 2
                                           << "taviq: Could not read the settings file none.ini";
+        QTest::addRow("three operators") << QStringList{"in.txt", "--output", "out.wav", "--operators", "3"} << 2
+                                         << "taviq: --operators: the number of operators goes from 1 to 2";
+        QTest::addRow("fist beyond 100") << QStringList{"in.txt", "--output", "out.wav", "--fist", "20,101"} << 2
+                                         << "taviq: --fist: each end of the fist's range goes from 0 to 100";
+        QTest::addRow("noise in S units beyond the scale")
+            << QStringList{"in.txt", "--output", "out.wav", "--noise", "S9,S0"} << 2
+            << "taviq: --noise: the signal-to-noise ratio goes from -10 to 40 dB";
+        QTest::addRow("noise too far above the signal")
+            << QStringList{"in.txt", "--output", "out.wav", "--noise", "-11"} << 2 << "taviq: --noise: the signal";
+        QTest::addRow("fading without its period") << QStringList{"in.txt", "--output", "out.wav", "--fading", "10"}
+                                                   << 2 << "taviq: --fading: the depth goes from 0 to 30 dB";
+        QTest::addRow("QRM too loud") << QStringList{"in.txt", "--output", "out.wav", "--qrm", "11,300"} << 2
+                                      << "taviq: --qrm: the level goes from -30 to 10 dB";
+        QTest::addRow("filter too narrow") << QStringList{"in.txt", "--output", "out.wav", "--filter", "100"} << 2
+                                           << "taviq: --filter: the filter goes from 200 to 2700";
+        QTest::addRow("unknown preset") << QStringList{"in.txt", "--output", "out.wav", "--band", "stormy"} << 2
+                                        << "taviq: --band: the presets are clear, good, noisy and crowded";
+        QTest::addRow("negative seed") << QStringList{"in.txt", "--output", "out.wav", "--seed", "-1"} << 2
+                                       << "taviq: --seed: the seed goes from 0 to 4294967295";
         QTest::addRow("folder missing")
             << QStringList{"in.txt", "--output", "no/such/out.wav"} << 1
             << "taviq: Could not create the sound file no/such/out.wav: No such file or directory";

@@ -36,32 +36,34 @@ private slots:
         const ProcessResult result = m_folder.run({"score", "T.QST", "C.TXT"});
         QCOMPARE(result.err, QByteArray());
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.out, QByteArray("Code source:  T.QST at 20/15 wpm\n"
-                                        "Copy:         C.TXT\n"
-                                        "Sent:         12 characters (weighted 24)\n"
-                                        "Right:        10\n"
-                                        "Wrong:        1\n"
-                                        "Missed:       1\n"
-                                        "Extra:        1\n"
-                                        "Accuracy:     83.3 %\n"
-                                        "Solid copy:   5 characters (weighted 7) in 0:04.7\n"
-                                        "One minute of solid copy: no\n"
-                                        "\n"
-                                        "Character  Sent  Right  Wrong  Missed  Error rate\n"
-                                        "O             2      1      1       0      50.0 %\n"
-                                        "L             3      2      0       1      33.3 %\n"
-                                        "3             1      1      0       0       0.0 %\n"
-                                        "7             1      1      0       0       0.0 %\n"
-                                        "D             1      1      0       0       0.0 %\n"
-                                        "E             1      1      0       0       0.0 %\n"
-                                        "H             1      1      0       0       0.0 %\n"
-                                        "R             1      1      0       0       0.0 %\n"
-                                        "W             1      1      0       0       0.0 %\n"
-                                        "\n"
-                                        "O copied as Q: 1\n"
-                                        "\n"
-                                        "The copy ([S>H] H copied as S, [-H] H missed, [+X] X extra):\n"
-                                        "HEL[-L]O W[Q>O]RLD 73 [+K]\n"));
+        QCOMPARE(result.out,
+                 QByteArray("Code source:  T.QST at 20/15 wpm\n"
+                            "Copy:         C.TXT\n"
+                            "Sent:         12 characters (weighted 24, as on the answer sheet: the whole file with its "
+                            "speed line)\n"
+                            "Right:        10\n"
+                            "Wrong:        1\n"
+                            "Missed:       1\n"
+                            "Extra:        1\n"
+                            "Accuracy:     83.3 %\n"
+                            "Solid copy:   5 characters (weighted 7, these characters alone) in 0:04.7\n"
+                            "One minute of solid copy: no\n"
+                            "\n"
+                            "Character  Sent  Right  Wrong  Missed  Error rate\n"
+                            "O             2      1      1       0      50.0 %\n"
+                            "L             3      2      0       1      33.3 %\n"
+                            "3             1      1      0       0       0.0 %\n"
+                            "7             1      1      0       0       0.0 %\n"
+                            "D             1      1      0       0       0.0 %\n"
+                            "E             1      1      0       0       0.0 %\n"
+                            "H             1      1      0       0       0.0 %\n"
+                            "R             1      1      0       0       0.0 %\n"
+                            "W             1      1      0       0       0.0 %\n"
+                            "\n"
+                            "O copied as Q: 1\n"
+                            "\n"
+                            "The copy ([S>H] H copied as S, [-H] H missed, [+X] X extra):\n"
+                            "HEL[-L]O W[Q>O]RLD 73 [+K]\n"));
         QVERIFY(!QFile::exists(historyFile()));
     }
 
@@ -111,6 +113,10 @@ private slots:
                                        << 2 << "C.TXT is not a text file";
         QTest::addRow("a copy far longer than the source")
             << QStringList{"T.QST", "C.TXT"} << QByteArray(200, 'E') << 2 << "far more than the 12 sent";
+        QTest::addRow("an empty student's name")
+            << QStringList{"--student", "", "T.QST", "C.TXT"} << kCopy << 2 << "the student's name is empty";
+        QTest::addRow("a student's name of blanks")
+            << QStringList{"--student", "  ", "T.QST", "C.TXT"} << kCopy << 2 << "the student's name is empty";
         QTest::addRow("a source with nothing to send")
             << QStringList{"C.TXT", "T.QST"} << QByteArray("@@@\r\n###") << 2 << "holds no character that is sent";
     }

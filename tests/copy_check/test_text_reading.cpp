@@ -1,5 +1,8 @@
 #include "copy_check/copy_check.h"
+#include "copy_check/score_report.h"
 #include "copy_check/text_reading.h"
+#include "support/file_bytes.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 
@@ -42,7 +45,11 @@ private slots:
         QTest::addRow("an unknown spelling loses its brackets") << QByteArray("<HH>") << "HH";
         QTest::addRow("an open bracket at the end") << QByteArray("K <A") << "K A";
         QTest::addRow("@ lines are not part of the copy") << QByteArray("@20,15\r\nK\r\n@note\r\nR") << "K R";
-        QTest::addRow("characters that are not Morse are left out") << QByteArray("r\xC3\xA4t #5") << "RT 5";
+        QTest::addRow("characters that are not Morse are left out") << QByteArray("r\xE2\x82\xACt #5") << "RT 5";
+        QTest::addRow("national letters in UTF-8 or Latin-1, as Latin-1 capitals")
+            << QByteArray("gr\xC3\xBC\xC3\x9F m\xFCnchen \xC9") << QString::fromLatin1("GR\xDC\xDF M\xDCNCHEN \xC9");
+        QTest::addRow("CH written as a sign is one character")
+            << QByteArray("<ch> ch") << QString(QChar(0x80)) + QStringLiteral(" CH");
     }
     void readCopyText_readsAsTheSenderWithProsignSpellings() {
         QFETCH(QByteArray, copy);
@@ -118,6 +125,69 @@ private slots:
         const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{});
         QCOMPARE(int(check.Error), error);
         QCOMPARE(CopyCheckErrorText(check, "T.QST", "C.TXT").empty(), error == int(CopyCheckError::None));
+    }
+
+    // A copy of another test set, or random letters, is said not to follow the source; a poor
+    // copy of the source itself, or one too short to judge, is not.
+    void checkCopy_saysWhenTheCopyDoesNotFollowTheSource_data() {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<bool>("unrelated");
+        const QByteArray source = taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATA.QST"));
+        QByteArray poor = source;
+        poor.remove(80, 150); // a stretch left out
+        for (qsizetype i = 0; i < poor.size(); i += 6) {
+            if (QChar(poor[i]).isLetter()) {
+                poor[i] = 'E';
+            }
+        }
+        QByteArray random;
+        std::uint32_t state = 27;
+        for (int i = 0; i < 500; ++i) {
+            state = state * 1103515245u + 12345u;
+            random += i % 6 == 5 ? ' ' : char('A' + (state >> 16) % 26);
+        }
+        QTest::addRow("a poor copy of the source") << poor << false;
+        QTest::addRow("the copy of another test set")
+            << taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATB.QST")) << true;
+        QTest::addRow("random letters") << random << true;
+        QTest::addRow("too short to judge") << QByteArray("XYZ QRM") << false;
+    }
+    void checkCopy_saysWhenTheCopyDoesNotFollowTheSource() {
+        QFETCH(QByteArray, copy);
+        QFETCH(bool, unrelated);
+        const QByteArray source = taviq::test::readBytes(taviq::test::fixturePath("copy_check/TEMPLATA.QST"));
+        const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{20, 15});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        const std::string summary = ScoreSummary(check, "TEMPLATA.QST", "C.TXT");
+        QCOMPARE(summary.find("This copy does not look like a copy of TEMPLATA.QST.\n") != std::string::npos,
+                 unrelated);
+        QCOMPARE(check.Score.LooksUnrelated, unrelated);
+    }
+
+    // A byte-order mark is no character of the copy; a Ctrl+Z that ends the copy before more
+    // of it is named with its line.
+    void checkCopy_skipsAByteOrderMarkAndSaysWhereACtrlZCutTheCopy_data() {
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<int>("right");
+        QTest::addColumn<int>("cutAtLine");
+        QTest::addRow("a byte-order mark") << QByteArray("\xEF\xBB\xBFHELLO WORLD") << 10 << 0;
+        QTest::addRow("a Ctrl+Z with more after it") << QByteArray("HELLO\r\nWO\x1aRLD") << 7 << 2;
+        QTest::addRow("a Ctrl+Z at the end") << QByteArray("HELLO WORLD\r\n\x1a\r\n") << 10 << 0;
+    }
+    void checkCopy_skipsAByteOrderMarkAndSaysWhereACtrlZCutTheCopy() {
+        QFETCH(QByteArray, copy);
+        QFETCH(int, right);
+        QFETCH(int, cutAtLine);
+        const CopyCheck check = CheckCopy("HELLO WORLD", view(copy), Speeds{});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        QCOMPARE(check.Score.Right, right);
+        QVERIFY(check.Copied.Unsendable.empty());
+        QCOMPARE(check.CopyCutAtLine, std::size_t(cutAtLine));
+        const std::string summary = ScoreSummary(check, "T.QST", "C.TXT");
+        QCOMPARE(summary.find("The copy ends at a Ctrl+Z on line " + std::to_string(cutAtLine) +
+                              ": what follows it was not scored.") != std::string::npos,
+                 cutAtLine > 0);
+        QVERIFY(summary.find("Left out") == std::string::npos);
     }
 
     // The weighted count is the answer sheet's: every byte of the file, the speed line too.

@@ -210,6 +210,35 @@ private slots:
         QVERIFY(message_box_testing::shown().value(0).text.contains("nothing to practise"));
     }
 
+    // With no name typed, closing asks for one: Yes keeps the window open with nothing
+    // recorded, and the name then typed is recorded; No closes and records nothing.
+    void closingWithNoName_asksForOne_data() {
+        QTest::addColumn<bool>("closeAnyway");
+        QTest::addRow("Yes: the name is typed") << false;
+        QTest::addRow("No: closed without recording") << true;
+    }
+    void closingWithNoName_asksForOne() {
+        QFETCH(bool, closeAnyway);
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        auto* student = score->findChild<QLineEdit*>("studentName");
+        student->setText("  ");
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(closeAnyway ? shell::IdNo : shell::IdYes);
+        QCOMPARE(score->close(), closeAnyway);
+        QCOMPARE(message_box_testing::shown().size(), 1);
+        QVERIFY(message_box_testing::shown()[0].text.startsWith("No student's name is typed"));
+        QVERIFY(!QFile::exists(history()));
+        if (!closeAnyway) {
+            QVERIFY(score->isVisible());
+            QTest::keyClicks(student, "Ann");
+            QVERIFY(score->close());
+            const copy_check::History recorded = copy_check::ReadHistory(readBytes(history()).toStdString());
+            QCOMPARE(recorded.Records.size(), std::size_t(1));
+            QCOMPARE(recorded.Records[0].Student, std::string("Ann"));
+        }
+    }
+
     // Closing records the scoring under the name typed; the next scoring's chart shows both.
     void closing_recordsTheScoringForTheChart() {
         ScoreWindow* first = scoreFiles(path("T.QST"), path("C.TXT"));

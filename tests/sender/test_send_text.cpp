@@ -69,6 +69,14 @@ private slots:
         QTest::addRow("blanks, tabs and line ends: one word space") << QByteArray("  E \t\r\n\r\n  T  \n") << ".| -|";
         QTest::addRow("an unsendable character is no space") << QByteArray("E#T") << ".|-|";
         QTest::addRow("Ctrl+Z ends the text") << QByteArray("E\x1AT") << ".|";
+        QTest::addRow("national letters in UTF-8")
+            << QByteArray("\xC3\x84\xC3\xB6\xC3\x9C\xC3\xA9\xC3\xA8\xC3\xA0\xC3\xB1\xC3\x87\xC3\x9F")
+            << ".-.-|---.|..--|..-..|.-..-|.--.-|--.--|-.-..|...--..|";
+        QTest::addRow("national letters in Latin-1") << QByteArray("GR\xDCSSE M\xFCNCHEN \xC5\xF8\xE6\xD0\xFE")
+                                                     << "--.|.-.|..--|...|...|.| --|..--|-.|-.-.|....|.|-.| "
+                                                        ".--.-|---.|.-.-|..--.|.--..|";
+        QTest::addRow("CH as a sign only in brackets") << QByteArray("<CH> <ch>CH") << "----| ----|-.-.|....|";
+        QTest::addRow("a bracket alone is not sent") << QByteArray("<C>") << "-.-.|";
     }
     void characters_haveTheirCodes() {
         QFETCH(QByteArray, text);
@@ -140,11 +148,12 @@ private slots:
     }
 
     void unsendableCharacters_areCountedOnceEach() {
-        const SendText sent = ParseSendText("AB#C!#\xC3\xA9\x07 #\xFF\xC3\xA9", {20, 20});
+        const SendText sent = ParseSendText("AB#C!#\xE2\x82\xAC\x07 #\xFF\xE2\x82\xAC", {20, 20});
         QCOMPARE(codes(sent), ".-|-...|-.-.|");
         QCOMPARE(sent.Unsendable.size(), std::size_t(5));
         QCOMPARE(DescribeUnsendable(sent.Unsendable),
-                 std::string("\"#\" (3 times), \"!\" (1 time), \"\xC3\xA9\" (2 times), 0x07 (1 time), 0xFF (1 time)"));
+                 std::string("\"#\" (3 times), \"!\" (1 time), \"\xE2\x82\xAC\" (2 "
+                             "times), 0x07 (1 time), 0xFF (1 time)"));
     }
 
     void aTextInPieces_readsAsTheWholeText_data() {

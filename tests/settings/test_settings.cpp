@@ -301,6 +301,43 @@ private slots:
         QCOMPARE(settings.Volume, volume);
     }
 
+    // A band condition's key is written once it differs from its default, alone: the first
+    // start's file and the four sound keys stay as they were.
+    void bandConditions_areWrittenEachOnceItDiffers() {
+        const fs::path file = path("conditions.ini");
+        ProgramSettings settings;
+        settings.Noise = 1;
+        settings.QRMOffset = -250;
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini") + "\r\n[Sound]\r\nNoise=1\r\nQRMOffset=-250\r\n");
+        QVERIFY(ReadSettings(file) == settings);
+        // Back at its default, a key the file holds is rewritten, not left behind.
+        settings.Noise = 0;
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QVERIFY(readBytes(file).endsWith("[Sound]\r\nNoise=0\r\nQRMOffset=-250\r\n"));
+        QVERIFY(ReadSettings(file) == settings);
+    }
+
+    void bandConditions_handEdited_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<int>("snr");
+        QTest::addRow("negative numbers") << QByteArray("QRMOffset=-400\r\nSignalToNoise=-3") << -400 << -3;
+        QTest::addRow("a plus sign") << QByteArray("QRMOffset=+20") << 20 << 10;
+        QTest::addRow("beyond the ranges") << QByteArray("QRMOffset=-99999\r\nSignalToNoise=99") << -1000 << 40;
+        QTest::addRow("not numbers: the defaults") << QByteArray("QRMOffset=far\r\nSignalToNoise=-") << 300 << 10;
+    }
+    void bandConditions_handEdited() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, offset);
+        QFETCH(int, snr);
+        const fs::path file = path("conditions_edited.ini");
+        writeBytes(file, "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\n" + line + "\r\n");
+        const ProgramSettings settings = ReadSettings(file);
+        QCOMPARE(settings.QRMOffset, offset);
+        QCOMPARE(settings.SignalToNoise, snr);
+    }
+
     // Every text setting holds a path as long as the system takes, unchanged through a save
     // and the next start.
     void pathSettings_keepLongPathsWhole_data() {
