@@ -9,7 +9,6 @@
 #include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
 
-#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -33,15 +32,6 @@ void printUsage(const OptionParser& parser) {
                 "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
                 "2 for a usage error or a file that cannot be read or compared.\n",
                 parser.helpText().c_str());
-}
-
-std::string localTimeNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 } // namespace
@@ -127,7 +117,8 @@ int RunScore(const std::vector<std::string>& arguments) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (student) {
         const std::string error = copy_check::AppendToHistory(
-            copy_check::DefaultHistoryPath(), copy_check::RecordOfScoring(check, localTimeNow(), *student, files[0]));
+            copy_check::DefaultHistoryPath(),
+            copy_check::RecordOfScoring(check, copy_check::HistoryTimeText(std::time(nullptr)), *student, files[0]));
         if (!error.empty()) {
             printError("the score was not added to the history: " + error);
             return kHistoryNotWritten;

@@ -66,7 +66,7 @@ QString crLf(QString text) {
 } // namespace
 
 ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck check, const QString& sourceName,
-                         const QString& copyName, std::filesystem::path historyFile, const QString& when)
+                         const QString& copyName, std::filesystem::path historyFile, std::time_t when)
     : QMainWindow(&owner, Qt::Window), m_owner(owner), m_check(std::move(check)), m_sourceName(sourceName),
       m_copyName(copyName), m_historyFile(std::move(historyFile)), m_when(when) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -205,7 +205,8 @@ void ScoreWindow::buildTable() {
 }
 
 copy_check::ScoreRecord ScoreWindow::record() const {
-    return copy_check::RecordOfScoring(m_check, m_when.toStdString(), m_student->text().trimmed().toStdString(),
+    return copy_check::RecordOfScoring(m_check, copy_check::HistoryTimeText(m_when),
+                                       m_student->text().trimmed().toStdString(),
                                        QFileInfo(m_sourceName).fileName().toStdString());
 }
 
@@ -338,8 +339,8 @@ ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, c
     }
     const std::filesystem::path history =
         historyFileForTests().empty() ? copy_check::DefaultHistoryPath() : historyFileForTests();
-    auto* window = new ScoreWindow(owner, std::move(check), sourcePath, copyName, history,
-                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    auto* window =
+        new ScoreWindow(owner, std::move(check), sourcePath, copyName, history, QDateTime::currentSecsSinceEpoch());
     window->show();
     return window;
 }
