@@ -44,12 +44,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Copy check");
 
-// The student of the last scoring, offered for the next one.
-QString& lastStudent() {
-    static QString name;
-    return name;
-}
-
 std::filesystem::path& historyFileForTests() {
     static std::filesystem::path file;
     return file;
@@ -86,7 +80,9 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     top->addWidget(m_summary, 1);
     auto* studentBox = new QVBoxLayout;
     auto* studentLabel = new QLabel(QStringLiteral("&Student:"), central);
-    m_student = new QLineEdit(lastStudent(), central);
+    // Empty for each copy: a name carried over from the scoring before would put this copy
+    // into another student's history unnoticed.
+    m_student = new QLineEdit(central);
     m_student->setObjectName(QStringLiteral("studentName"));
     m_student->setMaxLength(80);
     studentLabel->setBuddy(m_student);
@@ -207,7 +203,7 @@ void ScoreWindow::buildTable() {
 copy_check::ScoreRecord ScoreWindow::record() const {
     return copy_check::RecordOfScoring(m_check, copy_check::HistoryTimeText(m_when),
                                        m_student->text().trimmed().toStdString(),
-                                       QFileInfo(m_sourceName).fileName().toStdString());
+                                       QFile::encodeName(m_sourceName).toStdString());
 }
 
 void ScoreWindow::refreshChart() {
@@ -238,7 +234,6 @@ QString ScoreWindow::recordScore() {
         return {};
     }
     m_recorded = true;
-    lastStudent() = m_student->text().trimmed();
     return QString::fromStdString(copy_check::AppendToHistory(m_historyFile, record()));
 }
 
