@@ -44,6 +44,7 @@ enum CommandId : int {
     CmListenQso = 114,
     CmListenCode = 115,
     CmCheckCopy = 120,
+    CmGenerateLesson = 121,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,
