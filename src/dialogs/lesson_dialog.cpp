@@ -36,6 +36,8 @@ LessonDialog::LessonDialog(QWidget* owner, settings::SettingsStore& store, std::
     m_order = new QLineEdit(QString::fromStdString(s.LessonOrder), this);
     m_order->setObjectName(QStringLiteral("order"));
     m_order->setAccessibleName(QStringLiteral("Lesson order"));
+    // The whole order in sight, so that a teacher sees what the lessons teach.
+    m_order->setMinimumWidth(m_order->fontMetrics().horizontalAdvance(m_order->text() + QStringLiteral("MMMM")));
     m_lesson = new QSpinBox(this);
     m_lesson->setObjectName(QStringLiteral("lesson"));
     m_lesson->setAccessibleName(QStringLiteral("Lesson"));

@@ -109,6 +109,13 @@ TimedText FillToLength(const std::function<std::string()>& next, double seconds,
     result.Text = speedLine(speeds);
     std::string line;
     std::string done = result.Text; // the finished lines
+    // Counting the whole text again for each unit costs its square; far from the end a unit
+    // is counted alone (what it adds after a word space), and only the last units of the
+    // text are counted on the whole, so that the length reported is the audio's own.
+    const std::string lead = speedLine(speeds) + "E";
+    const double leadSeconds = TextSeconds(lead, speeds, sampleRate);
+    constexpr double kExactStretch = 30;
+    double estimate = TextSeconds(result.Text, speeds, sampleRate);
     for (;;) {
         const std::string unit = next();
         std::string candidateLine = line;
@@ -118,20 +125,23 @@ TimedText FillToLength(const std::function<std::string()>& next, double seconds,
             candidateLine.clear();
         }
         candidateLine += (candidateLine.empty() ? "" : " ") + unit;
-        const std::string candidate = candidateDone + candidateLine + "\r\n";
-        const double length = TextSeconds(candidate, speeds, sampleRate);
+        std::string candidate = candidateDone + candidateLine + "\r\n";
+        const double added = TextSeconds(lead + " " + unit, speeds, sampleRate) - leadSeconds;
+        const double length =
+            estimate + added < seconds - kExactStretch ? estimate + added : TextSeconds(candidate, speeds, sampleRate);
         if (result.Units > 0 && length > seconds) {
             break;
         }
         line = std::move(candidateLine);
         done = std::move(candidateDone);
-        result.Text = candidate;
-        result.Seconds = length;
+        result.Text = std::move(candidate);
+        estimate = length;
         ++result.Units;
         if (length >= seconds) {
             break;
         }
     }
+    result.Seconds = TextSeconds(result.Text, speeds, sampleRate);
     return result;
 }
 
