@@ -65,6 +65,7 @@ LessonDialog::LessonDialog(QWidget* owner, settings::SettingsStore& store, std::
     m_file->setAccessibleName(QStringLiteral("File"));
     m_result = new QLabel(this);
     m_result->setObjectName(QStringLiteral("result"));
+    m_result->setAccessibleName(QStringLiteral("What GO! wrote"));
     m_result->setWordWrap(true);
     m_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_result->setMinimumWidth(360);
