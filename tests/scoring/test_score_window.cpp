@@ -276,6 +276,7 @@ private slots:
         QVERIFY(QDir().mkpath(path("data/scores.csv"))); // a folder where the file should be
         ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
         QVERIFY(score);
+        QTest::keyClicks(score->findChild<QLineEdit*>("studentName"), "Ann");
         message_box_testing::clear();
         message_box_testing::queueAnswer(shell::IdOk);
         QVERIFY(score->close());
