@@ -17,6 +17,7 @@ constexpr std::array kMainMenu{
     MenuEntry{1, "E&xit", shell::CmExit},
     MenuEntry{0, "&QSO", 0},
     MenuEntry{1, "&Generate...", shell::CmGenerateQso},
+    MenuEntry{1, "L&esson...", shell::CmGenerateLesson},
     MenuEntry{1, "&View/Edit code...", shell::CmViewQso},
     MenuEntry{1, "&Listen...", shell::CmListenQso},
     MenuEntry{0, "&Written Tests", 0},

@@ -1,10 +1,12 @@
 #include "command_line.h"
 
 #include "cli/check_command.h"
+#include "cli/generate_lesson_command.h"
 #include "cli/generate_qso_command.h"
 #include "cli/generate_tests_command.h"
 #include "cli/pdf_command.h"
 #include "cli/score_command.h"
+#include "cli/scores_command.h"
 #include "cli/terminal_ui.h"
 #include "gui_launcher.h"
 
@@ -31,7 +33,9 @@ constexpr Subcommand kSubcommands[] = {
     {"generate-tests", "write test sets, as Written Tests > Generate with GO! does", RunGenerateTests},
     {"audio", "write the Morse audio of a text (WAV, FLAC, Ogg Vorbis, Opus, MP3)", nullptr},
     {"pdf", "write text files into a PDF file, laid out as they print", RunPdf},
+    {"generate-lesson", "write code groups, words or QSOs in the characters of a lesson", RunGenerateLesson},
     {"score", "score a student's copy against the code source it was copied from", RunScore},
+    {"scores", "the last scorings of each student of the class, as a table or CSV", RunScores},
 };
 
 void printHelp() {

@@ -9,9 +9,10 @@
 #include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 
 namespace taviq::cli {
@@ -24,24 +25,17 @@ constexpr int kHistoryNotWritten = 1;
 enum class Format { Text, Csv };
 
 void printUsage(const OptionParser& parser) {
-    std::printf("Usage: taviq score [options] SOURCE COPY\n"
+    std::printf("Usage: taviq score [options] SOURCE COPY...\n"
                 "Scores the COPY a student wrote (a text file; prosigns as + * = or <AR> <SK> <BT>)\n"
                 "against the code SOURCE it was copied from (a .QST code source or a QSO file),\n"
                 "both read as the sender sends them. Prints the summary, the table per character\n"
                 "and the copy with its errors marked: [S>H] an H copied as S, [-H] a missed H,\n"
-                "[+X] an extra X.\n\nOptions:\n%s"
+                "[+X] an extra X. Several copies of one source are scored one after the other,\n"
+                "each headed by its file's name; --by-file adds each to the history under its\n"
+                "file's name (ANN.TXT as ANN).\n\nOptions:\n%s"
                 "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
                 "2 for a usage error or a file that cannot be read or compared.\n",
                 parser.helpText().c_str());
-}
-
-std::string localTimeNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
 }
 
 } // namespace
@@ -51,6 +45,7 @@ int RunScore(const std::vector<std::string>& arguments) {
     std::vector<std::string> files;
     Format format = Format::Text;
     std::optional<std::string> student;
+    bool byFile = false;
     bool help = false;
 
     OptionParser parser;
@@ -74,8 +69,10 @@ int RunScore(const std::vector<std::string>& arguments) {
                          student = value;
                          return std::string();
                      });
+    parser.addFlag("--by-file", "add each copy's score to the history under the copy's file name",
+                   [&byFile] { byFile = true; });
     parser.addCommonOptions(options.settingsFile, help);
-    parser.setArguments("SOURCE COPY", 2, [&files](const std::string& value) {
+    parser.setArguments("SOURCE COPY...", 1000, [&files](const std::string& value) {
         if (value.empty()) {
             return std::string("a file needs a name");
         }
@@ -91,8 +88,13 @@ int RunScore(const std::vector<std::string>& arguments) {
         printUsage(parser);
         return kScored;
     }
-    if (files.size() != 2) {
+    if (files.size() < 2) {
         printError("give the code source and the copy, as in: taviq score TEST1.QST COPY.TXT\n"
+                   "Try 'taviq score --help'.");
+        return kUsageError;
+    }
+    if (student && (byFile || files.size() > 2)) {
+        printError("--student names the student of one copy; for several, --by-file names each after its file\n"
                    "Try 'taviq score --help'.");
         return kUsageError;
     }
@@ -104,36 +106,51 @@ int RunScore(const std::vector<std::string>& arguments) {
     // A code source a killed run left half in place is completed before it is read.
     common::CompleteInterruptedReplacements(std::filesystem::path(files[0]).parent_path());
     std::string source;
-    std::string copy;
-    for (const auto& [name, bytes] : {std::pair{&files[0], &source}, std::pair{&files[1], &copy}}) {
-        if (const std::string error = copy_check::ReadCheckedFile(*name, *bytes); !error.empty()) {
-            printError(error);
-            return kUsageError;
-        }
-    }
-
-    const sender::Speeds defaults{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
-    const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults);
-    if (check.Error != copy_check::CopyCheckError::None) {
-        printError(copy_check::CopyCheckErrorText(check, files[0], files[1]));
+    if (const std::string error = copy_check::ReadCheckedFile(files[0], source); !error.empty()) {
+        printError(error);
         return kUsageError;
     }
-    for (const sender::SpeedLineError& error : check.Sent.SpeedErrors) {
-        printError(files[0] + ":" + std::to_string(error.LineNumber) + ": " + error.Message);
-    }
-
-    const std::string text =
-        format == Format::Csv ? copy_check::ScoreCsv(check.Score) : copy_check::ScoreReport(check, files[0], files[1]);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (student) {
-        const std::string error = copy_check::AppendToHistory(
-            copy_check::DefaultHistoryPath(), copy_check::RecordOfScoring(check, localTimeNow(), *student, files[0]));
-        if (!error.empty()) {
-            printError("the score was not added to the history: " + error);
-            return kHistoryNotWritten;
+    const sender::Speeds defaults{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
+    const bool several = files.size() > 2;
+    int status = kScored;
+    for (std::size_t i = 1; i < files.size(); ++i) {
+        std::string copy;
+        if (const std::string error = copy_check::ReadCheckedFile(files[i], copy); !error.empty()) {
+            printError(error);
+            status = kUsageError;
+            continue;
+        }
+        const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults);
+        if (check.Error != copy_check::CopyCheckError::None) {
+            printError(copy_check::CopyCheckErrorText(check, files[0], files[i]));
+            status = kUsageError;
+            continue;
+        }
+        if (i == 1) {
+            for (const sender::SpeedLineError& error : check.Sent.SpeedErrors) {
+                printError(files[0] + ":" + std::to_string(error.LineNumber) + ": " + error.Message);
+            }
+        }
+        std::string text = format == Format::Csv ? copy_check::ScoreCsv(check.Score)
+                                                 : copy_check::ScoreReport(check, files[0], files[i]);
+        if (several) {
+            text = (i > 1 ? "\n== " : "== ") + files[i] + " ==\n" + text;
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        const std::optional<std::string> name =
+            byFile ? std::optional(std::filesystem::path(files[i]).stem().string()) : student;
+        if (name) {
+            const std::string error = copy_check::AppendToHistory(
+                copy_check::DefaultHistoryPath(),
+                copy_check::RecordOfScoring(check, copy_check::HistoryTimeText(std::time(nullptr)), *name, files[0]));
+            if (!error.empty()) {
+                printError((several ? "the score of " + files[i] : std::string("the score")) +
+                           " was not added to the history: " + error);
+                status = std::max(status, kHistoryNotWritten);
+            }
         }
     }
-    return kScored;
+    return status;
 }
 
 } // namespace taviq::cli

@@ -30,8 +30,8 @@ public:
 private:
     void showCount();
 
-    CharacterListBox* m_list = nullptr; // 309
-    QLabel* m_count = nullptr;          // 312
+    CharacterListBox* m_list = nullptr;
+    QLabel* m_count = nullptr;
 };
 
 } // namespace taviq::dialogs

@@ -4,6 +4,7 @@
 #include "common/random.h"
 #include "common/replace_together.h"
 #include "generation_dialog.h"
+#include "lesson_dialog.h"
 #include "progress_dialog.h"
 #include "qso/qso_run.h"
 #include "run_messages.h"
@@ -107,6 +108,7 @@ void WireGenerationCommands(shell::CommandWindow& window) {
         {shell::CmScripts, SelectScriptsCommand},
         {shell::CmGenerateQso, QsoGenerateCommand},
         {shell::CmGenerateTests, TestGenerateCommand},
+        {shell::CmGenerateLesson, [](shell::CommandWindow& w) { GenerateLessonCommand(&w, w.settingsStore()); }},
         {shell::CmTestFormat, TestFormatCommand},
         {shell::CmSpeed, SpeedCommand},
         {shell::CmMissingAction, MissingActionCommand},

@@ -41,8 +41,8 @@ protected:
 private:
     void paintNow();
 
-    QScrollBar* m_bar = nullptr; // 102
-    QLabel* m_number = nullptr;  // 103
+    QScrollBar* m_bar = nullptr;
+    QLabel* m_number = nullptr;
     bool m_running = false;
     bool m_merging = false;
 };

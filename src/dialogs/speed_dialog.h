@@ -30,9 +30,9 @@ public:
     void accept() override; // OK ends the dialog with 1
 
 private:
-    NumberedScrollBar* m_code;      // 1004, 1008
-    NumberedScrollBar* m_character; // 1005, 1009
-    QCheckBox* m_embed;             // 1001
+    NumberedScrollBar* m_code;
+    NumberedScrollBar* m_character;
+    QCheckBox* m_embed;
 };
 
 } // namespace taviq::dialogs

@@ -1,5 +1,6 @@
 #include "accuracy_chart.h"
 
+#include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
 
 #include <QChart>
@@ -26,8 +27,9 @@ void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>
     QDateTime latest;
     for (std::size_t i = first; i < records.size(); ++i) {
         const copy_check::ScoreRecord& r = records[i];
+        const std::optional<copy_check::HistoryTime> time = copy_check::ParseHistoryTime(r.When);
         const QDateTime when =
-            QDateTime::fromString(QString::fromStdString(r.When), QStringLiteral("yyyy-MM-dd HH:mm"));
+            time ? QDateTime(QDate(time->Year, time->Month, time->Day), QTime(time->Hour, time->Minute)) : QDateTime();
         if (!when.isValid()) {
             continue;
         }

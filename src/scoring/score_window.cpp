@@ -44,12 +44,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Copy check");
 
-// The student of the last scoring, offered for the next one.
-QString& lastStudent() {
-    static QString name;
-    return name;
-}
-
 std::filesystem::path& historyFileForTests() {
     static std::filesystem::path file;
     return file;
@@ -66,7 +60,7 @@ QString crLf(QString text) {
 } // namespace
 
 ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck check, const QString& sourceName,
-                         const QString& copyName, std::filesystem::path historyFile, const QString& when)
+                         const QString& copyName, std::filesystem::path historyFile, std::time_t when)
     : QMainWindow(&owner, Qt::Window), m_owner(owner), m_check(std::move(check)), m_sourceName(sourceName),
       m_copyName(copyName), m_historyFile(std::move(historyFile)), m_when(when) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -86,7 +80,9 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     top->addWidget(m_summary, 1);
     auto* studentBox = new QVBoxLayout;
     auto* studentLabel = new QLabel(QStringLiteral("&Student:"), central);
-    m_student = new QLineEdit(lastStudent(), central);
+    // Empty for each copy: a name carried over from the scoring before would put this copy
+    // into another student's history unnoticed.
+    m_student = new QLineEdit(central);
     m_student->setObjectName(QStringLiteral("studentName"));
     m_student->setMaxLength(80);
     studentLabel->setBuddy(m_student);
@@ -205,8 +201,9 @@ void ScoreWindow::buildTable() {
 }
 
 copy_check::ScoreRecord ScoreWindow::record() const {
-    return copy_check::RecordOfScoring(m_check, m_when.toStdString(), m_student->text().trimmed().toStdString(),
-                                       QFileInfo(m_sourceName).fileName().toStdString());
+    return copy_check::RecordOfScoring(m_check, copy_check::HistoryTimeText(m_when),
+                                       m_student->text().trimmed().toStdString(),
+                                       QFile::encodeName(m_sourceName).toStdString());
 }
 
 void ScoreWindow::refreshChart() {
@@ -237,7 +234,6 @@ QString ScoreWindow::recordScore() {
         return {};
     }
     m_recorded = true;
-    lastStudent() = m_student->text().trimmed();
     return QString::fromStdString(copy_check::AppendToHistory(m_historyFile, record()));
 }
 
@@ -338,8 +334,8 @@ ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, c
     }
     const std::filesystem::path history =
         historyFileForTests().empty() ? copy_check::DefaultHistoryPath() : historyFileForTests();
-    auto* window = new ScoreWindow(owner, std::move(check), sourcePath, copyName, history,
-                                   QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    auto* window =
+        new ScoreWindow(owner, std::move(check), sourcePath, copyName, history, QDateTime::currentSecsSinceEpoch());
     window->show();
     return window;
 }

@@ -8,6 +8,7 @@
 #include "copy_check/score_history.h"
 
 #include <QMainWindow>
+#include <ctime>
 #include <filesystem>
 
 class QChart;
@@ -28,10 +29,10 @@ class ScoreWindow final : public QMainWindow {
     Q_DISABLE_COPY_MOVE(ScoreWindow)
 
 public:
-    // sourceName and copyName are shown as given; the record is dated `when`
-    // ("2026-12-18 19:50") and appended to historyFile.
+    // sourceName and copyName are shown as given; the record is dated `when` and appended
+    // to historyFile.
     ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck check, const QString& sourceName,
-                const QString& copyName, std::filesystem::path historyFile, const QString& when);
+                const QString& copyName, std::filesystem::path historyFile, std::time_t when);
     ~ScoreWindow() override;
 
     const copy_check::CopyCheck& check() const { return m_check; }
@@ -60,7 +61,7 @@ private:
     QString m_sourceName;
     QString m_copyName;
     std::filesystem::path m_historyFile;
-    QString m_when;
+    std::time_t m_when;
     bool m_recorded = false;
     int m_damagedHistoryLines = 0;
 

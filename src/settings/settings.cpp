@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::string_view kSection = "Taviq";
 constexpr std::string_view kSoundSection = "Sound";
+constexpr std::string_view kLessonsSection = "Lessons";
 constexpr std::size_t kCheckCharactersLength = 128;
 // Only these codes are written; other members of the set are dropped on saving.
 constexpr unsigned char kFirstWrittenCharacter = '!';
@@ -66,7 +67,7 @@ struct Key {
 
 // Every key of the file, in the order in which it is written. The defaults are those of a
 // default-constructed ProgramSettings.
-const std::array<Key, 43> kKeys{{
+const std::array<Key, 44> kKeys{{
     {"CheckFlags", FlagsKey{{&ProgramSettings::MissingReplaceQso, &ProgramSettings::MissingInsertWarning,
                              &ProgramSettings::MissingNoAction, &ProgramSettings::MissingShowMessage}}},
     {"CheckCharacters", CharactersKey{}},
@@ -115,6 +116,7 @@ const std::array<Key, 43> kKeys{{
     {"QRM", ConditionKey{&ProgramSettings::QRM, 0, 1}, kSoundSection},
     {"QRMLevel", ConditionKey{&ProgramSettings::QRMLevel, -30, 10}, kSoundSection},
     {"QRMOffset", ConditionKey{&ProgramSettings::QRMOffset, -1000, 1000}, kSoundSection},
+    {"Order", TextKey{&ProgramSettings::LessonOrder}, kLessonsSection},
 }};
 
 // "-12", "+3" or "40", nothing else.
@@ -213,6 +215,19 @@ std::string keyText(const ProgramSettings& settings, const Key& key) {
         key.kind);
 }
 
+// Whether the keys of a section other than "Taviq" are written: only once the file holds
+// one of them or one differs from its default, so that a file stays as it was until then.
+bool writesSection(std::string_view section, const IniFile& ini, const ProgramSettings& settings) {
+    const ProgramSettings defaults;
+    for (const Key& key : kKeys) {
+        if (key.section == section &&
+            (ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 fs::path homeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home) {
         return home;
@@ -302,6 +317,7 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     IniFile ini(existing);
     const ProgramSettings defaults;
     bool writeSound = false;
+    const bool writeLessons = writesSection(kLessonsSection, ini, settings);
     const auto isCondition = [](const Key& key) { return std::holds_alternative<ConditionKey>(key.kind); };
     for (const Key& key : kKeys) {
         if (key.section == kSoundSection && !isCondition(key)) {
@@ -312,7 +328,8 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     for (const Key& key : kKeys) {
         const bool write = isCondition(key)
                                ? ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key)
-                               : key.section == kSection || writeSound;
+                               : key.section == kSection || (key.section == kSoundSection && writeSound) ||
+                                     (key.section == kLessonsSection && writeLessons);
         if (write) {
             ini.setValue(key.section, key.name, keyText(settings, key));
         }

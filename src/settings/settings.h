@@ -1,6 +1,6 @@
 #pragma once
 // The settings record of the program and its file TAVIQ.INI (section "Taviq", and "Sound"
-// once a sound setting differs from its default).
+// and "Lessons" once one of their settings differs from its default).
 // Plain C++: the command line, the core and the desktop program share it.
 // Fields are named after their keys; slices follow the order of the dialogs that edit them.
 
@@ -29,6 +29,10 @@ struct SliderSetting {
 
     bool operator==(const SliderSetting&) const = default;
 };
+
+// The order in which a course teaches the characters, LCWO's Koch order: lesson N teaches
+// the first N + 1 of them.
+inline constexpr std::string_view kKochOrder = "KMURESNAPTLWI.JZ=FOY,VG5/Q92H38B?47C1D60X";
 
 // The 43 characters required by default: *+,./0-9=?A-Z.
 common::CharSet DefaultCheckCharacters();
@@ -101,6 +105,9 @@ struct ProgramSettings {
     int QRM = 0;
     int QRMLevel = -6;
     int QRMOffset = 300;
+
+    // Lessons slice (section "Lessons", written once it differs from the default).
+    std::string LessonOrder = std::string(kKochOrder);
 
     bool operator==(const ProgramSettings&) const = default;
 };

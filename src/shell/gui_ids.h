@@ -46,6 +46,7 @@ enum CommandId : int {
     CmListenText = 116,   // an editor's Listen, a window command on its text
     CmCopyListened = 117, // a Listen window's Copy, a window command on its file
     CmCheckCopy = 120,
+    CmGenerateLesson = 121,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,

@@ -65,10 +65,10 @@ private:
     QString m_directory;   // the folder shown, in full
     QString m_chosenPath;
 
-    QLineEdit* m_nameEdit = nullptr;        // 100
-    QLabel* m_directoryText = nullptr;      // 101
-    QListWidget* m_fileList = nullptr;      // 102, open form only
-    QListWidget* m_directoryList = nullptr; // 103
+    QLineEdit* m_nameEdit = nullptr;
+    QLabel* m_directoryText = nullptr;
+    QListWidget* m_fileList = nullptr; // open form only
+    QListWidget* m_directoryList = nullptr;
     QPushButton* m_okButton = nullptr;
 };
 

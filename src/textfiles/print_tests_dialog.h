@@ -51,12 +51,12 @@ private:
     void showDirectory();
 
     QCheckBox* m_boxes[9] = {};
-    QRadioButton* m_outputs[3] = {};      // printer, a PDF a set, one class PDF
-    QListWidget* m_testNames = nullptr;   // 225
-    QListWidget* m_directories = nullptr; // 226
-    QLabel* m_pathText = nullptr;         // 213
-    QString m_path;                       // the directory list's selection, "*.*" at first
-    QString m_directory;                  // the directory shown, in full
+    QRadioButton* m_outputs[3] = {}; // printer, a PDF a set, one class PDF
+    QListWidget* m_testNames = nullptr;
+    QListWidget* m_directories = nullptr;
+    QLabel* m_pathText = nullptr;
+    QString m_path;      // the directory list's selection, "*.*" at first
+    QString m_directory; // the directory shown, in full
     SelectedTestSets m_selected;
 };
 

@@ -26,11 +26,11 @@ public:
 private:
     SearchDialogKind m_kind;
     SearchSettings& m_settings;
-    QLineEdit* m_findEdit = nullptr;        // 100
-    QCheckBox* m_matchCaseBox = nullptr;    // 101
-    QLineEdit* m_newTextEdit = nullptr;     // 102
-    QCheckBox* m_replaceEveryBox = nullptr; // 103
-    QCheckBox* m_askEachBox = nullptr;      // 104
+    QLineEdit* m_findEdit = nullptr;
+    QCheckBox* m_matchCaseBox = nullptr;
+    QLineEdit* m_newTextEdit = nullptr;
+    QCheckBox* m_replaceEveryBox = nullptr;
+    QCheckBox* m_askEachBox = nullptr;
 };
 
 } // namespace taviq::textfiles

@@ -94,13 +94,28 @@ private slots:
         QVERIFY2(lines[2].endsWith(",Ann Lee,T.QST,20.0,15.0,12,12,100.0,12,10.9\r"), lines[2].constData());
     }
 
+    void severalCopies_areScoredEachUnderItsFilesName() {
+        writeBytes(m_folder.file("ANN.TXT"), kCopy);
+        const ProcessResult result = m_folder.run({"score", "--by-file", "T.QST", "ANN.TXT", "NONE.TXT", "T.QST"});
+        // The copy that cannot be read is reported; the others are scored all the same.
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("NONE.TXT"), result.err.constData());
+        QVERIFY2(result.out.startsWith("== ANN.TXT ==\n"), result.out.constData());
+        QVERIFY2(result.out.contains("\n== T.QST ==\n"), result.out.constData());
+        const QList<QByteArray> lines = readBytes(historyFile()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].contains(",ANN,T.QST,20.0,15.0,12,10,83.3,"), lines[1].constData());
+        QVERIFY2(lines[2].contains(",T,T.QST,20.0,15.0,12,12,100.0,"), lines[2].constData());
+    }
+
     void badInput_isRefusedWithAMessage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("copy");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
         QTest::addRow("one file") << QStringList{"T.QST"} << kCopy << 2 << "give the code source and the copy";
-        QTest::addRow("three files") << QStringList{"T.QST", "C.TXT", "X"} << kCopy << 2 << "";
+        QTest::addRow("one student for two copies") << QStringList{"--student", "Ann", "T.QST", "C.TXT", "C.TXT"}
+                                                    << kCopy << 2 << "--student names the student of one copy";
         QTest::addRow("an unknown format")
             << QStringList{"--format", "pdf", "T.QST", "C.TXT"} << kCopy << 2 << "the format is text or csv";
         QTest::addRow("a missing copy") << QStringList{"T.QST", "NONE.TXT"} << kCopy << 2

@@ -29,6 +29,8 @@ private slots:
             {"audio", "T.QST", "--output", "out.wav"},
             {"pdf", "T.QST", "--output", "out.pdf"},
             {"generate-qso", "--output", "out.qso"},
+            {"generate-lesson", "--lesson", "2", "--output", "out.qst"},
+            {"scores", "--class", "--history", "T.QST"},
         };
         const QList<std::pair<const char*, const char*>> kinds{{"missing", "No such file or directory"},
                                                                {"folder", "it is a folder"},

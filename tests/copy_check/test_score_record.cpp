@@ -2,6 +2,7 @@
 #include "copy_check/score_report.h"
 
 #include <QTest>
+#include <cstdlib>
 
 using namespace taviq::copy_check;
 
@@ -9,6 +10,40 @@ class TestScoreRecord : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() {
+        // A fixed zone, so that the local time of a moment is known.
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+
+    void timeText_readsBackAsTheSameMinute() {
+        const std::time_t when = 1797620400 + 45; // 2026-12-18 19:00:45 UTC
+        const std::string text = HistoryTimeText(when);
+        QCOMPARE(text, std::string("2026-12-18 19:00"));
+        const std::optional<HistoryTime> read = ParseHistoryTime(text);
+        QVERIFY(read);
+        QCOMPARE(read->Year, 2026);
+        QCOMPARE(read->Month, 12);
+        QCOMPARE(read->Day, 18);
+        QCOMPARE(read->Hour, 19);
+        QCOMPARE(read->Minute, 0);
+    }
+
+    void parseTime_refusesWhatIsNotTheFormat_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("seconds added") << "2026-12-18 19:50:10";
+        QTest::addRow("a slash date") << "2026/12/18 19:50";
+        QTest::addRow("month 13") << "2026-13-18 19:50";
+        QTest::addRow("hour 24") << "2026-12-18 24:00";
+        QTest::addRow("a sign in a field") << "2026-+2-18 19:50";
+        QTest::addRow("letters") << "2026-12-1x 19:50";
+        QTest::addRow("empty") << "";
+    }
+    void parseTime_refusesWhatIsNotTheFormat() {
+        QFETCH(QString, text);
+        QVERIFY(!ParseHistoryTime(text.toStdString()));
+    }
+
     // The history holds the figures the report shows: both cut off after the decimal.
     void record_holdsTheReportsFigures_data() {
         QTest::addColumn<int>("sent");

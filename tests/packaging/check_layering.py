@@ -11,7 +11,8 @@ import re
 import sys
 
 readme, src = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-CORE = {"common", "settings", "script", "qso", "written_tests", "sender", "copy_check", "core", "audio_export"}
+CORE = {"common", "settings", "script", "qso", "written_tests", "sender", "copy_check", "lesson", "course", "core",
+        "audio_export"}
 # The loadable modules, the command line's library and the resources: described in words.
 IGNORED = {"gui", "audio", "cli", "resources"}
 

@@ -250,14 +250,17 @@ private slots:
         const copy_check::History recorded = copy_check::ReadHistory(readBytes(history()).toStdString());
         QCOMPARE(recorded.Records.size(), std::size_t(1));
         QCOMPARE(recorded.Records[0].Student, std::string("Ann"));
-        QCOMPARE(recorded.Records[0].Source, std::string("T.QST"));
+        // The source as it was given, its folder (the week of a course) included.
+        QCOMPARE(recorded.Records[0].Source, localPath(path("T.QST")).string());
         QCOMPARE(recorded.Records[0].CodeSpeed, 15.0);
 
         QTRY_VERIFY(!m_window->findChild<ScoreWindow*>());
         ScoreWindow* second = scoreFiles(path("T.QST"), path("T.QST"));
         QVERIFY(second);
-        // The name of the last scoring is offered; the chart holds Ann's two scorings.
-        QCOMPARE(second->findChild<QLineEdit*>("studentName")->text(), QString("Ann"));
+        // Each copy is another student's until a name is typed: the last one is not offered,
+        // so that no copy goes under the name of the student before.
+        QCOMPARE(second->findChild<QLineEdit*>("studentName")->text(), QString());
+        QTest::keyClicks(second->findChild<QLineEdit*>("studentName"), "Ann");
         const QList<QAbstractSeries*> series = second->chart()->series();
         QCOMPARE(series.size(), 2); // the line and the points at 20/15
         const auto* points = qobject_cast<QScatterSeries*>(series[1]);
@@ -273,6 +276,7 @@ private slots:
         QVERIFY(QDir().mkpath(path("data/scores.csv"))); // a folder where the file should be
         ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
         QVERIFY(score);
+        QTest::keyClicks(score->findChild<QLineEdit*>("studentName"), "Ann");
         message_box_testing::clear();
         message_box_testing::queueAnswer(shell::IdOk);
         QVERIFY(score->close());

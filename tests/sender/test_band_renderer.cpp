@@ -220,6 +220,37 @@ private slots:
         QVERIFY2(std::abs(measured - period) <= 0.1 * period, qPrintable(QString::number(measured)));
     }
 
+    // Crashes counted where the key is up: bursts after a tenth of a second of silence.
+    void crashes_strikeAtTheirRate() {
+        BandConditions conditions;
+        conditions.Crashes = 20;
+        conditions.Seed = 21;
+        const int rate = 8000;
+        std::string text = "@5,5\r\n";
+        for (int i = 0; i < 100; ++i) {
+            text += "T ";
+        }
+        const Rendered r = render(text, {700, 5, rate, 80}, conditions);
+        const std::int64_t dash = std::llround(3 * 1.2 / 5 * rate), quiet = rate / 10;
+        const double threshold = 0.05 * r.renderer->signalAmplitude();
+        int crashes = 0;
+        double gapSeconds = 0;
+        for (std::size_t c = 0; c + 1 < r.text.Characters.size(); ++c) {
+            const std::int64_t from = r.renderer->characterStart(c) + dash + rate / 100;
+            const std::int64_t to = r.renderer->characterStart(c + 1) - rate / 100;
+            gapSeconds += double(to - from) / rate;
+            std::int64_t lastLoud = from - quiet;
+            for (std::int64_t i = from; i < to; ++i) {
+                if (std::abs(double(r.samples[std::size_t(i)])) > threshold) {
+                    crashes += i - lastLoud >= quiet ? 1 : 0;
+                    lastLoud = i;
+                }
+            }
+        }
+        const double perMinute = crashes / gapSeconds * 60;
+        QVERIFY2(perMinute > 20 * 0.7 && perMinute < 20 * 1.3, qPrintable(QString::number(perMinute)));
+    }
+
     void qrm_peaksAtItsOffsetAndLevel_data() {
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("level");

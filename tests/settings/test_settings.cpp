@@ -249,6 +249,7 @@ private slots:
         settings.RiseTime = 1;
         settings.SampleRate = 8000;
         settings.Volume = 35;
+        settings.LessonOrder = "EISHTMOA";
 
         const fs::path file = path("round_trip.ini");
         QCOMPARE(SaveSettings(settings, file), std::string());
@@ -269,6 +270,18 @@ private slots:
         QCOMPARE(SaveSettings(ProgramSettings(), file), std::string());
         QVERIFY(readBytes(file).contains("[Sound]\r\nTone=600\r\n"));
         QVERIFY(ReadSettings(file) == ProgramSettings());
+    }
+
+    void lessonOrder_isWrittenOnlyOnceChanged() {
+        const fs::path file = path("lessons.ini");
+        QCOMPARE(SaveSettings(ProgramSettings(), file), std::string());
+        QVERIFY(!readBytes(file).contains("[Lessons]"));
+
+        ProgramSettings settings;
+        settings.LessonOrder = "EISH5TMO0";
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini") + "\r\n[Lessons]\r\nOrder=EISH5TMO0\r\n");
+        QCOMPARE(ReadSettings(file).LessonOrder, std::string("EISH5TMO0"));
     }
 
     void soundSettings_handEdited_data() {
