@@ -163,7 +163,8 @@ private:
     static void nameBuddies(QWidget* window) {
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             QWidget* buddy = label->buddy();
-            if (buddy == nullptr) {
+            // A static text's name is the text it shows: a label beside it stays a label.
+            if (buddy == nullptr || qobject_cast<QLabel*>(buddy) != nullptr) {
                 continue;
             }
             const bool ours = buddy->property(kNamedByLabelProperty).toBool();

@@ -44,6 +44,8 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, help::HelpConte
     fields->addRow(QStringLiteral("Error line:"), errorLine);
     fields->addRow(QStringLiteral("Error:"), errorCode);
     fields->addRow(errorText);
+    // Read with the dialog as it opens: the error and the line it was found in.
+    setAccessibleDescription(QStringLiteral("%1 Error line: %2").arg(errorText->text(), errorLine->text()));
 
     auto* editor = new shell::BitmapButton(shell::IdEditor, QStringLiteral("Editor"), this);
     editor->setDefault(true);

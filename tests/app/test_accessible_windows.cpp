@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -273,6 +274,23 @@ private slots:
             QCOMPARE(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
         }
         menu->hide();
+    }
+
+    // The checker's error is read as the dialog opens, with the line it was found in; the
+    // fields keep their own texts.
+    void scriptError_isReadWithItsLine() {
+        test::writeBytes(path("TAVIQ.TOP"), "NO TOPIC HERE\r\n");
+        QString description;
+        QString lineField;
+        test::whenShown(QStringLiteral("ErrorDialog"), [&](QWidget* dialog) {
+            description = QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Description);
+            lineField = QAccessible::queryAccessibleInterface(dialog->findChild<QLabel*>("control_14"))
+                            ->text(QAccessible::Name);
+            test::endAnyway(dialog);
+        });
+        m_window->dispatchCommand(shell::CmCheckTopics);
+        QVERIFY2(description.endsWith(QStringLiteral("Error line: NO TOPIC HERE")), qPrintable(description));
+        QCOMPARE(lineField, QStringLiteral("NO TOPIC HERE"));
     }
 
     // F1 works everywhere: in a dialog without a topic of its own it shows the index.

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTest>
+#include <memory>
 
 using namespace taviq::shell;
 
@@ -33,7 +34,8 @@ private slots:
         QTest::addRow("yellow on black") << twoColours(Qt::yellow, Qt::black) << true;
         QTest::addRow("grey text on black") << twoColours(QColor(90, 90, 90), Qt::black) << false;
         QTest::addRow("the program's grey look") << TaviqStyle().standardPalette() << false;
-        QTest::addRow("Fusion's own") << QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette() << false;
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+        QTest::addRow("Fusion's own") << fusion->standardPalette() << false;
     }
 
     void isHighContrast() {
