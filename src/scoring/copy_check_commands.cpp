@@ -2,6 +2,7 @@
 
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
+#include "class_window.h"
 #include "copy_window.h"
 #include "help/help_contexts.h"
 #include "listen/listen_commands.h"
@@ -20,6 +21,7 @@ namespace taviq::scoring {
 
 void WireCopyCheckCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmCheckCopy, [&window] { CheckCopyCommand(window); });
+    window.setCommandHandler(shell::CmClassScores, [&window] { ShowClassScores(window); });
     listen::SetListenFileHandler([&window](listen::ListenWindow& listenWindow, const QString& path) {
         // A window raised again keeps the button it was given when it opened.
         if (listenWindow.findChild<QPushButton*>(QStringLiteral("copy"))) {

@@ -45,6 +45,7 @@ enum CommandId : int {
     CmListenCode = 115,
     CmCheckCopy = 120,
     CmGenerateLesson = 121,
+    CmClassScores = 122,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,
