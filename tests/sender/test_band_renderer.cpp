@@ -297,7 +297,12 @@ private slots:
             const FadeFit a = fitFade(levels[0], conditions.FadingPeriod);
             const FadeFit b = fitFade(levels[1], conditions.FadingPeriod);
             const QString seen = QStringLiteral("seed %1: swing %2 %3 dB, phase %4 %5, misfit %6 %7 dB")
-                                     .arg(seed).arg(a.swing).arg(b.swing).arg(a.phase).arg(b.phase).arg(a.misfit)
+                                     .arg(seed)
+                                     .arg(a.swing)
+                                     .arg(b.swing)
+                                     .arg(a.phase)
+                                     .arg(b.phase)
+                                     .arg(a.misfit)
                                      .arg(b.misfit);
             QVERIFY2(std::abs(a.swing - 12) <= 1 && std::abs(b.swing - 12) <= 1, qPrintable(seen));
             QVERIFY2(a.misfit <= 0.5 && b.misfit <= 0.5, qPrintable(seen));
@@ -324,13 +329,15 @@ private slots:
             conditions.Seed = seed;
             const Rendered r = render(bytes, {600, 5, rate, 80}, conditions);
             const double amplitude = r.renderer->signalAmplitude();
-            const double allowed = amplitude * (2 * std::numbers::pi * conditions.ToneHigh / rate +
-                                                std::numbers::pi / (2 * rise * rate)) + 2;
+            const double allowed =
+                amplitude * (2 * std::numbers::pi * conditions.ToneHigh / rate + std::numbers::pi / (2 * rise * rate)) +
+                2;
             double largest = 0;
             for (std::size_t i = 1; i < r.samples.size(); ++i) {
                 largest = std::max(largest, std::abs(double(r.samples[i]) - double(r.samples[i - 1])));
             }
-            QVERIFY2(largest <= allowed, qPrintable(QStringLiteral("seed %1: %2 > %3").arg(seed).arg(largest).arg(allowed)));
+            QVERIFY2(largest <= allowed,
+                     qPrintable(QStringLiteral("seed %1: %2 > %3").arg(seed).arg(largest).arg(allowed)));
             QVERIFY(largest >= 0.5 * allowed); // the tone is there to be measured
         }
     }
