@@ -123,7 +123,7 @@ private slots:
     // letter the sender keys is listed, so the page cannot drift from the sender.
     void nationalLetters_areListedWithTheCodesTheSenderKeys() {
         const QString text =
-            QString::fromUtf8(page(m_lookup.keyword(QStringLiteral("National letters (Ä, Ö, Ü, É, Ñ, ...)"))));
+            QString::fromUtf8(page(m_lookup.keyword(QStringLiteral("Listen window"))));
         const QRegularExpression cell(QStringLiteral("<td>([^<]+)</td><td><code>([.-]+)</code></td>"));
         QSet<uint> listed;
         for (const QRegularExpressionMatch& match : cell.globalMatch(text)) {
