@@ -122,8 +122,7 @@ private slots:
     // Each letter the table lists is keyed with the code beside it, and every national
     // letter the sender keys is listed, so the page cannot drift from the sender.
     void nationalLetters_areListedWithTheCodesTheSenderKeys() {
-        const QString text =
-            QString::fromUtf8(page(m_lookup.keyword(QStringLiteral("Listen window"))));
+        const QString text = QString::fromUtf8(page(m_lookup.keyword(QStringLiteral("Listen window"))));
         const QRegularExpression cell(QStringLiteral("<td>([^<]+)</td><td><code>([.-]+)</code></td>"));
         QSet<uint> listed;
         for (const QRegularExpressionMatch& match : cell.globalMatch(text)) {
