@@ -1,8 +1,8 @@
 #include "copy_check_commands.h"
 
+#include "class_window.h"
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
-#include "class_window.h"
 #include "copy_window.h"
 #include "help/help_contexts.h"
 #include "listen/listen_commands.h"
