@@ -15,6 +15,10 @@ function(taviq_add_test name)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_RUNTIME_DIR=${home}/run;CUPS_SERVER=${home}/run/no-print-service;TAVIQ_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TAVIQ_DIST=${CMAKE_SOURCE_DIR}/dist;TAVIQ_BIN=${CMAKE_BINARY_DIR}/bin"
         TIMEOUT 120)
+    if(TAVIQ_SANITIZE)
+        # Leaks inside third-party encoders on their error paths are not ours to fix.
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    endif()
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
     endif()

@@ -30,6 +30,7 @@ constexpr std::array kMainMenu{
     MenuEntry{1, "S&peed...", shell::CmSpeed},
     MenuEntry{1, "Print/&Delete...", shell::CmPrintDelete},
     MenuEntry{1, "Check &copy...", shell::CmCheckCopy},
+    MenuEntry{1, "Class sc&ores...", shell::CmClassScores},
     MenuEntry{1, "&Listen...", shell::CmListenCode},
     MenuEntry{0, "&Scripts", 0},
     MenuEntry{1, "Edit &Topics...", shell::CmEditTopics},

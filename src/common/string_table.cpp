@@ -35,6 +35,7 @@ constexpr std::array kStrings{
     Entry{243, "Play a code source file as Morse code, or export it as audio."},
     Entry{248, "Score a student's copy against the code source it was copied from."},
     Entry{249, "Write code groups, words or QSOs in the characters of a lesson."},
+    Entry{250, "Show the last scorings of each student of the class, with the pass rule."},
     Entry{329, "Edit the currently selected test sheet template."},
     Entry{330, "Edit the currently selected answer sheet template."},
     Entry{449, "Select action to be taken if required characters are missing from code source"},

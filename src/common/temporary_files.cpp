@@ -28,7 +28,7 @@ constexpr long kDefaultNameMax = 255;
 
 // The files to remove when a signal stops the process. A signal handler may only read them,
 // so each slot holds a path made before it is published and taken out before it is freed.
-constexpr int kSlots = 64;
+constexpr int kSlots = 256;
 std::atomic<char*> g_slots[kSlots];
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -217,6 +217,18 @@ void RemoveStaleTemporaryFiles(const fs::path& folder, std::string_view targetNa
             S_ISREG(st.st_mode)) {
             ::unlink(path.c_str());
         }
+    }
+}
+
+void RemovedOnStop::add(const fs::path& path) {
+    if (const int slot = registerPath(path); slot >= 0) {
+        m_slots.push_back(slot);
+    }
+}
+
+RemovedOnStop::~RemovedOnStop() {
+    for (const int slot : m_slots) {
+        unregisterPath(slot);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 namespace taviq::common {
 
@@ -37,6 +38,21 @@ public:
 private:
     std::filesystem::path m_path;
     int m_slot = -1;
+};
+
+// Work files a run makes under names of its own (A.TMP): while this lives, a stop by Ctrl+C,
+// SIGTERM or SIGHUP removes those added, as it removes temporary files.
+class RemovedOnStop {
+public:
+    RemovedOnStop() = default;
+    ~RemovedOnStop();
+    RemovedOnStop(const RemovedOnStop&) = delete;
+    RemovedOnStop& operator=(const RemovedOnStop&) = delete;
+
+    void add(const std::filesystem::path& path);
+
+private:
+    std::vector<int> m_slots;
 };
 
 // Removes the temporary files in folder that processes which no longer run left behind,

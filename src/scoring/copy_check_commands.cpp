@@ -1,5 +1,6 @@
 #include "copy_check_commands.h"
 
+#include "class_window.h"
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
 #include "copy_window.h"
@@ -17,6 +18,7 @@ namespace taviq::scoring {
 
 void WireCopyCheckCommands(shell::CommandWindow& window) {
     window.setCommandHandler(shell::CmCheckCopy, [&window] { CheckCopyCommand(window); });
+    window.setCommandHandler(shell::CmClassScores, [&window] { ShowClassScores(window); });
     window.setWindowCommandHandler(shell::CmCopyListened, [&window](QWidget& from) {
         if (auto* listenWindow = qobject_cast<listen::ListenWindow*>(&from)) {
             OpenCopyWindow(window, listenWindow->key(), listenWindow);

@@ -47,6 +47,7 @@ enum CommandId : int {
     CmCopyListened = 117, // a Listen window's Copy, a window command on its file
     CmCheckCopy = 120,
     CmGenerateLesson = 121,
+    CmClassScores = 122,
     CmEditTestTemplate = 201,
     CmEditAnswerTemplate = 202,
     CmMissingAction = 321,

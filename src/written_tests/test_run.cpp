@@ -22,6 +22,16 @@ int testCount(int count) {
     return std::clamp(count, 1, kMaxTests);
 }
 
+// Removes the work files of the letters A to the upTo-th.
+void removeWorkFiles(const TestDirectory& names, int upTo) {
+    for (int k = 1; k <= std::min(upTo, kMaxTests); ++k) {
+        const WorkFilePaths paths = names.workFiles(TestLetter(k));
+        common::DeleteFile(paths.CodeText);
+        common::DeleteFile(paths.QuestionList);
+        common::DeleteFile(paths.BlankedText);
+    }
+}
+
 } // namespace
 
 TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int count, int phraseClass,
@@ -36,8 +46,15 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
                                   common::Random& random) {
     TestCodesResult result;
     qso::QsoState state;
-    // What killed runs left behind; the work files are made anew below.
+    // What killed runs left behind, of every letter, not only of the letters this run makes:
+    // the work files are made anew below.
     names.removeStaleTemporaryFiles();
+    removeWorkFiles(names, kMaxTests);
+    // A run that cannot write its work files (a full disk) leaves none behind.
+    const auto failed = [&names, &result]() -> TestCodesResult& {
+        removeWorkFiles(names, result.TestsAttempted);
+        return result;
+    };
     qso::ScriptFiles scripts; // parsed once for all the tests, read again when edited
     for (int k = 1; k <= testCount(count); ++k) {
         const char letter = TestLetter(k);
@@ -47,7 +64,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
         qso::FileWriter codeText;
         if (std::string error = codeText.create(paths.CodeText); !error.empty()) {
             ui.owner.showError(error);
-            return result;
+            return failed();
         }
         if (settings.EmbedSpeedCodes == 1) {
             qso::WriteSpeedLine(codeText, settings);
@@ -64,7 +81,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
         }
         if (!error.empty()) {
             ui.owner.showError(error);
-            return result;
+            return failed();
         }
         if (outcome != qso::QsoOutcome::Written) {
             common::DeleteFile(paths.QuestionList);
@@ -83,6 +100,7 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
     }
     result.Aborted = state.AbortRun;
     if (state.FailedAttempts > qso::kMaxFailedAttempts) {
+        // The codes made so far stay for the user to look at, as the program always kept them.
         ui.owner.showError(qso::kCouldNotGenerate);
         return result;
     }
@@ -155,13 +173,7 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
 }
 
 void DeleteTestWorkFiles(const fs::path& directory, int testNum) {
-    const TestDirectory names(directory);
-    for (int k = 1; k <= std::min(testNum + 1, kMaxTests); ++k) {
-        const WorkFilePaths paths = names.workFiles(TestLetter(k));
-        common::DeleteFile(paths.CodeText);
-        common::DeleteFile(paths.QuestionList);
-        common::DeleteFile(paths.BlankedText);
-    }
+    removeWorkFiles(TestDirectory(directory), testNum + 1);
 }
 
 } // namespace taviq::written_tests

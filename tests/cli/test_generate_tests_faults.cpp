@@ -366,6 +366,54 @@ private slots:
         QVERIFY2(!messages.contains("Could not"), qPrintable(messages));
         QCOMPARE(hiddenFiles(toPath(work)), std::vector<std::string>());
     }
+
+    // The work files of a run go with it: a Ctrl+C removes them, and after a kill the next
+    // run removes those of every letter, even when it makes fewer sets.
+    void workFiles_goWithTheRun_data() {
+        QTest::addColumn<QString>("signal");
+        QTest::addRow("Ctrl+C") << "INT";
+        QTest::addRow("SIGTERM") << "TERM";
+        QTest::addRow("kill -9, then a run of one set") << "KILL";
+    }
+    void workFiles_goWithTheRun() {
+        QFETCH(QString, signal);
+        if (QStandardPaths::findExecutable("strace").isEmpty()) {
+            QSKIP("strace is needed to stop the run at one rename");
+        }
+        const QString work = freshFolder("workfiles");
+        // Stopped in the renames of the first set, when every letter's work files are there.
+        const QString inject = QStringLiteral("inject=rename,renameat,renameat2:signal=%1:when=3").arg(signal);
+        runProcess("strace",
+                   QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e", inject,
+                               binPath("taviq")} +
+                       runArguments("2"),
+                   work);
+        if (signal == "KILL") {
+            QVERIFY(!QDir(work).entryList({"*.TMP"}, QDir::Files).isEmpty());
+            QCOMPARE(runProcess(binPath("taviq"), runArguments("3", 1), work).exitCode, 0);
+        }
+        const QStringList left = QDir(work).entryList({"*.TMP", "*.TML", "*.TMQ"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        QCOMPARE(hiddenFiles(toPath(work)), std::vector<std::string>());
+    }
+
+    // A disk that fills during the run: it fails, and leaves neither work files nor
+    // temporary files.
+    void fullDisk_leavesNoWorkFiles() {
+        const SmallDisk disk(toPath(folder("small")), 48 * 1024);
+        if (!disk.mounted()) {
+            QSKIP("mounting a small tmpfs needs root");
+        }
+        const QString work = QString::fromStdString(disk.path().string());
+        writeBytes(work + "/TEMPLATE.TPL", readBytes(distPath("TEMPLATE.TPL")));
+        writeBytes(work + "/TEMPLATE.TPA", readBytes(distPath("TEMPLATE.TPA")));
+        const ProcessResult result = runProcess(binPath("taviq"), runArguments("2"), work);
+        QVERIFY(result.exitCode != 0);
+        QVERIFY2(result.err.contains("No space left on device"), result.err.constData());
+        const QStringList left = QDir(work).entryList({"*.TMP", "*.TML", "*.TMQ"}, QDir::Files);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+        QCOMPARE(hiddenFiles(disk.path()), std::vector<std::string>());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGenerateTestsFaults)

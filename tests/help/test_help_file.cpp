@@ -1,6 +1,8 @@
 // The help file built beside the program: a topic for every help context, the named pages,
-// the keyword "keys", and links between pages that all arrive somewhere.
+// the keyword "keys", links between pages that all arrive somewhere, and a table of the
+// national letters that says what the sender keys.
 #include "help/help_contexts.h"
+#include "sender/morse_code.h"
 #include "test_help_lookup.h"
 
 #include <QHelpEngine>
@@ -115,6 +117,31 @@ private slots:
                 }
             }
         }
+    }
+
+    // Each letter the table lists is keyed with the code beside it, and every national
+    // letter the sender keys is listed, so the page cannot drift from the sender.
+    void nationalLetters_areListedWithTheCodesTheSenderKeys() {
+        const QString text = QString::fromUtf8(page(m_lookup.keyword(QStringLiteral("Listen window"))));
+        const QRegularExpression cell(QStringLiteral("<td>([^<]+)</td><td><code>([.-]+)</code></td>"));
+        QSet<uint> listed;
+        for (const QRegularExpressionMatch& match : cell.globalMatch(text)) {
+            const QString code = match.captured(2);
+            for (const QString& letter : match.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QCOMPARE(letter.size(), 1);
+                const uint latin1 = letter.front().unicode();
+                QVERIFY2(latin1 >= 0xC0 && latin1 <= 0xFF, qPrintable(letter));
+                QCOMPARE(QString::fromLatin1(taviq::sender::MorseCode(static_cast<unsigned char>(latin1))), code);
+                listed.insert(latin1);
+            }
+        }
+        for (uint c = 0xC0; c <= 0xDF; ++c) {
+            if (!taviq::sender::MorseCode(static_cast<unsigned char>(c)).empty()) {
+                QVERIFY2(listed.contains(c),
+                         qPrintable(QString(QChar(c)) + QStringLiteral(" is keyed but not listed")));
+            }
+        }
+        QVERIFY(text.contains(QStringLiteral("<code>&lt;CH&gt;</code></td><td><code>----</code>")));
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -101,6 +102,43 @@ std::vector<std::pair<std::int64_t, std::int64_t>> keyDowns(const std::vector<st
         down = above;
     }
     return runs;
+}
+
+// The fade of a station fitted to the levels (time in s, dB) of its elements: the level
+// a + b cos(wt) + c sin(wt) by least squares; gives the swing (peak to trough, dB), the
+// phase (radians) and the root-mean-square misfit (dB).
+struct FadeFit {
+    double swing = 0, phase = 0, misfit = 0;
+};
+FadeFit fitFade(const std::vector<std::pair<double, double>>& levels, double period) {
+    const double w = 2.0 * std::numbers::pi / period;
+    double m[3][4] = {};
+    for (const auto& [t, level] : levels) {
+        const double x[3] = {1.0, std::cos(w * t), std::sin(w * t)};
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                m[i][j] += x[i] * x[j];
+            }
+            m[i][3] += x[i] * level;
+        }
+    }
+    for (int i = 0; i < 3; ++i) { // Gauss-Jordan; the normal matrix is positive definite
+        for (int r = 0; r < 3; ++r) {
+            if (r != i) {
+                const double f = m[r][i] / m[i][i];
+                for (int k = i; k < 4; ++k) {
+                    m[r][k] -= f * m[i][k];
+                }
+            }
+        }
+    }
+    const double a = m[0][3] / m[0][0], b = m[1][3] / m[1][1], c = m[2][3] / m[2][2];
+    double squares = 0;
+    for (const auto& [t, level] : levels) {
+        const double e = level - (a + b * std::cos(w * t) + c * std::sin(w * t));
+        squares += e * e;
+    }
+    return {2.0 * std::hypot(b, c), std::atan2(c, b), std::sqrt(squares / double(levels.size()))};
 }
 
 } // namespace
@@ -218,6 +256,90 @@ private slots:
         QVERIFY(fades.size() >= 3);
         const double measured = (fades.back() - fades.front()) / double(fades.size() - 1);
         QVERIFY2(std::abs(measured - period) <= 0.1 * period, qPrintable(QString::number(measured)));
+    }
+
+    // Each station fades on its own: the levels of its elements, over all its overs, follow
+    // one cosine of the period and depth, and the two stations' cosines are out of phase.
+    void fading_isEachStationsOwn() {
+        std::string bytes = "@20,20\r\n";
+        for (int over = 0; over < 6; ++over) {
+            bytes += over % 2 == 0 ? "VE1CS DE OH4LZ = " : "OH4LZ DE VE1CS = ";
+            bytes += std::string(24, 'T') + " K\r\n";
+        }
+        BandConditions conditions;
+        conditions.Operators = 2;
+        conditions.SpeedSpread = 0;
+        conditions.FadingDepth = 12;
+        conditions.FadingPeriod = 7;
+        const int rate = 8000;
+        for (std::uint64_t seed : {3u, 8u}) {
+            conditions.Seed = seed;
+            const Rendered r = render(bytes, {600, 5, rate, 80}, conditions);
+            std::vector<std::int64_t> overStarts;
+            for (const Over& over : r.overs) {
+                std::size_t character = 0;
+                while (r.text.Characters[character].Offset < over.Offset) {
+                    ++character;
+                }
+                overStarts.push_back(r.renderer->characterStart(character));
+            }
+            QCOMPARE(overStarts.size(), std::size_t(6));
+            std::array<std::vector<std::pair<double, double>>, 2> levels;
+            for (const auto& [start, end] : keyDowns(r.samples, rate / 1600, 0.1 * r.renderer->signalAmplitude())) {
+                const std::size_t over =
+                    std::size_t(std::upper_bound(overStarts.begin(), overStarts.end(), start) - overStarts.begin()) - 1;
+                const auto loudest =
+                    std::max_element(r.samples.begin() + start, r.samples.begin() + end,
+                                     [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+                levels[std::size_t(r.overs[over].Station)].push_back(
+                    {double(start + end) / 2 / rate, 20 * std::log10(std::abs(double(*loudest)))});
+            }
+            const FadeFit a = fitFade(levels[0], conditions.FadingPeriod);
+            const FadeFit b = fitFade(levels[1], conditions.FadingPeriod);
+            const QString seen = QStringLiteral("seed %1: swing %2 %3 dB, phase %4 %5, misfit %6 %7 dB")
+                                     .arg(seed)
+                                     .arg(a.swing)
+                                     .arg(b.swing)
+                                     .arg(a.phase)
+                                     .arg(b.phase)
+                                     .arg(a.misfit)
+                                     .arg(b.misfit);
+            QVERIFY2(std::abs(a.swing - 12) <= 1 && std::abs(b.swing - 12) <= 1, qPrintable(seen));
+            QVERIFY2(a.misfit <= 0.5 && b.misfit <= 0.5, qPrintable(seen));
+            const double apart = std::abs(std::remainder(a.phase - b.phase, 2 * std::numbers::pi));
+            QVERIFY2(apart >= 0.5, qPrintable(seen));
+        }
+    }
+
+    // No click where one over ends and the next station's begins, nor anywhere else: from
+    // one sample to the next the sound moves no more than a tone at its full strength and its
+    // shaped edge can, with fists, fading and two voices on.
+    void overBoundaries_haveNoClicks() {
+        const std::string bytes = "CQ CQ DE OH4LZ K\r\nOH4LZ DE VE1CS K\r\nVE1CS DE OH4LZ = TNX BK\r\n"
+                                  "OH4LZ DE VE1CS = 73 *\r\nEE\r\n\r\nCQ DE G4ABC K\r\nG4ABC DE DL1AA KN\r\n";
+        BandConditions conditions;
+        conditions.Operators = 2;
+        conditions.FistLow = 50;
+        conditions.FistHigh = 100;
+        conditions.FadingDepth = 10;
+        conditions.FadingPeriod = 2;
+        const int rate = 48000;
+        const double rise = 0.005;
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
+            conditions.Seed = seed;
+            const Rendered r = render(bytes, {600, 5, rate, 80}, conditions);
+            const double amplitude = r.renderer->signalAmplitude();
+            const double allowed =
+                amplitude * (2 * std::numbers::pi * conditions.ToneHigh / rate + std::numbers::pi / (2 * rise * rate)) +
+                2;
+            double largest = 0;
+            for (std::size_t i = 1; i < r.samples.size(); ++i) {
+                largest = std::max(largest, std::abs(double(r.samples[i]) - double(r.samples[i - 1])));
+            }
+            QVERIFY2(largest <= allowed,
+                     qPrintable(QStringLiteral("seed %1: %2 > %3").arg(seed).arg(largest).arg(allowed)));
+            QVERIFY(largest >= 0.5 * allowed); // the tone is there to be measured
+        }
     }
 
     // Crashes counted where the key is up: bursts after a tenth of a second of silence.

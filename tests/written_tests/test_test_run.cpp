@@ -396,7 +396,14 @@ private slots:
             QVERIFY(!run.messages.shown.empty());
             QVERIFY2(run.messages.shown.back().find("No space left on device") != std::string::npos,
                      run.messages.shown.back().c_str());
-            ++(newCount == 0 && fs::exists(folder / "A.TMP") ? firstPhase : merge);
+            // A first phase that could not write its work files leaves none of them.
+            const bool inFirstPhase = newCount == 0 && run.messages.shown.back().find(".TM") != std::string::npos;
+            if (inFirstPhase) {
+                for (const char* name : {"A.TMP", "A.TML", "A.TMQ", "B.TMP"}) {
+                    QVERIFY2(!fs::exists(folder / name), name);
+                }
+            }
+            ++(inFirstPhase ? firstPhase : merge);
         }
         qInfo("write limits swept: %d failed in the first phase, %d in the merge, %d ran whole", firstPhase, merge,
               whole);
