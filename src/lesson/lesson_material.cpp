@@ -15,11 +15,17 @@ char upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string speedLine(sender::Speeds speeds) {
-    return "@" + std::to_string(speeds.Character) + "," + std::to_string(speeds.Code) + "\r\n";
-}
-
 } // namespace
+
+std::string SpeedLineText(sender::Speeds speeds) {
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on the chain of temporaries.
+    std::string line = "@";
+    line += std::to_string(speeds.Character);
+    line += ',';
+    line += std::to_string(speeds.Code);
+    line += "\r\n";
+    return line;
+}
 
 double TextSeconds(std::string_view text, sender::Speeds speeds, int sampleRate) {
     const sender::MorseTimeline timeline(sender::ParseSendText(text, speeds), sampleRate);
@@ -106,13 +112,13 @@ std::string DrawWord(const std::vector<std::string>& words, char newest, common:
 TimedText FillToLength(const std::function<std::string()>& next, double seconds, sender::Speeds speeds,
                        int sampleRate) {
     TimedText result;
-    result.Text = speedLine(speeds);
+    result.Text = SpeedLineText(speeds);
     std::string line;
     std::string done = result.Text; // the finished lines
     // Counting the whole text again for each unit costs its square; far from the end a unit
     // is counted alone (what it adds after a word space), and only the last units of the
     // text are counted on the whole, so that the length reported is the audio's own.
-    const std::string lead = speedLine(speeds) + "E";
+    const std::string lead = SpeedLineText(speeds) + "E";
     const double leadSeconds = TextSeconds(lead, speeds, sampleRate);
     constexpr double kExactStretch = 30;
     double estimate = TextSeconds(result.Text, speeds, sampleRate);

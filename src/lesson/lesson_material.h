@@ -18,6 +18,9 @@ namespace taviq::lesson {
 // samples of the sound file it makes, the silence before and after included.
 double TextSeconds(std::string_view text, sender::Speeds speeds, int sampleRate);
 
+// The speed line a lesson file starts with: "@18,5" and its CR LF.
+std::string SpeedLineText(sender::Speeds speeds);
+
 // "5:02" for 302 seconds.
 std::string MinutesText(double seconds);
 

@@ -25,10 +25,6 @@ public:
     std::string error;
 };
 
-std::string speedLine(sender::Speeds speeds) {
-    return "@" + std::to_string(speeds.Character) + "," + std::to_string(speeds.Code) + "\r\n";
-}
-
 } // namespace
 
 LessonQsoResult MakeLessonQsos(const LessonQsoJob& job, qso::ScriptFiles& scripts, common::Random& random) {
@@ -38,7 +34,7 @@ LessonQsoResult MakeLessonQsos(const LessonQsoJob& job, qso::ScriptFiles& script
     settings.MissingReplaceQso = settings.MissingShowMessage = settings.MissingInsertWarning = 0;
 
     LessonQsoResult result;
-    result.Text = speedLine(job.speeds);
+    result.Text = SpeedLineText(job.speeds);
     const int sampleRate = job.settings.SampleRate;
     const bool timed = job.seconds > 0;
     const double latest = job.seconds + job.toleranceSeconds;
