@@ -166,8 +166,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         if (!message.ends_with(' ')) {
             message += ' ';
         }
-        const std::string shown = ForStream(stderr, message + *file);
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
+        printError(message + *file + ": " + check.ReadError);
         return kCannotCheck;
     }
     if (result.ErrorCode == 0) {

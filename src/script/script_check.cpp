@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -212,17 +214,20 @@ ScriptCheck checkFile(const std::filesystem::path& file, ScriptCheck (*check)(co
     const std::filesystem::path found = common::FindFileAnyCase(file);
     ScriptCheck checked;
     const int fd = common::OpenForReading(found);
-    if (fd >= 0 && common::ReadRefusal(fd, common::kTextFileLimit).empty()) {
+    const std::string refusal = fd >= 0 ? common::ReadRefusal(fd, common::kTextFileLimit) : std::strerror(errno);
+    if (refusal.empty()) {
         common::DosTextStream text(fd, common::kTextFileLimit);
         checked = check(text);
         if (!text.error().empty()) {
             checked = ScriptCheck{};
             checked.Result.ErrorCode = -1;
+            checked.ReadError = text.error();
         } else if (checked.Result.ErrorCode > 0) {
             checked.Result.ErrorText = errorText(checked.Result.ErrorCode);
         }
     } else {
         checked.Result.ErrorCode = -1;
+        checked.ReadError = refusal;
     }
     if (fd >= 0) {
         ::close(fd);

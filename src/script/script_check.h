@@ -38,6 +38,8 @@ struct ScriptCheck {
     ScriptCheckResult Result;
     // The file a check of a path read: the name as found on disk, whatever the case asked for.
     std::filesystem::path CheckedFile;
+    // Why the file could not be read (ErrorCode -1): "No such file or directory", ...
+    std::string ReadError;
 };
 
 // The file is found whatever the case of its name, like every script file the program names.

@@ -126,9 +126,12 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("err");
-        QTest::addRow("topics, missing") << "check-topics" << false << "Could not open script file %1\n";
-        QTest::addRow("phrases, missing") << "check-phrases" << false << "Could not open file script file %1\n";
-        QTest::addRow("topics, a folder") << "check-topics" << true << "Could not open script file %1\n";
+        QTest::addRow("topics, missing") << "check-topics" << false
+                                         << "taviq: Could not open script file %1: No such file or directory\n";
+        QTest::addRow("phrases, missing")
+            << "check-phrases" << false << "taviq: Could not open file script file %1: No such file or directory\n";
+        QTest::addRow("topics, a folder")
+            << "check-topics" << true << "taviq: Could not open script file %1: it is a folder\n";
     }
     void fileThatCannotBeOpened_givesTheMessageOnStderr() {
         QFETCH(QString, command);
@@ -166,7 +169,8 @@ private slots:
         writeBytes(m_folder.file("SET.INI"),
                    QString("[Taviq]\r\n%1=%2\r\n").arg(key, m_folder.file("GONE.SCR")).toLatin1());
         result = m_folder.run({command, "--settings=" + m_folder.file("SET.INI")});
-        QVERIFY2(result.err.endsWith(m_folder.file("GONE.SCR").toLatin1() + "\n"), result.err);
+        QVERIFY2(result.err.endsWith(m_folder.file("GONE.SCR").toLatin1() + ": No such file or directory\n"),
+                 result.err);
         QCOMPARE(result.exitCode, 2);
     }
 
@@ -239,7 +243,7 @@ private slots:
     void openFailure_fileNameIsShownOnATerminal() {
         const QByteArray shown = outputOnTerminal(
             binPath("taviq"), {"check-topics", QString::fromLatin1("gone\x1b[2J.top")}, m_folder.path());
-        QVERIFY2(shown.contains("gone^[[2J.top\n"), shown.constData());
+        QVERIFY2(shown.contains("gone^[[2J.top: No such file or directory\n"), shown.constData());
         QVERIFY(!shown.contains('\x1b'));
     }
 };
