@@ -1,7 +1,9 @@
 # The Debian package (`make deb`, cpack): the install at the FHS places under /usr, with
 # lintian's overrides, each with its reason.
-install(FILES ${TAVIQ_PACKAGING_SOURCES}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME taviq COMPONENT program)
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    install(FILES ${TAVIQ_PACKAGING_SOURCES}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+            RENAME taviq COMPONENT program)
+endif()
 
 set(TAVIQ_PACKAGE_CONTACT "Taviq maintainers <maintainers@users.noreply.c-seed-95502a73.example>"
     CACHE STRING "Maintainer of the Debian package")
