@@ -1,9 +1,9 @@
 #pragma once
-// The main window as the tests of the generation dialogs and commands use it: the generation
-// commands wired, on a settings file in a fresh temporary folder of the test's own.
+// The command window as the tests of the generation dialogs and commands use it: the
+// generation commands wired, on a settings file in a fresh temporary folder of the test's own.
 
-#include "app/main_window.h"
 #include "dialogs/generation_commands.h"
+#include "support/command_table.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +37,7 @@ public:
             m_settingsDir.emplace();
         }
         const QString settingsFile = (m_settingsDir ? *m_settingsDir : m_dir).filePath(QStringLiteral("TAVIQ.INI"));
-        m_window = std::make_unique<app::MainWindow>(localPath(settingsFile));
+        m_window = std::make_unique<CommandTable>(localPath(settingsFile));
         dialogs::WireGenerationCommands(*m_window);
     }
 
@@ -52,7 +52,7 @@ public:
     GenerationWindow(const GenerationWindow&) = delete;
     GenerationWindow& operator=(const GenerationWindow&) = delete;
 
-    app::MainWindow& window() { return *m_window; }
+    CommandTable& window() { return *m_window; }
     settings::ProgramSettings& settings() { return m_window->settingsStore().settings(); }
     QString folder() const { return m_dir.path(); }
     QString path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
@@ -61,7 +61,7 @@ private:
     QTemporaryDir m_dir;
     std::optional<QTemporaryDir> m_settingsDir;
     QString m_previousFolder;
-    std::unique_ptr<app::MainWindow> m_window;
+    std::unique_ptr<CommandTable> m_window;
 };
 
 } // namespace taviq::test

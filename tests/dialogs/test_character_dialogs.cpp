@@ -17,7 +17,6 @@
 namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::dialogs;
-using namespace taviq::app;
 using namespace taviq::test;
 using taviq::common::CharSet;
 
@@ -66,7 +65,7 @@ private slots:
 
 private:
     std::unique_ptr<GenerationWindow> m_fixture;
-    MainWindow& window() { return m_fixture->window(); }
+    CommandTable& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
 };
 

@@ -17,7 +17,6 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::shell;
-using namespace taviq::app;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 namespace fd = taviq::textfiles::file_dialog_testing;
@@ -49,7 +48,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
-    MainWindow& window() { return m_fixture->window(); }
+    CommandTable& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
     // The pair a file choice command names: scripts or test and answer sheet templates.
     QString chosenSetting(int command) {

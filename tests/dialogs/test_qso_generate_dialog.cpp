@@ -31,7 +31,6 @@ namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::help;
 using namespace taviq::dialogs;
-using namespace taviq::app;
 using namespace taviq::test;
 using taviq::common::CharSet;
 namespace mb = taviq::shell::message_box_testing;
@@ -196,7 +195,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
-    MainWindow& window() { return m_fixture->window(); }
+    CommandTable& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
     // Opens the dialog, presses GO! and lets the prompts be answered; returns the result.
     int runGo(const QList<int>& answers, QList<PromptSeen>* prompts = nullptr, QStringList* numbers = nullptr,

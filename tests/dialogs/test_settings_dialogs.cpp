@@ -20,7 +20,6 @@ namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::help;
 using namespace taviq::dialogs;
-using namespace taviq::app;
 using namespace taviq::test;
 
 namespace {
@@ -76,7 +75,7 @@ private slots:
 
 private:
     std::unique_ptr<GenerationWindow> m_fixture;
-    MainWindow& window() { return m_fixture->window(); }
+    CommandTable& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
 };
 

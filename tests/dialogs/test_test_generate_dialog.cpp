@@ -23,7 +23,6 @@
 namespace settings = taviq::settings;
 using namespace taviq::shell;
 using namespace taviq::dialogs;
-using namespace taviq::app;
 using namespace taviq::test;
 using taviq::common::CharSet;
 namespace mb = taviq::shell::message_box_testing;
@@ -57,7 +56,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
-    MainWindow& window() { return m_fixture->window(); }
+    CommandTable& window() { return m_fixture->window(); }
     settings::ProgramSettings& settings() { return m_fixture->settings(); }
     QStringList files() const {
         return QDir(m_fixture->folder()).entryList({"SHEET*", "?.TM?"}, QDir::Files, QDir::Name);

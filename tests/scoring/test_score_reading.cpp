@@ -1,10 +1,10 @@
 // The score window as a screen reader reads it: the table's rows as sentences, the marked
 // copy as text that names each error, and the chart as the list of the scorings it draws.
-#include "app/main_window.h"
 #include "scoring/score_reading.h"
 #include "scoring/score_window.h"
 #include "shell/accessibility.h"
 #include "support/accessible_tree.h"
+#include "support/command_table.h"
 
 #include <QAccessible>
 #include <QChartView>
@@ -21,7 +21,7 @@ class TestScoreReading : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<app::MainWindow> m_window;
+    std::unique_ptr<test::CommandTable> m_window;
     QPointer<ScoreWindow> m_score;
 
     static std::filesystem::path localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -34,7 +34,7 @@ private slots:
 
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_window = std::make_unique<app::MainWindow>(localPath(m_dir->filePath("TAVIQ.INI")));
+        m_window = std::make_unique<test::CommandTable>(localPath(m_dir->filePath("TAVIQ.INI")));
         score_window_testing::setHistoryFile(localPath(m_dir->filePath("scores.csv")));
         QFile source(m_dir->filePath("T.QST"));
         QVERIFY(source.open(QIODevice::WriteOnly));

@@ -1,4 +1,3 @@
-#include "app/main_window.h"
 #include "copy_check/score_history.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
@@ -8,6 +7,7 @@
 #include "scoring/score_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
+#include "support/command_table.h"
 #include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
@@ -72,7 +72,7 @@ class TestScoreWindow : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<app::MainWindow> m_window;
+    std::unique_ptr<test::CommandTable> m_window;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
     std::filesystem::path history() const { return localPath(path("data/scores.csv")); }
@@ -91,7 +91,7 @@ private:
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_window = std::make_unique<app::MainWindow>(localPath(path("TAVIQ.INI")));
+        m_window = std::make_unique<test::CommandTable>(localPath(path("TAVIQ.INI")));
         listen::WireListenCommands(*m_window);
         WireCopyCheckCommands(*m_window);
         score_window_testing::setHistoryFile(history());

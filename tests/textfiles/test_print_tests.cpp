@@ -2,10 +2,10 @@
 // list, walking the directory list, and the run after OK: the order of the print jobs (on
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900
 // units, deleting after printing, files passed over, and Cancel doing nothing.
-#include "app/main_window.h"
 #include "queue_print_service.h"
 #include "recording_print_target.h"
 #include "shell/message_box.h"
+#include "support/command_table.h"
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
 #include "support/pdf_reading.h"
@@ -40,8 +40,8 @@
 
 namespace settings = taviq::settings;
 using namespace taviq::textfiles;
-using taviq::app::MainWindow;
 using taviq::settings::ProgramSettings;
+using taviq::test::CommandTable;
 using namespace taviq::test;
 namespace mb = taviq::shell::message_box_testing;
 
@@ -93,7 +93,7 @@ class TestPrintTests : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<CommandTable> m_window;
     QList<PrintedJob> m_jobs;
     QString m_startDirectory;
 
@@ -142,7 +142,7 @@ private slots:
         m_jobs.clear();
         text_printer_testing::setTargetFactory([this] { return std::make_unique<RecordingTarget>(m_jobs); });
         mb::clear();
-        m_window = std::make_unique<MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
+        m_window = std::make_unique<CommandTable>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
         m_window->show();
         // The dialog remembers its output choice for the session: each test starts on the printer.
         PrintTestsDialog dialog(m_window.get());

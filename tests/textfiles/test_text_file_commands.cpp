@@ -1,7 +1,7 @@
 // The main window's View/Edit and Check commands, run through its command table.
-#include "app/main_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
+#include "support/command_table.h"
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
 #include "textfiles/editor_window.h"
@@ -75,7 +75,7 @@ private:
     QList<FileEditorWindow*> editors() const { return m_window->findChildren<FileEditorWindow*>(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<taviq::app::MainWindow> m_window;
+    std::unique_ptr<taviq::test::CommandTable> m_window;
     QString m_startDirectory;
 };
 
@@ -83,7 +83,7 @@ void TestTextFileCommands::init() {
     m_startDirectory = QDir::currentPath();
     m_dir = std::make_unique<QTemporaryDir>();
     QDir::setCurrent(m_dir->path());
-    m_window = std::make_unique<taviq::app::MainWindow>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
+    m_window = std::make_unique<taviq::test::CommandTable>(QFile::encodeName(path("TAVIQ.INI")).toStdString());
     WireTextFileCommands(*m_window);
     taviq::settings::ProgramSettings& settings = m_window->settingsStore().settings();
     settings.QSOFilename = QFile::encodeName(path("TAVIQ.QSO")).toStdString();
