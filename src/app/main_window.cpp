@@ -142,7 +142,7 @@ void MainWindow::showMenuHint(QAction* action) {
 }
 
 void MainWindow::setCommandHandler(int id, std::function<void()> handler) {
-    m_commands.insert(id, std::move(handler));
+    m_commands.emplace(id, std::move(handler));
 }
 
 void MainWindow::dispatchCommand(int id) {

@@ -16,7 +16,7 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 constexpr qsizetype kSocketPathRoom = 100;
 
 QString instanceFolder() {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString name = QStringLiteral("/taviq-%1.socket").arg(::getuid());
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && (runtime + name).toLocal8Bit().size() < kSocketPathRoom) {
         return runtime;

@@ -100,6 +100,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
     std::vector<std::string> moduleArguments{"taviq pdf", *output, page};
     moduleArguments.insert(moduleArguments.end(), files.begin(), files.end());
     std::vector<char*> argv;
+    argv.reserve(moduleArguments.size() + 1);
     for (std::string& argument : moduleArguments) {
         argv.push_back(argument.data());
     }

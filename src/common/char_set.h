@@ -42,8 +42,9 @@ public:
                 (m_words[3] & other.m_words[3])) != 0;
     }
     std::size_t size() const {
-        return static_cast<std::size_t>(std::popcount(m_words[0]) + std::popcount(m_words[1]) +
-                                        std::popcount(m_words[2]) + std::popcount(m_words[3]));
+        const int members = std::popcount(m_words[0]) + std::popcount(m_words[1]) + std::popcount(m_words[2]) +
+                            std::popcount(m_words[3]); // at most 256
+        return static_cast<std::size_t>(members);
     }
 
     // The members from first to last, in code order.

@@ -88,7 +88,7 @@ std::string AppendToFile(const fs::path& file, std::string_view what, std::strin
     }
     text += bytes;
     if (!WriteAll(out.fd, text) || ::fsync(out.fd) != 0) {
-        const std::string error = failure(std::strerror(errno));
+        std::string error = failure(std::strerror(errno));
         // Takes back the part line, so the lines before stay as they were; should that fail
         // too, a reader passes over the part line as damaged.
         static_cast<void>(::ftruncate(out.fd, status.st_size));

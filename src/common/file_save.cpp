@@ -211,7 +211,7 @@ std::string FileSave::commit(bool syncFolder) {
         return fail("save", "the new text is gone");
     }
     if (::rename(m_temporary.path().c_str(), m_target.c_str()) != 0) {
-        const std::string error = fail(m_exists ? "replace" : "create", std::strerror(errno));
+        std::string error = fail(m_exists ? "replace" : "create", std::strerror(errno));
         m_temporary.remove();
         return error;
     }

@@ -89,6 +89,7 @@ std::vector<Confusion> confusions(const KeyedText& sent, const KeyedText& copied
         }
     }
     std::vector<Confusion> list;
+    list.reserve(counts.size());
     for (const auto& [pair, count] : counts) {
         list.push_back({pair.first, pair.second, count});
     }

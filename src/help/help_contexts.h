@@ -53,7 +53,7 @@ namespace taviq::help {
 
 // A context is asked for by its name; a bare number does not convert to one.
 enum HelpContext : int {
-#define TAVIQ_HELP_CONTEXT_ENUMERATOR(name, number) Hc##name = number,
+#define TAVIQ_HELP_CONTEXT_ENUMERATOR(name, number) Hc##name = (number),
     TAVIQ_HELP_CONTEXTS(TAVIQ_HELP_CONTEXT_ENUMERATOR)
 #undef TAVIQ_HELP_CONTEXT_ENUMERATOR
 };

@@ -129,9 +129,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
             if (state.AbortRun || ignoreChosen || !retryChosen) {
                 break;
             }
-        } else if (insertWarning || noAction) {
-            break;
-        } else if (state.FailedAttempts > kMaxFailedAttempts || missing.empty()) {
+        } else if (insertWarning || noAction || state.FailedAttempts > kMaxFailedAttempts || missing.empty()) {
             break;
         }
     }

@@ -90,7 +90,8 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
     FileWriter blanked;
     FileWriter questions;
     if (testFiles) {
-        for (std::string error : {blanked.create(testFiles->blankedText), questions.create(testFiles->questionList)}) {
+        for (const std::string& error :
+             {blanked.create(testFiles->blankedText), questions.create(testFiles->questionList)}) {
             if (testFiles->error.empty()) {
                 testFiles->error = error;
             }
@@ -117,7 +118,7 @@ void WriteQso(const script::PhraseList& sections, OutputWriter& out, TestWorkFil
     }
     out.write(text);
     if (testFiles) {
-        for (std::string error : {blanked.close(false), questions.close(false)}) {
+        for (const std::string& error : {blanked.close(false), questions.close(false)}) {
             if (testFiles->error.empty()) {
                 testFiles->error = error;
             }

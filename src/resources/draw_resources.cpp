@@ -333,7 +333,8 @@ QImage drawFace(Glyph glyph, Face face, int height) {
         p.drawLine(right - 1, 1, right - 1, bottom - 1);
     }
     const int glyphSize = 16;
-    drawGlyph(p, glyph, QRectF(4 + shift, (height - glyphSize) / 2 + shift, glyphSize, glyphSize));
+    // On whole pixels: the glyph's top is rounded down, as the button faces always were.
+    drawGlyph(p, glyph, QRectF(QRect(4 + shift, (height - glyphSize) / 2 + shift, glyphSize, glyphSize)));
     if (face == Face::Focused) {
         p.setPen(QPen(kBlack, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);

@@ -2,6 +2,7 @@
 
 #include "resources.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>

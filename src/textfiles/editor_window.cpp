@@ -53,7 +53,7 @@ void showError(QWidget* owner, const QString& text) {
 } // namespace
 
 QString EditorCaption(const QString& title, const QString& fileName) {
-    const QString name = fileName.isEmpty() ? QStringLiteral("(Untitled)") : fileName;
+    QString name = fileName.isEmpty() ? QStringLiteral("(Untitled)") : fileName;
     if (title.isEmpty()) {
         return name;
     }
