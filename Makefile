@@ -22,9 +22,11 @@ run: build
 	@cp -n dist/* $(RUN_DIR)/ 2>/dev/null || true
 	@cd $(RUN_DIR) && ../bin/taviq
 
-# A source that clang-format would lay out differently fails the tests before they run.
+# A source that clang-format would lay out differently, or in which clang-tidy finds a fault
+# (.clang-tidy), fails the tests before they run.
 test: build
 	@cmake --build build --target format-check
+	@tools/run-clang-tidy build $(JOBS)
 	@cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long
 	@$(MAKE) --no-print-directory fuzz-short
 
