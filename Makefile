@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Entry points for newcomers and CI. Everything else goes through CMake presets.
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run

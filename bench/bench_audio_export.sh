@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process figures of taviq audio on practice QSOs of the sample scripts at 20/15 wpm:
 # MP3 export beside ebook2cw on the same text at the same speeds, at its default sample
 # rate (11025 Hz) and at Taviq's (44100 Hz): the time, then the size and the noise inside

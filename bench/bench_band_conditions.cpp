@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sender with every band condition on (two operators, fists, noise, crashes, fading and
 // QRM) exporting a practice file of the sample scripts to WAV, against real time on one core.
 // The counter x_real_time is the seconds of audio made per second of work; rss_growth_kb is

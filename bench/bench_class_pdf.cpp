@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF files of a class of 26 test sets made by the generator from the sample scripts and
 // templates: the class PDF (every test sheet, answer sheet and code source) and one PDF a
 // set, as the Print/Delete dialog's PDF choice writes them.

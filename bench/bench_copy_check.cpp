@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a long copy: a 26-QSO code source of about 30,000 characters against a copy with
 // a few errors in every hundred characters, and against a copy of an unrelated text, the
 // worst case: the whole comparison table, near the largest a copy is scored with. Run

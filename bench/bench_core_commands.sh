@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process time and memory of the core commands beside their floors, on tmpfs:
 #   generate-qso --count 1000 beside copying the same bytes (cp), --count 1 and a bare
 #   start (--version) beside /bin/true, check-topics and check-phrases on 10, 100 and

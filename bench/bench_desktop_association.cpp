@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the program a Run item's document opens with, on a desktop of many installed
 // applications: with a default in the user's mimeapps.list (the usual case), and with no
 // default, when every application entry is read for the types it declares.

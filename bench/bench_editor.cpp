@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor with a 10 MB text file: opening it in a window, searching it through for a
 // text it does not hold, and saving it.
 #include "shell/message_box.h"

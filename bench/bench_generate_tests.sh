@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process time of a full test run, 26 sets with the sample scripts and the example
 # templates and the settings of a first start, beside one generated QSO on the same files;
 # then both in a clean folder beside the same in a folder of 10,000 unrelated files, which

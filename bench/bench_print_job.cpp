@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A print job of a 10 MB text (124,000 lines, about 3,200 pages): the time to make every
 // page for the print service, and the longest stretch between two pages, when the job takes
 // the user's input (Cancel in the "Printing" box) and so how soon Cancel is answered.

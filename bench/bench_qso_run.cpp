@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSO generation run on the shipped sample scripts with the settings of a first start
 // (replace action, the 43 default characters required), and the coverage of those scripts:
 // BM_SampleScriptsCoverage makes 26 QSOs of every type 1 to 9 for each of 1,000 seeds and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time to check a script file, by file size: each checker reads the file from disk and
 // checks every line, so the time must grow linearly with the size; BM_CountLinesFloor reads
 // the same files and only counts their lines, as wc -l does.

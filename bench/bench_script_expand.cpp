@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time of one generation attempt's script work: reading both script files, loading the
 // phrase sections and the topics and expanding one QSO, beside the floor of only reading
 // the two files. The attempt is repeated up to 11 times per QSO, so its cost over the bare

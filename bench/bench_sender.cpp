@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sender on a practice file of 26 QSOs of the sample scripts at 20/15 wpm: rendering the
 // samples alone, and the whole export to WAV. The counter x_real_time is the seconds of audio
 // made per second of work.

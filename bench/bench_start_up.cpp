@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_start_up: how long the desktop program takes from its start until the About box is
 // on screen, and how much memory the idle program holds once its main window shows.
 // It watches the X server for the program's windows, so it needs one:

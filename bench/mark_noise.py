@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The noise inside the marks of a Morse sound file: the power outside 50 Hz of the tone
 # against that within, over the middle of every mark of 120 ms or more (the dashes), each
 # under a Blackman window. A rendered WAV measures about -68 dB, the floor of the method.

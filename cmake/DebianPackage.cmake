@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package (`make deb`, cpack): the install at the FHS places under /usr, with
 # lintian's overrides, each with its reason.
 if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")

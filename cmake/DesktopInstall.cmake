@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What an install at the FHS places adds to the program: the menu entry, the AppStream
 # metainfo, the icons, taviq(1), and the copyright and changelog.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The distributed folder: the program with TINSTALL in one folder, laid out by `make dist`
 # (the target dist) as dist/taviq-0.00 of the build folder and packed as
 # dist/taviq-0.00.tar.gz: unpack it anywhere and run tinstall in it. It holds

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed program, the distributed folder and the Debian package.
 #
 # An install (`cmake --install`, the package) puts the files at the FHS places under the prefix:

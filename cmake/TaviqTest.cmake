@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # taviq_add_test(NAME SOURCES ... LIBS ... [LABELS ...])
 # One Qt Test executable per unit. Every test runs offscreen, in C.UTF-8, with a private
 # settings and desktop folder so that no test ever touches the user's own files, and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input of the expander's fuzz targets: class, mode, required set, seed (one byte each),
 // the phrase file's length (two bytes, little-endian), the phrase file, and the topics file

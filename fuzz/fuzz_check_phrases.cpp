@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phrase file checker on any bytes, in memory and read in parts as a file is.
 
 #include "fuzz_check.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A QSO drawn from the parsed scripts, as a run draws it (with section objects, and as text
 // only), against the same QSO loaded and expanded line by line from the files: texts, blanked
 // texts, answers, the characters left missing, the generator's state and the layout written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The phrase loader and the expander, in QSO and in test mode, on any pair of scripts
 // (input as expand_input.h reads it).
 

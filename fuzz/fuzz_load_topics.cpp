@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The topics loader on any bytes, then lookups of every topic's cross reference.
 
 #include "script/script_model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scoring a copy against a code source, and reading the history file.
 // Input: one byte that says where the source ends (as a share of the rest), the source, the
 // copy. The whole input is also read as a history file.

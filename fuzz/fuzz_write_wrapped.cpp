@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSO file layout of section texts, with the column carried from text to text.
 // Input: the starting column (one byte), then texts, each preceded by its length (one byte).
 

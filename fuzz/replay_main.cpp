@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays a fuzz target's corpus without libFuzzer, so that every build (g++, sanitizers)
 // runs the saved inputs as a regression test. Arguments are files or folders of inputs.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack before it makes the Debian package: the package's dependencies, from
 # dpkg-shlibdeps on the built programs and the modules they load. CPack's own scan (SHLIBDEPS) would
 # also add ldconfig calls to the maintainer scripts for the modules in lib/taviq, which

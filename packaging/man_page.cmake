@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes taviq(1) from the template TEMPLATE, with its COMMANDS section made from the
 # program's own help: `taviq --help` names the commands, `taviq COMMAND --help` gives each
 # one's usage, description, options and exit status. So the page always lists every command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The About box: the program's picture, its title and where to send suggestions. It opens
 // at every start, before the main window shows, and from Help > About.

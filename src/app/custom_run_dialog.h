@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Shell to program" (CUSTOMRUN): the menu texts, program files and working directories of
 // the two Run items, in two framed groups of three fields (1001 to 1006).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program the desktop opens a document with, found by the freedesktop.org rules that
 // every desktop on this platform follows: the file's MIME type, the default application of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry points of the desktop program module, called by the taviq executable.
 #include "application.h"
 #include "textfiles/pdf_command.h"

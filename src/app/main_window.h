@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's frame: the menu bar, the status line, and the command table. Every menu
 // command goes through dispatchCommand(id), which runs the handler registered for the id;

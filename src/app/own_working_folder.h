@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the desktop program works when it is started from a desktop menu. A menu starts a
 // program in the home folder (or at the root), where there are no scripts: a Taviq whose

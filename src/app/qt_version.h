@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The version test of start-up: Taviq needs Qt 6.4 or later at run time.
 

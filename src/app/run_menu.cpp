@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "run_menu.h"
 
 #include "custom_run_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting a program of the user's from the Run menu, as the old shell's default action did:
 // an executable file starts with the given working directory, any other file (a document)

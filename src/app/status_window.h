@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status line along the bottom edge of the main window: the hint of the highlighted menu
 // command, or, when none is highlighted, the program's notice.

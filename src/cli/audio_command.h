@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq audio: writes the Morse audio of a QSO file, a code source or any text, in the
 // format its output's extension names, on the speeds and sound of the settings file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the audio module, called by the taviq executable with the arguments after
 // "audio": the sound libraries load only for this command.
 #include "cli/audio_command.h"

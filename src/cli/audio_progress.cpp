@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/audio_progress.h"
 
 #include <unistd.h>

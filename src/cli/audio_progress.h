@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress line of an export on a terminal: shown only once the export has taken a
 // second, so that short files are written without it, and wiped when the export ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The band condition options of taviq audio: a preset, two operators, fists, noise (as a
 // ratio in dB or as S units), crashes, fading, QRM, the filter and the seed. Each one not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq check-topics / check-phrases: the script checkers on the terminal, reporting the
 // first error in the FILE:LINE: form that editors jump to.

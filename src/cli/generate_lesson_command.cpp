@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "generate_lesson_command.h"
 
 #include "cli/generation_options.h"

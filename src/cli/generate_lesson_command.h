@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq generate-lesson: writes a code file for a lesson of the course, code groups, words
 // or QSOs in the characters the lesson has taught, lasting the minutes asked for.

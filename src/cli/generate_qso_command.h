@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq generate-qso: writes a QSO file from the script files, as QSO > Generate with GO!
 // does, on the same settings, which it never changes.

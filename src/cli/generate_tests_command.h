@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq generate-tests: writes test sets (code source, test sheet, answer sheet) into the
 // current directory, as Written Tests > Generate with GO! does, on the same settings, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options shared by the generating subcommands (generate-qso, generate-tests, the
 // checkers): each one falls back to the settings file, which the command line only reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loads a module of the program's own (the desktop program, the audio writer)
 // and hands it the arguments, so that a command pays for the libraries it uses alone.

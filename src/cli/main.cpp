@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taviq: the command-line subcommands run on the core alone; without a subcommand the
 // desktop program is loaded, so that the command line never pays for GUI start-up.
 #include "cli/command_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long options of a subcommand: "--name VALUE", "--name=VALUE", flags, and plain arguments.
 // Each option checks its own value, so a bad value is reported with the option's name.

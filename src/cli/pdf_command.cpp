@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_command.h"
 
 #include "cli/generation_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq pdf: text files as one PDF file, laid out as they print, each from a page of its own.
 // The command line checks the arguments and the files; the pages themselves are made by the

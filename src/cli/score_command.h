@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq score SOURCE COPY: a student's copy scored against the code source it was copied
 // from, as plain text or as CSV.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // taviq scores: the class at a glance from the history of scorings, as a table or CSV.
 

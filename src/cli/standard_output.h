@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard output is a file like any other: what the last writes left in its buffer can fail
 // on a full disk or a closed pipe, so a command ends by writing it out and closing it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts that come from files (a checker's faulty line, file names) shown on a terminal with
 // their control characters made visible, so that a script cannot retitle, recolour or clear

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's side of a generation run on the terminal: messages on stderr, the
 // characters-missing prompt answered on stdin.

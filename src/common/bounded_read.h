@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading an input file whole, within a limit. Only a regular file is read, and it is opened
 // so that a FIFO or a device named by mistake never blocks the program; a file above the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS text as the program reads it: a line ends at CR, at LF, or at CR LF (users edit
 // scripts with editors that write bare LF), and the character 26 (Ctrl+Z) ends the text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a file by DosText's rules (a line ends at CR, LF or CR LF; the text ends at
 // the end of the file or at a Ctrl+Z), read in parts of a fixed size, so that a file of any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Adding lines to the end of a log the program keeps (the score history). Only a regular file
 // is appended to, never through a link, a FIFO or a device, and never a read-only one; the

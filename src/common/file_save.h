@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving a file so that nothing is lost: the new text is written to a temporary file beside
 // the file it replaces, flushed to the disk and checked, and only then renamed over it, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names in a folder, read once, for a run that derives many names in it: each name the
 // run gives is found whatever its case on disk by a look-up in what was read, not by reading

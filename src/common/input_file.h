@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a command reads a file it was given: only a regular file, opened so that a FIFO
 // or a device never blocks, within a stated size limit, and, where a text is expected,

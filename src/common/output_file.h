@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Buffered writing to an open file that keeps its first error: a full disk is seen at the
 // first write that fails, everything after it is dropped, and the error names the file the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program's own files are, found from the place of the running executable, so
 // that any install prefix works and nothing depends on the folder the build was made in.

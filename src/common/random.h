@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one random generator of the program: a 32-bit linear congruential state.
 // Seeding mixes a base (a fixed seed, or the time of day) with the number of the

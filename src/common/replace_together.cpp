@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "replace_together.h"
 
 #include "common/bounded_read.h"

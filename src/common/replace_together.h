@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing several files as one: the files of a test set (code source, test sheet, answer
 // sheet) must all be old or all new, yet each rename is a step of its own. So, as package

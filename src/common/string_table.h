@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's string table: checker messages, the lines of the default script files and
 // the menu hints of the status line, each found by its number.

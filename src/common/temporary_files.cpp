@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "temporary_files.h"
 
 #include "common/folder_names.h"

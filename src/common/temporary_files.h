@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary files in which saves and runs write a file before it takes the place of the
 // old one. Each has a name that says what it is for (".TAVIQ.QSO.taviq-new-4711-Ab3dE9"

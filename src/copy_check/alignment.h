@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The alignment of a copy with the text that was sent: as many characters copied right as
 // the two texts have in common, and among such alignments one with the fewest edits (a

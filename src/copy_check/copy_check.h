@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checking a copy: the code source and the copy read, refused with a reason when they
 // cannot be compared, and scored.

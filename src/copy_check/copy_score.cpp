@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "copy_score.h"
 
 #include "written_tests/speed_details.h"

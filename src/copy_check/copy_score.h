@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score of a copy: how many sent characters were copied right, wrong, missed, how many
 // extra ones the copy holds, the longest run of solid copy, and a tally per character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyed_text.h"
 
 namespace taviq::copy_check {

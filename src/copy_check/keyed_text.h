@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text as the sender keys it, the form in which a copy is compared with what was sent:
 // the sendable characters in order, each with whether a word space comes before it and,

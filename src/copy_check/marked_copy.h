@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copy as plain text with each error marked in brackets: [S>H] for an H copied as S,
 // [-H] for a missed H, [+X] for an extra X; missed or extra characters in a row share one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Practise these": the characters a student should meet in the next QSOs, chosen from
 // the score of a copy.

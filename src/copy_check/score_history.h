@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of scorings: scores.csv, one line per scoring, appended and never rewritten,
 // so that a line that cannot be written costs that line and nothing else.

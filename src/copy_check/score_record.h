@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history's record of one scoring, made in one place for the window and the command line,
 // with the figures as the report shows them, and the history's date format, written and read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_report.h"
 
 #include "copy_check/marked_copy.h"

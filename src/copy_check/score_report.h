@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score as text: the summary, the table per character with the confusions, and the
 // copy with its errors marked; and the table per character as CSV. Lines end in LF; a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The class at a glance, from the history of scorings: for each student the last scorings,
 // with date, source, speeds, accuracy, solid copy and whether the pass rule was met, as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A class roster: a student a line, "name" or "name, lesson" or "name, lesson, seed";
 // lines beginning with ";" and blank lines say nothing. Each student's files are named

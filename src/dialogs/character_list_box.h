@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of the 51 characters that a QSO can be required to contain: one row per
 // character from "!" to "_" that Morse code can send as the program knows it, in code order,

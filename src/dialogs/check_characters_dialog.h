@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character Checking > Check for... (resource CheckCharacters, "Character checking", help
 // 65): the characters every generated QSO must contain, chosen in the character list, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls the generation and settings dialogs are made of, each named after its id
 // ("control_<id>", "button_<id>") so that help, tests and screenshots find it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Templates..., QSO filename... and Scripts...: the files the program generates from
 // and into, chosen in the file name dialog; missing scripts and templates are created with
 // their default contents once the user agrees.

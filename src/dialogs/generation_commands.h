@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's commands for generating and for what generating uses: the script,
 // template and QSO files (File menu), the required characters and the missing-character

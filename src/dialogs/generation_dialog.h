@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Generate QSO and Generate test sheets dialogs, one class given its form and its run: the number of QSOs or
 // tests on scroll bar 105 with its number 110, the type of QSO on 106 with 107, GO!, Cancel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QSO > Lesson...: a lesson's file made from the desktop program, as taviq generate-lesson
 // makes it. The lesson (its characters shown beside it), the kind of material, its minutes,

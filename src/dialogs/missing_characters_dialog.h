@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Character Checking > Action... (resource MissingCharacters, "Character checking", help
 // 70): what a generation run does with a QSO that lacks required characters, one of four

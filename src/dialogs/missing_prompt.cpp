@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "missing_prompt.h"
 
 #include "dialog_controls.h"

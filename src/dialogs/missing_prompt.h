@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characters-missing prompt of a generation run (resource MISSING): it shows which
 // required characters a QSO lacks and ends with Abort (3), Retry (4) or Ignore (102);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The modeless "Generating tests." window (template STATUS) of the merge phase of test
 // generation, made at the first run and kept by the main window for later ones. Cancel,

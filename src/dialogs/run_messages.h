@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages of a run, shown in message boxes owned by a window ("Error", stop icon).
 // A run shows the wait cursor; a box shows the arrow while it waits for its answer.

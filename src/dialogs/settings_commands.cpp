@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character Checking > Check for... and Action..., Written Tests > Format... and Speed...:
 // each dialog edits its slice of the settings, and OK marks the settings as changed.
 #include "check_characters_dialog.h"

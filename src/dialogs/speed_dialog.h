@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Written Tests > Speed... (resource Speed, "Speed codes", help 75): the code speed and the
 // character speed (5 to 40 words per minute each) and whether speed codes are put in the

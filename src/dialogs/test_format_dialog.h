@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Written Tests > Format... (resource TestFormat, "Format for Written Tests", help 35): one of
 // the three test formats (radio buttons 102 to 104) and whether the whole QSO is printed on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's current directory, where test sets and temporary files are written and
 // which the file name dialog changes.

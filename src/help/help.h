@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's help: one help window per program, addressed as the help program was,
 // by context number, by keyword, or by its index.

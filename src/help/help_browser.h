@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topic pane of the help window: shows the pages of the help file, which live inside
 // the compressed help file and are read through the help engine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help contexts of the program, in one table: every topic the program asks the help file
 // for by number. The help file names a topic "ctx-<number>" (src/resources/help/taviq.qhp), and

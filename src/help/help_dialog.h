@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every dialog with a Help button (id 998): its Help button and F1 anywhere
 // in it, whatever control has the focus, show the dialog's help topic. When a nested help

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help mode of the main window: after Shift+F1, or F1 held in a menu of the main window, the
 // next command chosen shows its help topic instead of running, and a click in the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Full-text search over the pages of the help file: a page is found when it holds every
 // word of the query, whatever their case; pages with more hits come first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's help window, its "help program": contents, index and full-text search on the
 // left, the topic on the right, with back and forward. It reads one help file (a Qt compressed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names that the installer is given (the control file, its entries, the files of a menu
 // item) come from a world where case does not matter; on disk they may be spelt otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/control_file.h"
 
 #include "installer/any_case_lookup.h"

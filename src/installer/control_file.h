@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TCONTROL.TXT, the install control file beside the distribution: the files to copy, in
 // order, and the folder offered as the destination.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/desktop_entry_text.h"
 
 namespace taviq::installer {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the desktop menu files, after the freedesktop.org desktop entry and menu
 // conventions: values escaped so that any folder name, however odd, reaches the desktop

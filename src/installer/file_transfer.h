@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copying part of an install attempt: make the destination folder, then copy every
 // entry of the control file from the source folder into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's four message dialogs, each a modal dialog of plain push buttons that ends
 // with the id of the button pressed (Esc ends it as "OK" or "No", id 2).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/install_message_box.h"
 
 namespace taviq::installer {

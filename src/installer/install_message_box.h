@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the installer goes through ShowInstallMessage, so that tests can
 // answer one in advance instead of waiting for it to show.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/install_window.h"
 
 #include "installer/install_dialogs.h"

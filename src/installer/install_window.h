@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TINSTALL's one window: the source and destination folders, the program group choice, the
 // name of the file being copied, and the "install" and "Cancel" buttons. Closing it ends

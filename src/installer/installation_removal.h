@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Removing a copy that TINSTALL made: the files that the control file in its folder lists,
 // and nothing else of the folder; the menu items are the menu service's part.

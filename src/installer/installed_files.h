@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What TINSTALL copied into a folder, by name and checksum, in .TCONTROL.SUM beside the control
 // file: a later removal takes away only the files that are still as they were copied, and

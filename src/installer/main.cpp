@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TINSTALL: copies the Taviq distribution into a folder of the user's choice and puts
 // Taviq and its read-me into the desktop's "Morse" menu; `tinstall --remove FOLDER` takes
 // such a copy away again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The installer's side of the program group conversation. It opens the conversation, posts
 // the six commands that make the group "Morse" with its two items, and ends the

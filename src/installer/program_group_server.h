@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program group service: what stands where Program Manager's DDE server stood. The
 // installer holds a conversation with it: it opens the conversation, hands it command texts

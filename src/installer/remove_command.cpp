@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/remove_command.h"
 
 #include "installer/installation_removal.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `tinstall --remove FOLDER`: lists what removing the copy in FOLDER removes (the files its
 // control file lists and the menu items that start them), asks on the terminal, and removes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program group service of a freedesktop.org desktop: the commands of Program Manager's
 // command language carried out as menu files of the current user.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lessons of a course: an order of characters, and lesson N teaching the first N + 1 of
 // them (lesson 1 the first two). A text or a phrase script is looked at for the characters

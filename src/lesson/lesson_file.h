@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A lesson's file made whole: code groups, words or QSOs in the characters of the lesson,
 // lasting the minutes asked for, with a summary for the user or the reason it could not be

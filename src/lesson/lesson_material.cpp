@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson_material.h"
 
 #include "sender/morse_timeline.h"

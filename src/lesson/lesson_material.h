@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The material of a lesson made to a length: random code groups and words in the lesson's
 // characters, laid out as a code file that starts with its speed line, so that its length

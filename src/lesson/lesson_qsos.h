@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QSOs for a lesson: the scripts' QSOs, each made afresh until it sends only the lesson's
 // characters, and, for a set of a given length, until it still ends within the tolerance of

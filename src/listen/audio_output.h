@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the Listen window's sound goes: the system's default output through Qt Multimedia,
 // or, in tests, whatever the test puts in its place. The output pulls the samples from a

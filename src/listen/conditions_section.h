@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Listen window's Conditions section: presets a teacher picks in one step (Clear, Good
 // band, Noisy, Crowded) beside the detailed controls of two operators, their fists, noise and

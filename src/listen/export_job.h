@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio export on a thread of its own. The window that starts it owns it; the result
 // reaches the window through finished() only while both exist, and destroying the job

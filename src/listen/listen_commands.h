@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Listen commands: QSO > Listen (the QSO file), Written Tests > Listen (a code source
 // chosen by name) and, as a window command, Listen in each editor window (its text, from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listen/listen_window.h"
 
 #include "listen/audio_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Listen window: plays a text as Morse code and exports it as a sound file. One window
 // per file, modeless, owned by the main window. Its speeds start as the text's speed line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Listen window's sound as one readable stream: each read renders just what is asked
 // for. The stream runs from Play until the sound has ended and the output has played it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "listen/shown_text.h"
 
 namespace taviq::listen {

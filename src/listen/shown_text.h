@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text as the Listen window shows it, and where each of its bytes is shown, so that the
 // mark follows the character being sent whatever the line ends (CR LF, LF or CR alone) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "compiled_lines.h"
 
 #include "common/text_copy.h"

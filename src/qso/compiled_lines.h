@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The phrase lines of a run, each taken apart once, when it is first drawn: its plain text
 // and its references, with the topic each one finds. Most lines of a script refer only to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where generated text goes, byte by byte: a file (the QSO file's temporary, the code text of
 // a test, its work files) or memory. A file writer keeps the first error it met, so that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso_expander.h"
 
 #include "script/script_chars.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the script model of one attempt into the text of one QSO: one phrase line per
 // section, topic references filled, patterns turned into random characters steered

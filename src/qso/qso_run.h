@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A QSO generation run: QSOs made one after the other by ProduceQso, each checked for the
 // required characters and kept, marked, asked about or replaced as the missing-character

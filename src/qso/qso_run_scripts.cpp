@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso_run_scripts.h"
 
 #include "common/bounded_read.h"

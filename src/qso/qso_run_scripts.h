@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script files as a run uses them at every attempt, parsed once. Each file read stays
 // open and watched (inotify), and at every attempt one look at what the watch saw tells

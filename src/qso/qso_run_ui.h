@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a QSO generation run needs from the user's side: the desktop program implements
 // these with its dialogs and message boxes, the command line with the terminal.

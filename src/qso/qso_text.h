@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of one QSO without objects for its sections: each section's text a stretch of
 // one buffer, in list order. A section that repeats another shares that one's stretch.

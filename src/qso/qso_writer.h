@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout of a QSO file: each section's text with one line break where it passes 80
 // columns, "@" parts on lines of their own, the warning line for missing characters, the

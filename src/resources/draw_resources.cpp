@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws Taviq's pictures: the About picture, the help cursor, the faces of the bitmap buttons
 // and the glyphs of the standard dialog buttons (the program icon is drawn as taviq.svg; see
 // tools/render-icons). The PNG files it writes are committed under images/; run it again only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accuracy_chart.h"
 
 #include "copy_check/score_record.h"

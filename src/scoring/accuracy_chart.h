@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart of a student's last scorings: the accuracy of each by its date, one colour of
 // point per pair of speeds, so that progress at one speed stands apart from a step up.

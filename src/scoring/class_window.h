@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Written Tests > Class scores...: the class at a glance from the history of scorings, each
 // student's last scorings with date, source, speeds, accuracy, solid copy and whether the pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Written Tests > Check copy...: the code source chosen, then the copy, a file or typed in
 // the Copy window, and its score shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Copy window: an editor window in which the student types what they hear while the
 // code source plays, with a Score button that scores the text against that source.

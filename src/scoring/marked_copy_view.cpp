@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "marked_copy_view.h"
 
 #include "copy_check/marked_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The copy as the student wrote it, each error shown in place: a character copied wrong in
 // red with the sent character above it, a missed one as a red gap with the sent character

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score window as a screen reader reads it: each row of the table as one sentence, the
 // marked copy as text that says each error, and the chart as the list of scorings it draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_window.h"
 
 #include "accuracy_chart.h"

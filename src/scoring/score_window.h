@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score of a copy: the summary, the copy with its errors in place, the table per
 // character, and the chart of the student's last scorings; Practise these, Print and Save

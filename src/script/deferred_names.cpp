@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "deferred_names.h"
 
 #include "common/text_copy.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name checks of a script check (a header defined twice, a cross reference to no header
 // above it), done a few headers after the line that asks for them. A file of many names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order of topic names and section titles and the prefix test of their lookups, shared
 // by the indexes of the loaders. Names are short: comparing them in place beats a call of

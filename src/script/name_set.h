@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of short names (topic names, section titles) held compactly: the bytes of all names
 // in one string, and a table of their numbers with open addressing. A file of millions of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A phrase file parsed once, to draw the sections of many attempts from: each section's
 // title, type, sequence number and lines as offsets into the file's bytes, and the order of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characters that shape a script line: capitals start names, digits pick types, '>' and
 // '#' mark references, and a blank or a marker ends a referenced name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two script checkers. Each reads its file from top to bottom and stops at the first
 // line that breaks a rule, reporting the error number and that line; both are stricter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the program finds its scripts: the phrase file and the topics file of one name in
 // one directory, the default pair written from the string table for a new user, and what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory model of the two script files, built afresh for every generation
 // attempt: the topics with the value each drew for this attempt, and the phrase

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Memory for a large table that is read at random places: taken in 2 MB pages where the
 // system offers them (transparent huge pages), so that a look-up in a table of hundreds of

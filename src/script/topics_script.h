@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A topics file parsed once, compactly, to draw the topics of many attempts from: the names
 // in one string, the lines as offsets into the file's bytes, and an index of the names for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the Morse audio of a text to a sound file: WAV, FLAC, Ogg Vorbis, Ogg Opus or MP3,
 // chosen by the file's extension, encoded by libsndfile. The file is saved by the shared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the air does to the sound: two operators with their own voices and fists, noise through
 // the receiver's filter, static crashes, fading and a second station. Everything is off by

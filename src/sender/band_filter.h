@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The receiver's filter: a band-pass of a given width, a fourth-order Butterworth high-pass
 // at the band's lower edge in cascade with a fourth-order Butterworth low-pass at its upper

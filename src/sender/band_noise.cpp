@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sender/band_noise.h"
 
 #include "sender/counter_random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QRN before the receiver's filter: white noise, and static crashes, short bursts of noise
 // that strike at random at a rate a minute and die away. Each sample is drawn from the seed

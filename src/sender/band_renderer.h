@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders a text as it sounds on the air: the stations' keyed tones, each fading on its own,
 // added to what the receiver's filter lets through of the noise, the crashes and the second

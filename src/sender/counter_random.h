@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random numbers drawn from a seed, a stream and a counter rather than from a running state:
 // the n-th draw is the same whether a sound is rendered from its start or after a seek, and

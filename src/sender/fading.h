@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QSB: a station's signal fades slowly and comes back, down to `depth` dB below its full
 // strength once each period, each station at a phase of its own drawn from the seed.

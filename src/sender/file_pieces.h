@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text file's bytes for the sender, read from its start in parts of a fixed size, so that
 // a text of any length is sent in that much memory. The file is one opened by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of one keyed element at its tone: a sine with the raised-cosine rise and fall of
 // the clean sender, added into a buffer of samples.

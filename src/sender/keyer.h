@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dots and dashes of a text as its operators key them: each character at the speeds of
 // its station's voice (the text's speeds and the voice's offset) and with its fist. Elements

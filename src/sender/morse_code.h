@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Morse code of each character the sender keys: letters (either case), digits, the
 // punctuation of the international code, the program's prosign characters, the letters of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When each dot and dash of a text sounds, in samples. PARIS timing: a dot lasts 1.2/C
 // seconds, a dash three dots, the gap inside a character one dot; between characters and

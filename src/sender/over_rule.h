@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which station sends each part of a QSO file, told the way an operator tells it. An over
 // begins where a QSO does (a QSO ends at an empty line) and after each over's end, a word

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Listen window and `taviq audio` say about a text they send, worded in one place:
 // each note is a clause that the front end puts in its own frame (a line of the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a text is sent as: its characters in order, each with the speeds in force and
 // whether a word space comes before it. Lines that begin with "@" are never sent; a speed

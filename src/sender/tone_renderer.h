@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Renders a text's dots and dashes as 16-bit mono samples, a piece at a time into the caller's
 // buffer. On a whole timeline it seeks by a binary search in it; on elements made as they are

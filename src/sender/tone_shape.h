@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the tone sounds: pitch, the raised-cosine rise and fall of each dot and dash, the
 // sample rate and the loudness. Ranges are those the settings allow.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How each station of a QSO sounds: its tone, its speed offset and its fist. A fist is how a
 // person keys: the weight (dash-to-dot ratio, 3.0 for a machine, up to 3.6 for a heavy hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An INI file read and written the way the private profile functions do it: sections and
 // keys are found whatever their case, values are trimmed, and writing a key changes only its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings record of the program and its file TAVIQ.INI (section "Taviq", and "Sound"
 // and "Lessons" once one of their settings differs from its default).

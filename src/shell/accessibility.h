@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader reads beyond Qt's own interfaces: a menu command's hint (its status
 // tip, the text the status line shows) as the item's description, and the role of a widget

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a window of the program that has the activation is hidden or closed, the activation
 // goes back to the dialog still open, else to the window the hidden one was opened over,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A push button that shows faces of its own instead of a drawn button: normal, pressed and
 // focused, 63 x 39 pixels, or 63 x 29 on small screens. The faces are the resources

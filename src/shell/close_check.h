@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The close check of a window whose closing may ask a question (save the settings, save the
 // text). While the question shows, the window is in the middle of closing, and a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that carries the program's commands, as the modules that add commands to it
 // (text files, generating, settings dialogs) see it: the command table and the settings the

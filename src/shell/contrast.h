@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours for low vision: whether the desktop asks for a high-contrast palette, which the
 // program then keeps instead of its own grey one, and a colour of the program's own (the

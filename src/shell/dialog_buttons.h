@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The standard buttons of the program's dialogs, with the program's glyphs: named
 // "button_<id>" after the id they end the dialog with.

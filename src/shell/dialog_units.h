@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialog units: dialog layouts give positions and sizes in quarters of the dialog font's
 // average character width and eighths of its height, so that a layout follows its font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ids of the program's windows, in one place: the ids that end a dialog or a message box,
 // and the command ids of the main window's menu bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the program goes through ShowMessageBox: owner, text, caption and
 // flags in, the id of the button pressed out, so that captions, icons and button sets are

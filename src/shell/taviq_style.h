@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one look of every Taviq window and dialog: Fusion on a light grey palette, with
 // chiselled group frames and lines, and glyphs on the standard dialog buttons.

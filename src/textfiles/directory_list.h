@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory list of the file name and print/delete dialogs, as the old list boxes showed
 // it: "[..]" unless at the root, the subdirectories by name without regard to case, then the

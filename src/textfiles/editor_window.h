@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editor windows: a top-level window owned by the main window, with the menu FILECOMMANDS
 // and one edit area, for every text file the program reads or writes. A TextFileWindow

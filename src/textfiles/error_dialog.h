@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog that shows a script checker's first error: the faulty line, the error number
 // and its message. Its Editor button (60) ends it so that the command can open the file at

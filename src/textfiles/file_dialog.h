@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one file-choosing dialog of the program. The user types a name, a pattern or a
 // folder, or walks the folder list; the folder it shows last stays the program's current

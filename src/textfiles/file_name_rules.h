@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the file name dialog takes a path apart and matches names against a pattern.
 // Patterns keep the DOS meaning the program's users know: "*" any run of characters,

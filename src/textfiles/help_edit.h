@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit area of an editor window: plain text, never wrapped, with the keys its Edit menu
 // names (Alt+BkSp, Shift+Del, Ctrl+Ins, Shift+Ins, Del) on every platform, and F1 showing

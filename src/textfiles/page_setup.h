@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page every output of a text shares: the font, the resolution the layout's numbers are
 // counted in, and the paper of a PDF file, which has no printer to take it from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The renderer's half of taviq pdf, run inside the desktop program's module without any
 // window: arguments are the PDF file, the paper ("a4", "letter", or empty for the locale's)

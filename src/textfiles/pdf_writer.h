@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts as a PDF file, laid out by TextPrinter exactly as they print, each text from a page
 // of its own. The file is saved by the shared writer: beside its place under a temporary name,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small window shown while a document prints (ABORTDIAG). Cancel or Esc asks the job to
 // stop; the window stays until the job has ended, and the job closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_delete_run.h"
 
 #include "common/dos_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing and deleting whole test sets: the main window's "Print/&Delete..." (command 111).
 // A test set is the files of one base name in the folder it was listed from: its test sheet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print preview: the pages of a text exactly as TextPrinter lays them out for the default
 // printer (for a PDF of the locale's paper when there is no printer). Its Print button closes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's print service, which takes a finished print file as a job for a printer.
 // Jobs go to it only once every page is made, so a job cancelled before then sends nothing.

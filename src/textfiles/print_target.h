@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The device a text is laid out on, in the device's own units. TextPrinter keeps the page
 // layout; a target only measures, draws, ejects pages and ends the document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Multiple file print/delete" (PRINTTESTS): the user walks to a directory in the directory
 // list (226), sees there the base names of the test sets (225) whose kinds of file the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find and replace in an editor's text. A search goes forward from the end of the
 // selection, line by line: a match never spans a line end.

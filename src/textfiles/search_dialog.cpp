@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search_dialog.h"
 
 #include "shell/dialog_buttons.h"

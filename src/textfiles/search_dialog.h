@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Search (32530) and Replace (32531) dialogs. They show a window's SearchSettings and
 // write the controls back only on OK.

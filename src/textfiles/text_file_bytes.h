@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text file's bytes as an editor text and back, byte for byte. Every byte is one
 // character (Latin-1). The file's usual line end (CR LF unless the file mostly uses bare LF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's commands for the program's text files: the View/Edit commands, which
 // open editor windows on the current files or on a chosen one, and Check Topics and Check

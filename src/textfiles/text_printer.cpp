@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "text_printer.h"
 
 #include "print_abort_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain text laid out on pages: lines 4 to (lines per page - 3), one and a half font heights
 // apart, from x = 10, with tabs every PrintTabSpacing units counted from x = 1. A line too

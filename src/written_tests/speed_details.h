@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed details that end every answer sheet while speed codes are embedded: both
 // speeds, the weighted character count of the code text and the estimated time it takes

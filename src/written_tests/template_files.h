@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The test sheet template (.TPL) and the answer sheet template (.TPA) that share a directory
 // and a name, their default contents, and what the Templates command does once the user

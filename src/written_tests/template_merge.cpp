@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "template_merge.h"
 
 #include "common/bounded_read.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The merge of one test set into the user's templates: the test sheet and the answer sheet
 // are the templates copied line by line, each marker line (a line that begins with '>')

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test generation run, up to 26 test sets named by the letters A to Z. The first phase
 // makes one QSO per letter with the same ProduceQso as QSO generation, in test mode, into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the merge phase of a test generation run needs from the user's side: the progress
 // display (the desktop program's "Generating tests." window, whose Cancel stops the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Putting the files of one test set in place whole. The two sheets are written to temporary
 // files beside them and the code text is written, all synced to the disk and checked; only

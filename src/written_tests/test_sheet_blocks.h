@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blocks of lines that stand in place of a template's marker line: the questions of a
 // test in the chosen formats (Question and Answer, Multiple Choice, Fill in the Blanks) on

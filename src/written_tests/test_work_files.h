@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the files of one test run in its directory: the work files that the first
 // phase writes for each test letter (L.TMP the code text, L.TML the question list, L.TMQ

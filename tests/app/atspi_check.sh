@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the running program over the desktop's accessibility bus, as Orca does: under Xvfb,
 # in a D-Bus session of its own with at-spi2-core's bus, the program is started in a folder
 # holding the sample files and atspi_read.py looks for what a screen reader must find.

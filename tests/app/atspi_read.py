@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds in the running program over AT-SPI: the main menu's commands
 # with their hints, a dialog's controls by their names (the character list with each
 # character's tick), and a message box's text. The keys go in as a user types them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: its texts, its layout in dialog units of its font, and the picture painted
 // at its own size inside its frame.
 #include "app/about_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window and dialog the program can open, read through Qt's accessibility interfaces
 // as a screen reader reads them: no control a user can reach is left without a name and a
 // role, no label or button cuts its text off, at the usual font size and at twice it, and

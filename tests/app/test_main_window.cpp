@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its menu bar, the command table, the Run items, the menu hints in the
 // status line, the status line's place, and the close check.
 #include "app/about_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Run menu through the main window's command table: "Shell to program" with its six
 // fields, the items rebuilt after OK, Cancel changing nothing, and the items starting
 // their own program with its own directory or reporting the shell's error.

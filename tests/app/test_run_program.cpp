@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the Run menu's programs: executable files with their working directory, documents
 // through the desktop's association (a private set of XDG folders with a test association
 // whose "program" records how it was started), the old shell's error numbers, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Taviq per user: a later start brings the running one forward and ends with 0; a lock
 // and socket left by a program that was killed do not stop the next start.
 #include "app/main_window.h"

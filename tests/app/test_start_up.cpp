@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up decisions: the Qt version test and the settings file named on the command line.
 #include "app/application.h"
 #include "app/qt_version.h"

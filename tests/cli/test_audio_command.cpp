@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/command_folder.h"
 #include "support/file_bytes.h"
 #include "support/process_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test generation under faults, run as a whole program: killed with SIGKILL at random
 // moments of a 26-set run, every set is old or new, never mixed, and the next run clears
 // what the killed one left; links in the working folder are never followed; templates and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the modules that lie beside the executable: a module that is missing, is no
 // library at all, or is a library without the program's entry ends the command with a
 // message that names what could not be loaded, and exit status 2, never a crash. Without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // taviq pdf as a whole program: the PDF it writes, read back as a viewer shows it, its
 // title and paper, and the exit status of each failure.
 #include "support/file_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --settings is one option with one rule for every command: a settings file named with it
 // that cannot be read ends the command at once with exit 2 and the reason, and nothing is
 // written, whether the command needs a setting from it or not.

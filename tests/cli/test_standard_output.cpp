@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard output that cannot be written (a full device) fails every command, --help too,
 // with the reason on standard error, as `ls --help > /dev/full` does.
 #include "support/command_folder.h"

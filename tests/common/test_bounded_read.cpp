@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input files are read whole only when they are regular files within the limit: a FIFO, a
 // device, a folder or a file that is too large is refused at once, never waited on or read
 // into memory.

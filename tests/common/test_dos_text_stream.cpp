@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file read in parts must give the lines DosText gives of the same bytes, wherever the
 // parts end: inside a CR LF, inside a line longer than a part, at a Ctrl+Z; the watched
 // character is told for the whole line. Reading past the limit (a file that grew) stops with an error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file: the old file stays whole until the new one is complete; a link the user
 // chose is written at its target, a name the program chose is replaced as a link; devices,
 // FIFOs and the standard output are written through; read-only files are kept; temporary

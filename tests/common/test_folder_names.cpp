@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/file_save.h"
 #include "common/folder_names.h"
 #include "support/file_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file made beside its target takes the permissions a new file gets from the umask, found
 // without the umask being changed even for a moment. The test is linked with umask wrapped,
 // so that it sees every call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program finds its modules, help and samples: beside the executable in one folder
 // (the build tree, the distributed folder, a copy of the executable alone), and at the
 // install's places relative to bin/ when it is installed, whatever the prefix.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files replaced together stay together: after a kill between the renames the next start
 // finishes them from the intent record; Ctrl+C and SIGTERM wait for the renames; a record
 // that is damaged or leads out of the folder renames nothing; stale temporary files that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keyed text written as plain words, for tests that need no sender: character i starts
 // at i seconds and ends half a second later.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "copy_check/copy_score.h"
 #include "copy_check/marked_copy.h"
 #include "copy_check/practice_choice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/output_file.h"
 #include "copy_check/score_history.h"
 #include "support/file_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "copy_check/copy_check.h"
 #include "copy_check/score_report.h"
 #include "copy_check/text_reading.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command window as the tests of the generation dialogs and commands use it: the
 // generation commands wired, on a settings file in a fresh temporary folder of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character Checking > Check for... and Action...: the character list's rows, its selection
 // and count, the round trip of a set of required characters, the action's radio buttons,
 // and when the commands mark the settings as changed.

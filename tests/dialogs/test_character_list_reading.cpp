@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Check for... list as a screen reader reads it: the list by its label, each row as its
 // character with its code and whether it is ticked, and a tick given through the reader's
 // toggle action is the row's selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Templates..., QSO filename... and Scripts...: the file dialog each asks with, the
 // question before missing files are created, what is created and kept, and when the
 // settings are marked as changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/lesson_dialog.h"
 #include "support/file_bytes.h"
 #include "support/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // QSO > Generate: GO! runs the QSOs with each missing-character action while the dialog
 // stays up, its count and number painted as the run goes; the characters-missing prompt's
 // Abort, Retry, Ignore and Escape; where QSONum is left; the QSO file replaced only by GO!.

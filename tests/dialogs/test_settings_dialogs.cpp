@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scroll bars of the generation and speed dialogs (steps and bounds), the coupled speeds,
 // the test format, and what OK, Cancel, Escape and the close box leave in the settings.
 #include "dialogs/generation_dialog.h"

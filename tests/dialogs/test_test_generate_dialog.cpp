@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Written Tests > Generate: the first phase inside its dialog, the merge under the progress
 // window that the main window keeps, Cancel there (the set being merged is finished, the
 // later ones get their code sources only), the main window usable meanwhile, the clean-up

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help dialogs: F1 wherever the focus is, and the Help button, show the dialog's topic; a
 // nested help dialog answers F1 while it is open and gives it back when it closes; a message
 // over a dialog answers with the dialog's topic; F1 elsewhere is left alone. Escape ends a

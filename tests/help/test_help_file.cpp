@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file built beside the program: a topic for every help context, the named pages,
 // the keyword "keys", links between pages that all arrive somewhere, and a table of the
 // national letters that says what the sender keys.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Looks topics up in the built help file on its own, beside the program's help window, so
 // that a test compares what the window shows with what the file says.

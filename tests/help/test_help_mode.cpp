@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help mode and F1 in the main window: Shift+F1 or F1 in a menu enters it; a command then
 // shows its topic instead of running, a command without one says so and help mode stays;
 // a click in the window shows the main window's topic; Escape leaves. F1 alone shows the

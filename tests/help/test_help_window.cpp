@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: one per program, the topic of a context, of a keyword, the index and the
 // page on help; reports of a missing file or topic in the window itself; history, contents,
 // index and search; it closes with the main window and never keeps the program running.

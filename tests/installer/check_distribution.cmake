@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lays the distribution out in OUT, as `make dist` does, and checks it: the files that make
 # Taviq and TINSTALL work are there, and TCONTROL.TXT lists every file of the folder, once,
 # as DOS text, after the folder it offers.

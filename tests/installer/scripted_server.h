@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program group service for tests: it answers as told and keeps every message it gets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/installed_files.h"
 #include "installer/program_group_conversation.h"
 #include "installer/remove_command.h"

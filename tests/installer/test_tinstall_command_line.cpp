@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tinstall's command line, run as a whole program: --version gives the version with its
 // copyright and licence, and a wrong argument is named before the usage, with exit status 2.
 #include "support/process_run.h"

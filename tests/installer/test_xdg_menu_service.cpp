@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/program_group_conversation.h"
 #include "installer/xdg_menu_service.h"
 #include "support/file_bytes.h"

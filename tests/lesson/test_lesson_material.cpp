@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lesson/lesson_file.h"
 #include "lesson/lesson_material.h"
 #include "sender/audio_export.h"

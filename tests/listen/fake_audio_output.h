@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio output for tests: pulls the samples as fast as the event loop lets it and keeps
 // them, so that a test sees exactly what would have been played, sample by sample.

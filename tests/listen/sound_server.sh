@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A PulseAudio server with one null sink "out", for the test that plays through the real
 # sound output. "start RUNTIME_DIR HOME" starts it in that private runtime folder and makes
 # "out" the default sink; "stop RUNTIME_DIR HOME" ends it and removes the folder.

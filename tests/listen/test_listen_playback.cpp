@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a student hears from the Listen window, read sample by sample where the window hands
 // its sound to the output: no stale sound after a restart or a seek, no cut tone, and
 // changes that neither repeat nor drop anything.

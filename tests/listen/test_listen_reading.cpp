@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Listen window as a screen reader reads it: the position bar by its name, with the time
 // it stands at and the length of the text as its description, which follows playing and
 // seeking, so that the reader's "where am I" says where the listening is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Listen window through the real sound output: a PulseAudio server with a null sink,
 // started by the test's fixture, and its monitor recorded with parec while the window plays.
 #include "listen/listen_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_audio_output.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"

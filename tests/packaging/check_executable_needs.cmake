@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the taviq executable needs at load time: no Qt and no sound codecs, whatever the
 # compiler and linker flags; those come only with the modules it loads for the desktop
 # program and for `taviq audio`.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/fresh-build-dir removes a build folder whose cache names another source tree (a tree
 # copied with its build folder) and keeps one of this tree.
 #   cmake -D SOURCE=<tree> -D OUT=<empty folder> -P check_fresh_build_dir.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build at PREFIX under a DESTDIR, as a packager does, and checks the layout:
 # every file under the prefix at its FHS place, none directly in the prefix or outside it,
 # and the installed program finding its module (the audio writer) from its own place.

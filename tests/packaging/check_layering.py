@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """check_layering.py README SRC: the arrows between the libraries that the README's
 Contributing section draws are the links of the CMake files, no more and no fewer.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages format without a warning from man, and taviq(1) names every command that
 # `taviq --help` lists and every option of each command.
 #   cmake -D PROGRAM=<taviq> -D TAVIQ_PAGE=<taviq.1> -D TINSTALL_PAGE=<tinstall.1> -P check_manual_pages.cmake

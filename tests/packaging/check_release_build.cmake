@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures a packager's build in OUT (Release, no tests, every other option at its default,
 # so warnings are not errors) and builds the core and the installer in it: the configure must
 # not need Qt Test and the compile must print no warning. Then, with the tests on, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A phrase line joined from its pieces must read as the expander's step-by-step replacement
 // makes it, with the same characters taken out of the missing set; where joining could
 // differ (a value holding references, a text reaching 255 characters, a header picked), the

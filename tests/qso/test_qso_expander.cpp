@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/qso_expander.h"
 #include "support/dos_lines.h"
 #include "support/test_paths.h"

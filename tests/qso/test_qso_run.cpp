@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/output_file.h"
 #include "qso/qso_run.h"
 #include "support/bytes_of.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run keeps its scripts parsed and draws every attempt from the parsed form; an attempt
 // without the run's scripts reads and parses them afresh. Both must write the same bytes,
 // for every seed, type and mode, and a script rewritten between two attempts of one QSO

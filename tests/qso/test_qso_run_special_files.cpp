@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A QSO run whose phrase or topics file is no script the loaders can read: a FIFO without a
 // writer, /dev/zero, a sparse file far larger than any script. Each QSO reports the script
 // as not opened, at once, without waiting and without reading the file into memory; a

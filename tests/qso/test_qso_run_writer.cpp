@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/qso_writer.h"
 #include "settings/settings.h"
 #include "support/bytes_of.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score window as a screen reader reads it: the table's rows as sentences, the marked
 // copy as text that names each error, and the chart as the list of the scorings it draws.
 #include "scoring/score_reading.h"

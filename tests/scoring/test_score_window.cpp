@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "copy_check/score_history.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the question asked before missing script or template files are created, as the
 // test tells it to, and remembers what it was asked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What both checkers do alike: results on whole script files, the shown error line, the
 // default files and files that cannot be opened. Each case runs once per checker.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both checkers on files that no script author writes on purpose: huge lines, NUL bytes,
 // bytes 128-255, very long sections, files that disappear.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both checkers on names that are no script file a checker can read: a FIFO without a
 // writer, /dev/zero and a sparse file far larger than any script. Each is refused at once
 // as a file that cannot be opened, without waiting and without reading it into memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/bounded_read.h"
 #include "common/output_file.h"
 #include "sender/audio_export.h"

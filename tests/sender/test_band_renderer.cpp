@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The band conditions measured in the rendered sound, as a listener's instruments would:
 // the spectrum of each over, the signal-to-noise ratio in the filter's band, the fading's
 // depth and period, the second station's pitch and level, and the fist's element lengths.

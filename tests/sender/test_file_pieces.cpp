@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/bounded_read.h"
 #include "sender/file_pieces.h"
 #include "support/file_bytes.h"

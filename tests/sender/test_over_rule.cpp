@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "qso/qso_run.h"
 #include "sender/over_rule.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound of a text with every band condition off, against what the sender wrote before
 // conditions existed: a teacher's exam tape must not change by a single sample.
 // The hashes were taken from this machine's libsndfile 1.2.0 and its encoders.

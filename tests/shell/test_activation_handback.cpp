@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The activation after a window of the program is hidden or closed: back to the dialog
 // still open, else to the window the hidden one was opened over, else to the main window.
 #include "shell/activation_handback.h"

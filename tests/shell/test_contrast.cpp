@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Low vision: a high-contrast palette of the desktop's is kept over the program's grey one,
 // and the red of an error gives way to the text colour where it would be hard to read.
 #include "shell/contrast.h"

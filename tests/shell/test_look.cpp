@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's look: our style and icon, chiselled group frames, glyphs on standard buttons,
 // the bitmap buttons and their faces, and the pictures every window relies on.
 #include "shell/bitmap_button.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: button sets, icons, the id of the button pressed, Escape, the answers a test
 // queues, and the application error report.
 #include "shell/app_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window as a screen reader sees it through Qt's accessibility interfaces, without a bus:
 // the controls a user can reach that would be read without a name or without saying what

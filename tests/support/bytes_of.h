@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core's texts as QByteArray, so that a failed QCOMPARE shows both sides.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The working folder of a command-line test: a temporary folder, emptied before each test,
 // in which the whole program is run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as a module's commands see it, for the tests of a module that adds
 // commands: the command table and the settings, without the application around them.

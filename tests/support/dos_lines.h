@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Script text for tests: lines joined with CR LF, each line ended, as the program writes files.
 

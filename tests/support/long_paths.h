@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths as long as users make them and as the system takes (up to 4,095 bytes), for tests of
 // every place that holds a path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the dialog tests answer dialogs that a command runs modally: act on the dialog of a
 // name as soon as it is shown. A dialog that does not come within a few seconds leaves the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a PDF viewer's tools read from a PDF file (poppler-utils): the text of each page as
 // `pdftotext -layout` gives it, and the fields `pdfinfo` and `pdffonts` show.

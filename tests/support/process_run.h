@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a whole program, as a user on a terminal would, and collecting what it said.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files that are not plain files, and a full disk, for the tests of what the program does
 // when it meets them: a FIFO, a device node of the test's own (never the system's

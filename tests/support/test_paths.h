@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the tests find their fixtures, the shipped sample files and the built programs.
 

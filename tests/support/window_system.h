@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window system's close box and Alt+F4 deliver to a shown window: a close request
 // at the window's handle, which has not passed through the widget's own close().

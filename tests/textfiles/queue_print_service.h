@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print service for tests: it takes each job by copying its file into a folder (job1.pdf,
 // job2.pdf, ...) and writing down what it was asked, or refuses every job with a reason, as

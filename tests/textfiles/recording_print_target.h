@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print device that writes down every job instead of printing: a font 10 units high,
 // pages 600 high and 2330 wide (an A4 sheet at 300 dots an inch), letters 6 wide. Tests

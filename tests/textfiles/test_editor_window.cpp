@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editor windows driven through their menus: loading and saving byte for byte, the discard
 // question, trimming of script files, the faulty line, and the failures a user can meet.
 #include "recording_print_target.h"

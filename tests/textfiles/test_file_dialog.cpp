@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file name dialog driven through its controls: typing names, folders and patterns,
 // walking the folder list, and what it leaves as the current directory.
 #include "support/long_paths.h"

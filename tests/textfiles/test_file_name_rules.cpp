@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Patterns as the users of the file name dialog know them from DOS.
 #include "textfiles/file_name_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF files: the pages TextPrinter lays out, read back with pdftotext as a user's viewer
 // would show them; the document's title, creator, fonts and paper; and the failures that
 // must leave an earlier file as it was (a full disk, a folder that cannot be written).

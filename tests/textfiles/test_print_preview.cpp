@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An editor's Print preview and Export as PDF: the preview shows the pages the print job
 // lays out, prints on the default printer from its Print button and leaves no dialog
 // behind; the PDF holds the window's text as it would print, and a failure is reported.

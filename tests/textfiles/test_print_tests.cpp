@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing and deleting test sets: the test names that the "Test list includes:" boxes
 // list, walking the directory list, and the run after OK: the order of the print jobs (on
 // a recording device and as real PDF files), lines cut at 80 characters with tabs every 900

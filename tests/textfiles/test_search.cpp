@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find, replace and Next in an editor window, through its Search dialogs and menu commands.
 #include "shell/message_box.h"
 #include "support/modal_answers.h"

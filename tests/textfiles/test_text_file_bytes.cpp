@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file loaded into an editor and saved unchanged is the same file, whatever its bytes.
 #include "textfiles/text_file_bytes.h"
 

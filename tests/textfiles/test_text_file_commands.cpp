@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's View/Edit and Check commands, run through its command table.
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the page layout rendered on images with known metrics, the abort dialog, the
 // failures, and real print jobs handed to a print service, read back with pdftotext: what
 // reaches the queue, what a cancelled job sends (nothing), and a queue that refuses the job.

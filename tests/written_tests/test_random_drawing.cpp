@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generator the written-tests tests draw chosen positions with: it draws them, and
 // positions it can never draw, or not find, are refused instead of being searched for forever.
 #include "written_tests_support.h"

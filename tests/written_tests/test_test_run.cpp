@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/file_ops.h"
 #include "common/output_file.h"
 #include "support/special_files.h"

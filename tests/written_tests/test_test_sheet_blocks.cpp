@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "written_tests/test_sheet_blocks.h"
 #include "written_tests_support.h"
 

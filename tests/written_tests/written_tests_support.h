@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers shared by the written-tests tests: fixture work files copied into a temporary
 // folder, and a generator that draws chosen positions.

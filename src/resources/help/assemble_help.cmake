@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies the help pages into OUT, putting each shared section in place of its include line
 # (<!-- include: name.html -->), so that a section the user reads in several topics is
 # written once. Checks that every context of the program's table (-DCONTEXTS=help_contexts.h)
