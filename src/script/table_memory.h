@@ -5,6 +5,7 @@
 // megabytes does not also miss the processor's page table cache on most reads.
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <sys/mman.h>
 
@@ -30,8 +31,8 @@ public:
             throw std::bad_alloc();
         }
         auto* start = static_cast<char*>(mapped);
-        auto* aligned =
-            reinterpret_cast<char*>((reinterpret_cast<std::size_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
+        // Moved forward to the boundary within the mapping, so the pointer keeps its origin.
+        auto* aligned = start + (kHugePage - reinterpret_cast<std::uintptr_t>(start) % kHugePage) % kHugePage;
         if (aligned > start) {
             ::munmap(start, static_cast<std::size_t>(aligned - start));
         }
