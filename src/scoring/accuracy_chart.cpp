@@ -7,12 +7,44 @@
 #include <QChart>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMap>
 #include <QScatterSeries>
 #include <QValueAxis>
+#include <algorithm>
 
 namespace taviq::scoring {
+
+namespace {
+
+struct ChartedScoring {
+    QDateTime When;
+    const copy_check::ScoreRecord* Record;
+};
+
+// The scorings by their time, oldest first, whatever the order of the file; the last
+// kChartedScorings of them.
+std::vector<ChartedScoring> chartedScorings(const std::vector<copy_check::ScoreRecord>& records) {
+    std::vector<ChartedScoring> scorings;
+    for (const copy_check::ScoreRecord& r : records) {
+        const std::optional<copy_check::HistoryTime> time = copy_check::ParseHistoryTime(r.When);
+        const QDateTime when =
+            time ? QDateTime(QDate(time->Year, time->Month, time->Day), QTime(time->Hour, time->Minute)) : QDateTime();
+        if (when.isValid()) {
+            scorings.push_back({when, &r});
+        }
+    }
+    std::stable_sort(scorings.begin(), scorings.end(),
+                     [](const ChartedScoring& a, const ChartedScoring& b) { return a.When < b.When; });
+    if (scorings.size() > kChartedScorings) {
+        scorings.erase(scorings.begin(), scorings.end() - kChartedScorings);
+    }
+    return scorings;
+}
+
+} // namespace
 
 void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>& records) {
     chart.removeAllSeries();
@@ -20,23 +52,13 @@ void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>
         chart.removeAxis(axis);
         delete axis;
     }
-    const std::size_t first = records.size() > kChartedScorings ? records.size() - kChartedScorings : 0;
+    const std::vector<ChartedScoring> scorings = chartedScorings(records);
     auto* line = new QLineSeries;
     line->setName(QStringLiteral("Accuracy"));
     QMap<QString, QScatterSeries*> bySpeeds;
-    QDateTime earliest;
-    QDateTime latest;
-    for (std::size_t i = first; i < records.size(); ++i) {
-        const copy_check::ScoreRecord& r = records[i];
-        const std::optional<copy_check::HistoryTime> time = copy_check::ParseHistoryTime(r.When);
-        const QDateTime when =
-            time ? QDateTime(QDate(time->Year, time->Month, time->Day), QTime(time->Hour, time->Minute)) : QDateTime();
-        if (!when.isValid()) {
-            continue;
-        }
-        earliest = earliest.isValid() ? std::min(earliest, when) : when;
-        latest = latest.isValid() ? std::max(latest, when) : when;
-        const QPointF point(static_cast<qreal>(when.toMSecsSinceEpoch()), r.Accuracy);
+    for (const ChartedScoring& scoring : scorings) {
+        const copy_check::ScoreRecord& r = *scoring.Record;
+        const QPointF point(static_cast<qreal>(scoring.When.toMSecsSinceEpoch()), r.Accuracy);
         line->append(point);
         const QString speeds = QString::fromStdString(copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed));
         QScatterSeries*& scatter = bySpeeds[speeds];
@@ -52,12 +74,22 @@ void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>
         chart.addSeries(scatter);
     }
     auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("d MMM"));
-    x->setTickCount(4);
     x->setTitleText(QStringLiteral("Date"));
-    // One scoring, or several in a minute, still get an axis of some width.
-    if (earliest.isValid()) {
-        x->setRange(earliest.addSecs(-3600), std::max(latest, earliest.addSecs(3600)).addSecs(3600));
+    x->setTickCount(4);
+    x->setFormat(QStringLiteral("d MMM"));
+    if (!scorings.empty()) {
+        const QDateTime earliest = scorings.front().When;
+        const QDateTime latest = scorings.back().When;
+        // A twentieth of the span on each side, an hour at least, keeps the first and the
+        // last point's markers whole inside the plot.
+        const qint64 pad = std::max<qint64>(3600, earliest.secsTo(latest) / 20);
+        const QDateTime from = earliest.addSecs(-pad);
+        const QDateTime to = latest.addSecs(pad);
+        x->setRange(from, to);
+        // Ticks within a few days of each other would all read the same date: they show the time.
+        if (from.secsTo(to) < 3 * 24 * 3600) {
+            x->setFormat(QStringLiteral("d MMM HH:mm"));
+        }
     }
     auto* y = new QValueAxis;
     y->setRange(0, 100);
@@ -70,6 +102,11 @@ void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>
         series->attachAxis(y);
     }
     chart.legend()->setAlignment(Qt::AlignRight);
+    // The line only joins the points, whose entries name the speeds; an entry of its own
+    // would show a line where the chart shows points.
+    for (QLegendMarker* marker : chart.legend()->markers(line)) {
+        marker->setVisible(false);
+    }
 }
 
 } // namespace taviq::scoring

@@ -12,9 +12,10 @@ class QChart;
 namespace taviq::scoring {
 
 // How many of the last scorings the chart shows.
-inline constexpr int kChartedScorings = 20;
+inline constexpr std::size_t kChartedScorings = 20;
 
-// Fills the chart from the records, oldest first; only the last kChartedScorings are drawn.
+// Fills the chart from the records in the order of their times, whatever their order in the
+// history; only the last kChartedScorings are drawn.
 void FillAccuracyChart(QChart& chart, const std::vector<copy_check::ScoreRecord>& records);
 
 } // namespace taviq::scoring

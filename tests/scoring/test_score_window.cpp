@@ -2,6 +2,7 @@
 #include "copy_check/score_history.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
+#include "scoring/accuracy_chart.h"
 #include "scoring/copy_check_commands.h"
 #include "scoring/copy_window.h"
 #include "scoring/marked_copy_view.h"
@@ -16,8 +17,13 @@
 #include "textfiles/text_printer.h"
 
 #include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QTableWidget>
@@ -238,6 +244,40 @@ private slots:
             QCOMPARE(recorded.Records.size(), std::size_t(1));
             QCOMPARE(recorded.Records[0].Student, std::string("Ann"));
         }
+    }
+
+    // The chart follows the times, not the file's order; its axis leaves room for the first
+    // and last markers and shows the time when the scorings are of a day or two; the line
+    // has no legend entry of its own.
+    void chart_plotsByTimeWithReadableTicks() {
+        const auto at = [](const std::string& when, double accuracy) {
+            return copy_check::ScoreRecord{when, "Ann", "T.QST", 20, 15, 100, 0, accuracy, 0, 0.0};
+        };
+        const std::vector<copy_check::ScoreRecord> records = {
+            at("2026-12-19 18:00", 70.0), at("2026-12-19 09:00", 50.0), at("2026-12-19 12:30", 60.0), at("bad", 1.0)};
+        auto* shown = new QChart;
+        QChartView view(shown); // the view owns the chart
+        QChart& chart = *shown;
+        FillAccuracyChart(chart, records);
+        view.show();
+        const auto* line = qobject_cast<QLineSeries*>(chart.series()[0]);
+        QVERIFY(line);
+        QCOMPARE(line->count(), 3);
+        QList<qreal> accuracies;
+        for (int i = 0; i < line->count(); ++i) {
+            accuracies << line->at(i).y();
+            if (i > 0) {
+                QVERIFY(line->at(i).x() > line->at(i - 1).x());
+            }
+        }
+        QCOMPARE(accuracies, (QList<qreal>{50.0, 60.0, 70.0}));
+        const auto* x = qobject_cast<QDateTimeAxis*>(chart.axes(Qt::Horizontal).value(0));
+        QVERIFY(x);
+        QVERIFY(x->format().contains("HH:mm"));
+        QVERIFY(x->min().toMSecsSinceEpoch() < line->at(0).x() - 30 * 60 * 1000);
+        QVERIFY(x->max().toMSecsSinceEpoch() > line->at(2).x() + 30 * 60 * 1000);
+        QVERIFY(!chart.legend()->markers(chart.series()[0]).value(0)->isVisible());
+        QVERIFY(chart.legend()->markers(chart.series()[1]).value(0)->isVisible());
     }
 
     // Closing records the scoring under the name typed; the next scoring's chart shows both.
