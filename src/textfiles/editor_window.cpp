@@ -332,6 +332,13 @@ void FileEditorWindow::exportPdf() {
     if (!name) {
         return;
     }
+    const QString target = absolutePath(*name);
+    if (QFileInfo::exists(target) &&
+        shell::ShowMessageBox(
+            this, QStringLiteral("%1 already exists.\n\nReplace it?").arg(QDir::toNativeSeparators(target)),
+            QStringLiteral("Export as PDF"), shell::MbYesNo | shell::MbIconQuestion) != shell::IdYes) {
+        return;
+    }
     PdfOptions options;
     options.title = m_fileName.isEmpty() ? QStringLiteral("(Untitled)") : source.fileName();
     options.paper = LocalePaperSize();
@@ -339,7 +346,7 @@ void FileEditorWindow::exportPdf() {
     QString error;
     {
         shell::WaitCursor wait;
-        error = WritePdf(absolutePath(*name), {printedLines()}, options);
+        error = WritePdf(target, {printedLines()}, options);
     }
     if (!error.isEmpty()) {
         showError(this, error);

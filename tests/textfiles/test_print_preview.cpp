@@ -148,16 +148,37 @@ private slots:
         QVERIFY(m_jobs.isEmpty());
     }
 
+    // An existing PDF is replaced only when the user says so, as Save As asks.
+    void exportPdf_overAnExistingFile_asksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addRow("Yes: replaced") << int(taviq::shell::IdYes);
+        QTest::addRow("No: kept") << int(taviq::shell::IdNo);
+    }
+    void exportPdf_overAnExistingFile_asksFirst() {
+        QFETCH(int, answer);
+        FileEditorWindow* window = openWindow(3);
+        const QString pdf = m_dir->filePath("sheet.pdf");
+        writeBytes(pdf, "earlier");
+        file_dialog_testing::setNextFileName(pdf);
+        mb::queueAnswer(answer);
+        window->runCommand(EdExportPdf);
+        QCOMPARE(mb::shown().size(), 1);
+        QCOMPARE(mb::shown()[0].text, QStringLiteral("%1 already exists.\n\nReplace it?").arg(pdf));
+        QCOMPARE(readBytes(pdf) == QByteArray("earlier"), answer == int(taviq::shell::IdNo));
+        QVERIFY(readBytes(pdf).startsWith("%PDF") || answer == int(taviq::shell::IdNo));
+    }
+
     void exportPdf_fullDisk_isReportedAndTheEarlierFileKept() {
         FileEditorWindow* window = openWindow(200);
         const QString pdf = m_dir->filePath("sheet.pdf");
         writeBytes(pdf, "earlier");
         pdf_writer_testing::setSpaceLeft(1000);
         file_dialog_testing::setNextFileName(pdf);
+        mb::queueAnswer(taviq::shell::IdYes); // replace it
         mb::queueAnswer(taviq::shell::IdOk);
         window->runCommand(EdExportPdf);
-        QCOMPARE(mb::shown().size(), 1);
-        QCOMPARE(mb::shown()[0].text,
+        QCOMPARE(mb::shown().size(), 2);
+        QCOMPARE(mb::shown()[1].text,
                  QStringLiteral("Could not write the PDF file \"%1\": No space left on device").arg(pdf));
         QCOMPARE(readBytes(pdf), QByteArray("earlier"));
     }
