@@ -87,7 +87,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
                 numberText = job.number;
             } else {
                 ++state.FailedAttempts;
-                numberText = job.number + "[" + static_cast<char>('0' + state.FailedAttempts) + "]";
+                numberText = job.number + "[" + std::to_string(state.FailedAttempts) + "]";
             }
             ui.display.showNumber(numberText);
         }

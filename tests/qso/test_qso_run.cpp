@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(result.written, 0);
         QCOMPARE(ui.moves, QList<int>({1}));
         QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]",
-                                          "1[:]", "1[;]"}));
+                                          "1[10]", "1[11]"}));
         QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
         QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
         QVERIFY(!result.canCommit()); // no QSO: the QSO file is kept
