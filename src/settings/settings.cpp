@@ -338,11 +338,12 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     return common::SaveFileBytes(file, ini.bytes(), "settings file");
 }
 
-SettingsStore::SettingsStore(fs::path file) : m_path(std::move(file)), m_settings(LoadSettings(m_path)) {}
+SettingsStore::SettingsStore(fs::path file)
+    : m_path(std::move(file)), m_settings(LoadSettings(m_path)), m_loaded(m_settings) {}
 
 bool SettingsStore::askSaveSettings(const std::function<int()>& askQuestion,
                                     const std::function<void(const std::string&)>& reportError) {
-    if (!m_changed) {
+    if (!m_changed || m_settings == m_loaded) {
         return true;
     }
     switch (askQuestion()) {

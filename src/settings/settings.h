@@ -153,7 +153,8 @@ public:
     // Ids of the buttons of the save question.
     enum Answer : int { Cancel = 2, Yes = 6, No = 7 };
 
-    // The close check. Unchanged settings close without a question. Otherwise askQuestion
+    // The close check. Unchanged settings close without a question, as do settings that a
+    // confirmed dialog left as they were loaded. Otherwise askQuestion
     // shows kSaveSettingsQuestion (Yes, No, Cancel) and returns the button's id: Yes saves and
     // closes, No closes without saving, Cancel (or any other answer) keeps the program
     // running. A save that fails is shown through reportError and keeps the program running,
@@ -164,6 +165,7 @@ public:
 private:
     std::filesystem::path m_path;
     ProgramSettings m_settings;
+    ProgramSettings m_loaded; // as the file gave them
     bool m_changed = false;
 };
 

@@ -507,10 +507,29 @@ private slots:
         QCOMPARE(store.isChanged(), changed);
     }
 
+    // A dialog confirmed with the values it showed, or changed and changed back, changes nothing.
+    void askSave_settingsAsLoaded_askNothing() {
+        const fs::path file = path("same.ini");
+        writeSettingsFile(file);
+        SettingsStore store(file);
+        store.settings().QSONum.setPosition(5);
+        store.settings().QSONum.setPosition(1);
+        store.setChanged();
+        bool asked = false;
+        QVERIFY(store.askSaveSettings(
+            [&asked] {
+                asked = true;
+                return int(SettingsStore::Cancel);
+            },
+            [](const std::string&) { QFAIL("no error expected"); }));
+        QVERIFY(!asked);
+    }
+
     void askSave_failingSave_keepsTheProgramOpen() {
         const fs::path folder = path("ask_folder");
         fs::create_directories(folder / "TAVIQ.INI");
         SettingsStore store(folder / "TAVIQ.INI");
+        store.settings().QSONum.setPosition(5);
         store.setChanged();
         std::string reported;
         QVERIFY(!store.askSaveSettings([] { return int(SettingsStore::Yes); },
