@@ -379,7 +379,12 @@ TextFileWindow::TextFileWindow(QWidget* owner, const QString& title, const QStri
 ScriptFileWindow::ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
                                    const QString& openPattern, help::HelpContext helpContext)
     : FileEditorWindow(owner, title, fileName, openPattern, helpContext), m_lineNumber(lineNumber) {
+    afterOpen();
+}
+
+void ScriptFileWindow::afterOpen() {
     trimTrailingEmptyLines();
+    editArea()->document()->setModified(false);
 }
 
 void ScriptFileWindow::trimTrailingEmptyLines() {
@@ -388,7 +393,10 @@ void ScriptFileWindow::trimTrailingEmptyLines() {
     while (kept.previous().isValid() && kept.text().isEmpty()) {
         kept = kept.previous();
     }
-    const int from = kept.position() + kept.length() - 1;
+    // After the last line that holds something comes its line end, then nothing.
+    const int from = kept.text().isEmpty()   ? 0
+                     : kept.next().isValid() ? kept.next().position()
+                                             : document->characterCount() - 1;
     const int end = document->characterCount() - 1;
     if (from >= end) {
         return;

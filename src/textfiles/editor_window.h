@@ -113,12 +113,13 @@ public:
     ScriptFileWindow(QWidget* owner, const QString& title, const QString& fileName, int lineNumber,
                      const QString& openPattern, help::HelpContext helpContext);
 
-    // Removes the empty lines at the end of the text, with the line end before them; a last
-    // line of blanks stays. An ordinary edit: the text counts as modified afterwards.
+    // Removes the empty lines at the end of the text; the line end of the last line and a last
+    // line of blanks stay. An ordinary edit: the text counts as modified afterwards.
     void trimTrailingEmptyLines();
 
 protected:
-    void afterOpen() override { trimTrailingEmptyLines(); }
+    // The text as loaded, trimmed: the file has not changed until the user changes it.
+    void afterOpen() override;
     void showEvent(QShowEvent* event) override;
 
 private:

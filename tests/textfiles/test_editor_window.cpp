@@ -94,7 +94,8 @@ private slots:
     void textWindow_keepsFileAsItIs();
     void scriptWindow_dropsEmptyLinesAtTheEnd_data();
     void scriptWindow_dropsEmptyLinesAtTheEnd();
-    void scriptWindow_trimmedTextAsksOnClose();
+    void scriptWindow_untouchedClosesWithoutAQuestion();
+    void scriptWindow_savedAfterAnEdit_keepsTheFinalLineEnd();
     void scriptWindow_selectsFaultyLineAsTopLine();
     void scriptWindow_lineNumberZeroSelectsNothing();
     void largeFile_loadsWholeWhateverItsPieces_data();
@@ -236,36 +237,40 @@ void TestEditorWindow::textWindow_keepsFileAsItIs() {
 void TestEditorWindow::scriptWindow_dropsEmptyLinesAtTheEnd_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("modified");
-    QTest::addRow("final line end goes") << QByteArray("[CALL]\r\nW1AW\r\n") << "[CALL]\nW1AW" << true;
-    QTest::addRow("three empty lines and the line end before them go")
-        << QByteArray("[CALL]\r\nW1AW\r\n\r\n\r\n\r\n") << "[CALL]\nW1AW" << true;
-    QTest::addRow("a last line of blanks stays") << QByteArray("[CALL]\r\nW1AW\r\n  ") << "[CALL]\nW1AW\n  " << false;
-    QTest::addRow("only empty lines leave one") << QByteArray("\r\n\r\n") << "" << true;
-    QTest::addRow("no line end at the end") << QByteArray("[CALL]\r\nW1AW") << "[CALL]\nW1AW" << false;
+    QTest::addRow("the final line end stays") << QByteArray("[CALL]\r\nW1AW\r\n") << "[CALL]\nW1AW\n";
+    QTest::addRow("three empty lines go, the final line end stays")
+        << QByteArray("[CALL]\r\nW1AW\r\n\r\n\r\n\r\n") << "[CALL]\nW1AW\n";
+    QTest::addRow("a last line of blanks stays") << QByteArray("[CALL]\r\nW1AW\r\n  ") << "[CALL]\nW1AW\n  ";
+    QTest::addRow("only empty lines leave none") << QByteArray("\r\n\r\n") << "";
+    QTest::addRow("no line end at the end") << QByteArray("[CALL]\r\nW1AW") << "[CALL]\nW1AW";
 }
 
+// Trimmed as it loads, the text is still the file's: nothing to save.
 void TestEditorWindow::scriptWindow_dropsEmptyLinesAtTheEnd() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QFETCH(bool, modified);
     writeBytes(path("t.top"), bytes);
     FileEditorWindow* w = openScript(path("t.top"));
     QCOMPARE(textOf(w), text);
-    QCOMPARE(isModified(w), modified);
+    QVERIFY(!isModified(w));
 }
 
-void TestEditorWindow::scriptWindow_trimmedTextAsksOnClose() {
-    writeBytes(path("t.top"), "[CALL]\r\nW1AW\r\n");
+void TestEditorWindow::scriptWindow_untouchedClosesWithoutAQuestion() {
+    writeBytes(path("t.top"), "[CALL]\r\nW1AW\r\n\r\n");
     QPointer<FileEditorWindow> w = openScript(path("t.top"));
-    mb::queueAnswer(IdNo);
     QVERIFY(w->close());
-    QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown()[0].caption, QStringLiteral("File Changed"));
-    QCOMPARE(mb::shown()[0].text, QStringLiteral("File \"%1\" has changed.  Save?").arg(path("t.top")));
-    QCOMPARE(mb::shown()[0].flags, unsigned(taviq::shell::MbYesNoCancel | taviq::shell::MbIconQuestion));
-    QCOMPARE(readBytes(path("t.top")), QByteArray("[CALL]\r\nW1AW\r\n"));
+    QCOMPARE(mb::shown().size(), 0);
+    QCOMPARE(readBytes(path("t.top")), QByteArray("[CALL]\r\nW1AW\r\n\r\n"));
     QTRY_VERIFY(w.isNull()); // closed windows go
+}
+
+void TestEditorWindow::scriptWindow_savedAfterAnEdit_keepsTheFinalLineEnd() {
+    writeBytes(path("t.top"), "[CALL]\r\nW1AW\r\n");
+    FileEditorWindow* w = openScript(path("t.top"));
+    w->editArea()->moveCursor(QTextCursor::End);
+    w->editArea()->insertPlainText("K1ABC\n");
+    QVERIFY(w->save());
+    QCOMPARE(readBytes(path("t.top")), QByteArray("[CALL]\r\nW1AW\r\nK1ABC\r\n"));
 }
 
 void TestEditorWindow::scriptWindow_selectsFaultyLineAsTopLine() {
@@ -394,19 +399,18 @@ void TestEditorWindow::open_loadsChosenFileInScriptWindowTrimmed() {
     writeBytes(path("b.top"), "[B]\r\nY\r\n\r\n");
     FileEditorWindow* w = openScript(path("a.top"));
     file_dialog_testing::setNextFileName(QString()); // Cancel
-    mb::queueAnswer(IdNo);                           // the trimmed text has changed
     w->runCommand(EdOpen);
-    QCOMPARE(textOf(w), QStringLiteral("[A]\nX"));
+    QCOMPARE(mb::shown().size(), 0); // the text loaded is no change
+    QCOMPARE(textOf(w), QStringLiteral("[A]\nX\n"));
     QCOMPARE(file_dialog_testing::asked()[0].caption, QStringLiteral("Open File"));
     QCOMPARE(file_dialog_testing::asked()[0].helpContext, 206);
     QCOMPARE(file_dialog_testing::asked()[0].start, QStringLiteral("*.TOP"));
 
     file_dialog_testing::setNextFileName(path("b.top"));
-    mb::queueAnswer(IdNo);
     w->runCommand(EdOpen);
-    QCOMPARE(textOf(w), QStringLiteral("[B]\nY"));
+    QCOMPARE(textOf(w), QStringLiteral("[B]\nY\n"));
     QCOMPARE(w->fileName(), path("b.top"));
-    QVERIFY(isModified(w)); // trimmed after loading
+    QVERIFY(!isModified(w)); // trimmed as it loaded
 }
 
 void TestEditorWindow::readOnlyFile_opensWithItsText() {
