@@ -15,7 +15,7 @@ namespace {
 constexpr int kLowestSpeed = 5;
 constexpr int kHighestSpeed = 40;
 
-std::string parseSpeed(const std::string& text, std::optional<std::pair<int, int>>& speed) {
+[[nodiscard]] std::string parseSpeed(const std::string& text, std::optional<std::pair<int, int>>& speed) {
     const std::size_t comma = text.find(',');
     unsigned long long character = 0;
     unsigned long long code = 0;

@@ -37,7 +37,7 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options);
 
 // Reads the settings file (the default one without --settings) without writing it.
 // Returns an error text when a file named by --settings cannot be read.
-std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings);
+[[nodiscard]] std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings);
 
 // Puts the options given in place of the settings they override (the class excepted: it
 // stands for QSOClass or TestClass, as the command says).

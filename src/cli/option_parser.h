@@ -29,7 +29,7 @@ public:
     void setArguments(std::string valueName, std::size_t maxCount, ValueHandler handler);
 
     // Parses every argument and returns the first error, empty when all were understood.
-    std::string parse(const std::vector<std::string>& arguments) const;
+    [[nodiscard]] std::string parse(const std::vector<std::string>& arguments) const;
 
     // One line for each option, for --help.
     std::string helpText() const;

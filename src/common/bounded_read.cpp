@@ -60,7 +60,7 @@ std::string LargerThanText(std::uint64_t limit) {
 namespace {
 
 // Why the open file is not read, with what it is; empty when it may be read.
-std::string refusalOf(int fd, std::uint64_t limit, struct stat& st) {
+[[nodiscard]] std::string refusalOf(int fd, std::uint64_t limit, struct stat& st) {
     if (::fstat(fd, &st) != 0) {
         return std::strerror(errno);
     }

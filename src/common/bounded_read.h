@@ -31,7 +31,7 @@ BoundedRead ReadBoundedFile(int fd, std::uint64_t limit);
 
 // Why a file so opened is not read, for a reader that reads it in parts: it is no regular
 // file, or larger than the limit. Empty when it may be read.
-std::string ReadRefusal(int fd, std::uint64_t limit);
+[[nodiscard]] std::string ReadRefusal(int fd, std::uint64_t limit);
 
 // The limit as a reader sees it: "256 MB", "64 KB".
 std::string SizeText(std::uint64_t bytes);

@@ -33,7 +33,7 @@ bool endsWithLineEnd(int fd, off_t size) {
     return size == 0 || (::pread(fd, &last, 1, size - 1) == 1 && last == '\n');
 }
 
-std::string refusalOf(const struct stat& status) {
+[[nodiscard]] std::string refusalOf(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) {
         return "it is a folder";
     }

@@ -225,7 +225,8 @@ std::string FileSave::commit(bool syncFolder) {
 
 void FileSave::cancel() {
     m_finished = true;
-    m_out.close(false);
+    // The temporary file goes, so nothing written to it has a failure worth reporting.
+    static_cast<void>(m_out.close(false));
     m_temporary.remove();
 }
 

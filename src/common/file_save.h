@@ -41,7 +41,7 @@ public:
     // Finds the file to replace, refuses a folder or a read-only file, and makes the
     // temporary file (or opens a device or FIFO for writing through). An error text for the
     // user, naming the requested file, empty on success.
-    std::string open();
+    [[nodiscard]] std::string open();
 
     bool write(std::string_view bytes) { return m_out.write(bytes); }
     bool failed() const { return m_out.failed(); }
@@ -49,10 +49,10 @@ public:
 
     // Writes out, syncs and closes the temporary file: only the rename is left. An error
     // removes the temporary file and leaves the old file as it was.
-    std::string finish();
+    [[nodiscard]] std::string finish();
     // finish() if it was not called, then the rename over the old file, made lasting by a
     // sync of the folder unless the caller syncs it once for many files.
-    std::string commit(bool syncFolder = true);
+    [[nodiscard]] std::string commit(bool syncFolder = true);
     // Gives the save up: the temporary file is removed, the old file stays.
     void cancel();
 
@@ -89,9 +89,9 @@ private:
 };
 
 // The whole save in one call. An error text naming the file, empty on success.
-std::string SaveFileBytes(const std::filesystem::path& path, std::string_view bytes, std::string_view what,
-                          LinkPolicy links = LinkPolicy::WriteTarget,
-                          SpecialFiles special = SpecialFiles::WriteThrough);
+[[nodiscard]] std::string SaveFileBytes(const std::filesystem::path& path, std::string_view bytes,
+                                        std::string_view what, LinkPolicy links = LinkPolicy::WriteTarget,
+                                        SpecialFiles special = SpecialFiles::WriteThrough);
 
 // Creates a work file the program names itself (A.TMP, QSO.TMP) anew: a file or link of that
 // name left by an earlier run is removed, and the new one is created exclusively, never
@@ -106,7 +106,7 @@ mode_t ModeForReplacing(const std::filesystem::path& target);
 
 // Why a regular file must not be replaced: it is read-only ("the file is read-only"), or the
 // program may not write it; empty when it may be, or is no regular file. Links are not followed.
-std::string ReplaceRefusal(const std::filesystem::path& path);
+[[nodiscard]] std::string ReplaceRefusal(const std::filesystem::path& path);
 
 // Where a link the user chose leads, through every link of a chain; the path itself when it
 // is no link. A dangling link leads to the file it would create. Empty, with errno set, for

@@ -33,7 +33,7 @@ public:
 
     // Writes out what is buffered, forces it onto the disk when asked, and closes. Returns
     // the first error since attach, empty when every byte was written.
-    std::string close(bool syncToDisk);
+    [[nodiscard]] std::string close(bool syncToDisk);
 
     // Records an error of the caller's own (a failed open): the file counts as failed.
     void fail(std::string error);

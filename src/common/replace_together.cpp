@@ -120,7 +120,7 @@ std::string recordError(const fs::path& record, int error) {
 }
 
 // Writes the record complete and synced, under a temporary name, and renames it into place.
-std::string writeRecord(const fs::path& record, const std::vector<Replacement>& replacements) {
+[[nodiscard]] std::string writeRecord(const fs::path& record, const std::vector<Replacement>& replacements) {
     std::string text;
     for (const Replacement& r : replacements) {
         text += r.from.filename().string() + "\t" + r.to.filename().string() + "\r\n";

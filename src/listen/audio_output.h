@@ -25,7 +25,7 @@ public:
     AudioOutput() = default;
 
     // Why nothing can be played (kNoOutputDevice, for one); empty when the output works.
-    virtual QString unavailableReason() const = 0;
+    [[nodiscard]] virtual QString unavailableReason() const = 0;
 
     // Starts pulling 16-bit mono samples at the rate of format from source, on this thread.
     // False when the output cannot play them.

@@ -22,7 +22,7 @@ class SystemAudioOutput final : public AudioOutput {
 public:
     SystemAudioOutput() : m_device(QMediaDevices::defaultAudioOutput()) {}
 
-    QString unavailableReason() const override {
+    [[nodiscard]] QString unavailableReason() const override {
         return m_device.isNull() ? QString::fromLatin1(kNoOutputDevice) : QString();
     }
 

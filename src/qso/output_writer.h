@@ -40,7 +40,7 @@ public:
 
     // Creates a work file that the program names itself (QSO.TMP, A.TMP, A.TML) anew, never
     // through a link of that name. Returns an error text, empty on success.
-    std::string create(const std::filesystem::path& path);
+    [[nodiscard]] std::string create(const std::filesystem::path& path);
 
     void write(std::string_view bytes) override { m_file->write(bytes); }
     bool failed() const override { return m_file->failed(); }
@@ -48,7 +48,7 @@ public:
     // Closes the file of its own, first forcing its data onto the disk when it is to replace
     // another file. Returns the first error met since it was created, empty when every byte
     // was written.
-    std::string close(bool syncToDisk) { return m_file->close(syncToDisk); }
+    [[nodiscard]] std::string close(bool syncToDisk) { return m_file->close(syncToDisk); }
 
     const std::filesystem::path& path() const { return m_path; }
 

@@ -86,7 +86,7 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
 // at its target; a device or FIFO is written through; a read-only one is never replaced.
 // The caller sets SettingsChanged. Returns an error text for the user, empty on success;
 // on failure tempFile is kept.
-std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile);
+[[nodiscard]] std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile);
 
 // "No QSO was generated; the QSO file X was kept."
 std::string QsoFileKeptText(const std::filesystem::path& qsoFile);

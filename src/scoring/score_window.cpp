@@ -25,6 +25,7 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -157,8 +158,11 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
 }
 
 ScoreWindow::~ScoreWindow() {
-    // Closed with the program rather than by the user: the scoring is kept all the same.
-    recordScore();
+    // Closed with the program rather than by the user: the scoring is kept all the same. No
+    // message box while the program ends, so a failed write goes to standard error.
+    if (const QString error = recordScore(); !error.isEmpty()) {
+        qWarning().noquote() << "The score could not be added to the history." << error;
+    }
 }
 
 void ScoreWindow::buildTable() {

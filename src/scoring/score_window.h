@@ -41,7 +41,7 @@ public:
 
     // Appends the scoring to the history once, under the student's name; later calls, and
     // calls with no name typed, do nothing. An error text, empty when it was written.
-    QString recordScore();
+    [[nodiscard]] QString recordScore();
 
     // The buttons' work.
     void practiseThese();

@@ -26,7 +26,8 @@ bool hasLower(std::string_view text) {
     return lower;
 }
 
-std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId, std::string_view what) {
+[[nodiscard]] std::string writeDefaultFile(std::string& setting, const fs::path& path, int firstStringId,
+                                           std::string_view what) {
     std::string error = common::SaveFileBytes(path, DefaultScriptText(firstStringId), what,
                                               common::LinkPolicy::WriteTarget, common::SpecialFiles::Refuse);
     if (error.empty()) {

@@ -47,10 +47,12 @@ std::string DefaultScriptText(int firstStringId);
 // Write the default phrase or topics file at the derived path and point the setting at it.
 // A file that cannot be written leaves the setting as it was; returns an error text, empty
 // on success.
-std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
-                                   const std::filesystem::path& currentDirectory);
-std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings, const std::filesystem::path& chosen,
-                                   const std::filesystem::path& currentDirectory);
+[[nodiscard]] std::string WriteDefaultPhraseFile(settings::ProgramSettings& settings,
+                                                 const std::filesystem::path& chosen,
+                                                 const std::filesystem::path& currentDirectory);
+[[nodiscard]] std::string WriteDefaultTopicsFile(settings::ProgramSettings& settings,
+                                                 const std::filesystem::path& chosen,
+                                                 const std::filesystem::path& currentDirectory);
 
 // The Scripts command after its file dialog: an existing phrase file becomes the script pair
 // with the topics file of its name; a missing one is created with its topics file (an

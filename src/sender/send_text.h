@@ -29,7 +29,7 @@ struct Speeds {
 
 // Reads "C,W" (blanks around the numbers allowed). Returns an error text, empty when the
 // speeds are two numbers from 5 to 60; a code speed above the character speed is lowered.
-std::string ParseSpeeds(std::string_view text, Speeds& speeds);
+[[nodiscard]] std::string ParseSpeeds(std::string_view text, Speeds& speeds);
 
 struct SentCharacter {
     std::size_t Offset = 0; // of its first byte in the text

@@ -288,7 +288,7 @@ ProgramSettings LoadSettings(const fs::path& file) {
     if (isNewFile) {
         // A settings file that cannot be written is not reported at start-up: the program
         // runs on its defaults, and the close check reports a failing save.
-        SaveSettings(settings, file);
+        static_cast<void>(SaveSettings(settings, file));
     }
     return settings;
 }

@@ -132,7 +132,7 @@ ProgramSettings LoadSettings(const std::filesystem::path& file);
 // each band condition's key only when the file holds it or it differs from its default.
 // Atomic, at the target of a link; a file that cannot be read (and so not kept whole) or is
 // read-only is not written. Returns an error text, empty on success.
-std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
+[[nodiscard]] std::string SaveSettings(const ProgramSettings& settings, const std::filesystem::path& file);
 
 inline constexpr std::string_view kSaveSettingsQuestion = "Program settings have changed, save them?";
 

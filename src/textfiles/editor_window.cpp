@@ -40,7 +40,7 @@ std::filesystem::path toPath(const QString& path) {
 
 // Writes a temporary file beside the target and renames it over the target; a link is
 // written at its target, a device or FIFO written through, and a read-only file refused.
-QString writeFileReplacing(const QString& path, const QByteArray& bytes) {
+[[nodiscard]] QString writeFileReplacing(const QString& path, const QByteArray& bytes) {
     const std::string error =
         common::SaveFileBytes(toPath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), "",
                               common::LinkPolicy::WriteTarget, common::SpecialFiles::WriteThroughWithoutWaiting);

@@ -20,7 +20,7 @@ class CheckedOutput final : public QIODevice {
 public:
     explicit CheckedOutput(common::FileSave& file) : m_file(file) {}
 
-    QString failure() const { return m_failure; }
+    [[nodiscard]] QString failure() const { return m_failure; }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }

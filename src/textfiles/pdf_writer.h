@@ -22,7 +22,7 @@ struct PdfOptions {
 
 // Each text is its lines, without line ends. Empty when the file was written, otherwise the
 // message for the user, naming the file.
-QString WritePdf(const QString& path, const QList<QStringList>& texts, const PdfOptions& options);
+[[nodiscard]] QString WritePdf(const QString& path, const QList<QStringList>& texts, const PdfOptions& options);
 
 namespace pdf_writer_testing {
 // The disk fills after this many more bytes of every later PDF; a negative number: never.

@@ -15,7 +15,7 @@ QByteArray queueOf(const QString& printer) {
 
 class CupsPrintService final : public PrintService {
 public:
-    QString refusal(const QString& printer) override {
+    [[nodiscard]] QString refusal(const QString& printer) override {
         cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queueOf(printer).constData(), nullptr);
         if (!dest) {
             return {}; // the service will say more when the job comes
@@ -30,8 +30,8 @@ public:
         return {};
     }
 
-    QString submit(const QString& printer, const QString& pdfFile, const QString& title,
-                   const QString& media) override {
+    [[nodiscard]] QString submit(const QString& printer, const QString& pdfFile, const QString& title,
+                                 const QString& media) override {
         const QByteArray queue = queueOf(printer);
         const QByteArray mediaName = media.toLocal8Bit();
         cups_option_t* options = nullptr;

@@ -14,12 +14,12 @@ public:
     // Why the printer's queue takes no jobs now (it was stopped or told to reject them), or
     // empty when it takes them: asked before a job is made, so that nobody waits for pages
     // the queue will not take.
-    virtual QString refusal(const QString& printer) = 0;
+    [[nodiscard]] virtual QString refusal(const QString& printer) = 0;
 
     // Queues pdfFile on the printer, named title; media is the paper's name ("A4",
     // "Letter"). Empty when the service took the job, otherwise why it did not.
-    virtual QString submit(const QString& printer, const QString& pdfFile, const QString& title,
-                           const QString& media) = 0;
+    [[nodiscard]] virtual QString submit(const QString& printer, const QString& pdfFile, const QString& title,
+                                         const QString& media) = 0;
 };
 
 // CUPS, the print service behind the system's printers.

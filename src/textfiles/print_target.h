@@ -36,7 +36,7 @@ public:
     virtual bool endDocument() = 0;
     // After a failed endDocument: what went wrong, in words for the user; empty when the
     // device cannot say.
-    virtual QString failure() const { return {}; }
+    [[nodiscard]] virtual QString failure() const { return {}; }
 };
 
 // Draws straight onto a paged device (a PDF file, a print preview's pages) in the print font,
@@ -85,7 +85,7 @@ public:
     void drawText(int x, int y, const QString& text) override;
     bool newPage() override;
     bool endDocument() override;
-    QString failure() const override { return m_failure; }
+    [[nodiscard]] QString failure() const override { return m_failure; }
 
 private:
     QString m_printerName;

@@ -25,8 +25,8 @@ std::string DefaultTestTemplateText();
 std::string DefaultAnswerTemplateText();
 
 // Create the default template at the path; an error text, empty on success.
-std::string WriteDefaultTestTemplate(const std::filesystem::path& path);
-std::string WriteDefaultAnswerTemplate(const std::filesystem::path& path);
+[[nodiscard]] std::string WriteDefaultTestTemplate(const std::filesystem::path& path);
+[[nodiscard]] std::string WriteDefaultAnswerTemplate(const std::filesystem::path& path);
 
 // The Templates command after its file dialog. A test sheet template that does not exist
 // is created with the default text once the user agrees (declining changes nothing); then

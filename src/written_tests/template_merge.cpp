@@ -20,7 +20,8 @@ using MarkerBlocks = std::function<std::string(std::string&)>;
 
 // Copies the template into the sheet, the blocks in place of each marker line. Returns an
 // error text; the sheet holds what was merged up to a failure.
-std::string mergeTemplate(std::string& sheet, const SheetTemplate& sheetTemplate, const MarkerBlocks& blocks) {
+[[nodiscard]] std::string mergeTemplate(std::string& sheet, const SheetTemplate& sheetTemplate,
+                                        const MarkerBlocks& blocks) {
     if (!sheetTemplate.Bytes) {
         return "Could not open the template " + sheetTemplate.Path.string() + ": " + sheetTemplate.Error;
     }

@@ -38,8 +38,8 @@ struct TestSetSheets {
 // Merges the test sheet and the answer sheet of the letter from its work files into sheets.
 // Returns an error text, empty when both sheets were merged completely: a missing template
 // or work file fails the set, and nothing of it is written.
-std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate, char letter,
-                         const settings::ProgramSettings& settings, const TestDirectory& directory,
-                         common::Random& random, TestSetSheets& sheets);
+[[nodiscard]] std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate& answerTemplate,
+                                       char letter, const settings::ProgramSettings& settings,
+                                       const TestDirectory& directory, common::Random& random, TestSetSheets& sheets);
 
 } // namespace taviq::written_tests

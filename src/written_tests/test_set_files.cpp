@@ -34,7 +34,7 @@ std::string codeSourceError(const fs::path& codeSource, const std::string& reaso
 
 // The code text on the disk before it is renamed: a power cut must not leave a new, empty
 // code source beside synced sheets.
-std::string syncCodeText(const fs::path& codeText, const fs::path& codeSource) {
+[[nodiscard]] std::string syncCodeText(const fs::path& codeText, const fs::path& codeSource) {
     const int fd = ::open(codeText.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         return codeSourceError(codeSource, std::strerror(errno));
@@ -46,7 +46,7 @@ std::string syncCodeText(const fs::path& codeText, const fs::path& codeSource) {
 }
 
 // The code text renamed over the code source, which must not be read-only.
-std::string renameCodeText(const fs::path& codeText, const fs::path& codeSource) {
+[[nodiscard]] std::string renameCodeText(const fs::path& codeText, const fs::path& codeSource) {
     if (const std::string refusal = common::ReplaceRefusal(codeSource); !refusal.empty()) {
         return codeSourceError(codeSource, refusal);
     }

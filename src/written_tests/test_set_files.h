@@ -18,13 +18,14 @@ namespace taviq::written_tests {
 // Puts a merged set in place and removes the work files of its letter. Returns an error
 // text naming the file that could not be written, empty on success. The caller syncs the
 // folder once the run's renames are done.
-std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view testBaseName, char letter,
-                              const TestSetSheets& sheets);
+[[nodiscard]] std::string PutTestSetInPlace(const TestDirectory& directory, std::string_view testBaseName, char letter,
+                                            const TestSetSheets& sheets);
 
 // A letter whose sheets were not merged (Cancel, a failed merge): its code text becomes its
 // code source only when the letter has no sheets yet, so that a new code source never stands
 // beside old sheets; otherwise the code text is removed and the old set stays whole. The work
 // files of the letter are removed. Returns an error text, empty on success.
-std::string PlaceUnmergedCodeText(const TestDirectory& directory, std::string_view testBaseName, char letter);
+[[nodiscard]] std::string PlaceUnmergedCodeText(const TestDirectory& directory, std::string_view testBaseName,
+                                                char letter);
 
 } // namespace taviq::written_tests

@@ -88,13 +88,13 @@ private:
 // The test sheet blocks for one marker line: Question and Answer, Fill in the Blanks,
 // Multiple Choice, each when chosen. Returns an error text, empty on success: a work file
 // that a block needs could not be opened, and the sheet holds what was written before.
-std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
-                                 ChoicePositions& positions, common::Random& random);
+[[nodiscard]] std::string WriteTestSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
+                                               ChoicePositions& positions, common::Random& random);
 
 // The answer sheet blocks for one marker line: Question and Answer, Multiple Choice, two
 // empty lines for QSO on answer sheets, and the code text for Fill in the Blanks or QSO on
 // answer sheets.
-std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
-                                   ChoicePositions& positions, common::Random& random);
+[[nodiscard]] std::string WriteAnswerSheetBlocks(std::string& sheet, const TestFormat& format, TestWorkTexts& files,
+                                                 ChoicePositions& positions, common::Random& random);
 
 } // namespace taviq::written_tests

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -323,6 +324,16 @@ private slots:
         QVERIFY(score->close());
         QCOMPARE(message_box_testing::shown().size(), 1);
         QVERIFY(message_box_testing::shown()[0].text.startsWith("The score could not be added to the history."));
+    }
+
+    // Ended with the program, the window cannot ask: the failure still reaches the user.
+    void historyThatCannotBeWritten_isReportedWhenTheProgramEnds() {
+        QVERIFY(QDir().mkpath(path("data/scores.csv")));
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        score->findChild<QLineEdit*>("studentName")->setText("Ann");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^The score could not be added to the history\\. .+"));
+        m_window.reset();
     }
 
     void damagedHistory_isCountedAndPassedOver() {
