@@ -7,9 +7,9 @@
 #include "common/random.h"
 #include "common/replace_together.h"
 #include "common/temporary_files.h"
+#include "written_tests/set_generation_run.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
-#include "written_tests/test_run.h"
 #include "written_tests/test_work_files.h"
 
 #include <cerrno>

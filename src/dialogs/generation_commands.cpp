@@ -13,7 +13,7 @@
 #include "shell/gui_ids.h"
 #include "shell/wait_cursor.h"
 #include "working_directory.h"
-#include "written_tests/test_run.h"
+#include "written_tests/set_generation_run.h"
 
 namespace taviq::dialogs {
 

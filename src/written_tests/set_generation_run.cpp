@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_run.h"
+#include "set_generation_run.h"
 
 #include "common/file_ops.h"
 #include "common/file_save.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_sheet_blocks.h"
+#include "sheet_blocks.h"
 
 #include "common/bounded_read.h"
 

@@ -3,7 +3,7 @@
 #include "common/output_file.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
-#include "written_tests/test_run.h"
+#include "written_tests/set_generation_run.h"
 #include "written_tests/test_work_files.h"
 #include "written_tests_support.h"
 
@@ -163,7 +163,7 @@ std::set<std::string> testSets(const std::string& base, int count) {
 
 } // namespace
 
-class TestTestRun : public QObject {
+class TestSetGenerationRun : public QObject {
     Q_OBJECT
 
 private slots:
@@ -519,5 +519,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestRun)
-#include "test_test_run.moc"
+QTEST_GUILESS_MAIN(TestSetGenerationRun)
+#include "test_set_generation_run.moc"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "written_tests/test_sheet_blocks.h"
+#include "written_tests/sheet_blocks.h"
 #include "written_tests_support.h"
 
 #include <QTest>
@@ -48,7 +48,7 @@ std::string lettersOfAnswers(const std::string& block, const std::vector<TestIte
 
 } // namespace
 
-class TestTestSheetBlocks : public QObject {
+class TestSheetBlocks : public QObject {
     Q_OBJECT
 
 private slots:
@@ -248,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTestSheetBlocks)
-#include "test_test_sheet_blocks.moc"
+QTEST_GUILESS_MAIN(TestSheetBlocks)
+#include "test_sheet_blocks.moc"
