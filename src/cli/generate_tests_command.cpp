@@ -43,10 +43,10 @@ struct FormatChoice {
 // The merge phase on the terminal: nothing to show, and no Cancel.
 class QuietProgress final : public written_tests::TestProgress {
 public:
-    void Start(int, int) override {}
-    void Step(int) override {}
-    bool IsRunning() const override { return true; }
-    void Hide() override {}
+    void start(int, int) override {}
+    void step(int) override {}
+    bool isRunning() const override { return true; }
+    void finish() override {}
 };
 
 } // namespace

@@ -65,7 +65,7 @@ ProgressDialog& ProgressDialog::of(QWidget* mainWindow) {
     return kept ? *kept : *new ProgressDialog(mainWindow);
 }
 
-void ProgressDialog::Start(int low, int high) {
+void ProgressDialog::start(int low, int high) {
     m_bar->setRange(low, high);
     m_bar->setValue(low);
     m_number->setText(QStringLiteral("0"));
@@ -92,7 +92,7 @@ void ProgressDialog::paintNow() {
     repaint();
 }
 
-void ProgressDialog::Step(int k) {
+void ProgressDialog::step(int k) {
     QApplication::processEvents();
     m_bar->setValue(k);
     m_number->setText(QString::number(k));
@@ -100,7 +100,7 @@ void ProgressDialog::Step(int k) {
     m_number->repaint();
 }
 
-void ProgressDialog::Hide() {
+void ProgressDialog::finish() {
     m_merging = false;
     hide();
     // The window system may not have made this window active yet, and would then leave

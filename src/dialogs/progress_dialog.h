@@ -3,7 +3,7 @@
 // The modeless "Generating tests." window (template STATUS) of the merge phase of test
 // generation, made at the first run and kept by the main window for later ones. Cancel,
 // Escape and the close box only clear the running flag: the window stays until the run
-// hides it, after the set being merged. Step lets every pending event through, so that
+// ends it, after the set being merged. step() lets every pending event through, so that
 // Cancel works and the other windows of the program stay usable during the merge.
 
 #include "written_tests/test_run_ui.h"
@@ -25,12 +25,12 @@ public:
     // The one kept by the main window, made now if there is none yet.
     static ProgressDialog& of(QWidget* mainWindow);
 
-    void Start(int low, int high) override;
-    void Step(int k) override;
-    bool IsRunning() const override { return m_running; }
-    void Hide() override;
+    void start(int low, int high) override;
+    void step(int k) override;
+    bool isRunning() const override { return m_running; }
+    void finish() override;
 
-    // Between Start and Hide.
+    // Between start and finish.
     bool isMerging() const { return m_merging; }
 
     void reject() override;

@@ -127,10 +127,10 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
     const SheetTemplate testTemplate = SheetTemplate::read(settings.TestSheetTemplate);
     const SheetTemplate answerTemplate = SheetTemplate::read(settings.AnswerSheetTemplate);
 
-    progress.Start(1, count);
+    progress.start(1, count);
     int placed = 0; // sets A to the placed-th are in place
     for (int k = 1; k <= count; ++k) {
-        progress.Step(k);
+        progress.step(k);
         const char letter = TestLetter(k);
         TestSetSheets sheets;
         if (std::string error = MergeTestSet(testTemplate, answerTemplate, letter, settings, names, random, sheets);
@@ -148,12 +148,12 @@ TestMergeResult MergeTestSets(settings::ProgramSettings& settings, int count, co
         }
         placed = k;
         ++result.SetsMerged;
-        if (!progress.IsRunning()) {
+        if (!progress.isRunning()) {
             result.Cancelled = k < count;
             break;
         }
     }
-    progress.Hide();
+    progress.finish();
 
     // The letters left unmerged by a failure or Cancel get their code source where that
     // puts no new code beside old sheets.

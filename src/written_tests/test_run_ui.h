@@ -10,12 +10,13 @@ class TestProgress {
 public:
     virtual ~TestProgress() = default;
     // Shows the display with its bar at `low` of low..high and the number 0.
-    virtual void Start(int low, int high) = 0;
+    virtual void start(int low, int high) = 0;
     // Lets the user's input through (Cancel), then shows test number k.
-    virtual void Step(int k) = 0;
+    virtual void step(int k) = 0;
     // False once the user has cancelled.
-    virtual bool IsRunning() const = 0;
-    virtual void Hide() = 0;
+    virtual bool isRunning() const = 0;
+    // The run is over (merged, cancelled or failed): the display goes away.
+    virtual void finish() = 0;
 };
 
 } // namespace taviq::written_tests

@@ -227,10 +227,10 @@ private slots:
                     scoring::ScoreCopy(*m_window, source, "HELO WQRLD 73", QStringLiteral("typed"));
                 } else if (window == "Progress") {
                     auto& progress = dialogs::ProgressDialog::of(m_window.get());
-                    progress.Start(1, 3);
-                    progress.Step(2);
+                    progress.start(1, 3);
+                    progress.step(2);
                     QTRY_VERIFY(!progress.isVisible()); // the walker closes it
-                    progress.Hide();
+                    progress.finish();
                 } else if (window == "Characters missing") {
                     dialogs::MissingPrompt prompt(m_window.get(), QStringLiteral("Q and Z are missing."));
                     prompt.exec();
@@ -311,9 +311,9 @@ private slots:
         };
         if (dialog == "Progress") {
             auto& progress = dialogs::ProgressDialog::of(m_window.get());
-            progress.Start(1, 3);
+            progress.start(1, 3);
             pressF1(&progress);
-            progress.Hide();
+            progress.finish();
         } else {
             QTimer::singleShot(0, [&] {
                 QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);

@@ -133,9 +133,9 @@ void TestTestGenerateDialog::progressWindow_isPaintedWhenItShows() {
         }
     } spy;
     progress.installEventFilter(&spy);
-    progress.Start(1, 3);
+    progress.start(1, 3);
     QVERIFY(spy.painted);
-    progress.Hide();
+    progress.finish();
 }
 
 void TestTestGenerateDialog::progressCancelDuringThirdOfFive_finishesItAndGivesTheRestCodeOnly_data() {

@@ -51,19 +51,19 @@ struct Progress final : TestProgress {
     int low = -1, high = -1;
     std::vector<int> steps;
     bool running = false, hidden = false;
-    void Start(int l, int h) override {
+    void start(int l, int h) override {
         low = l;
         high = h;
         running = true;
     }
-    void Step(int k) override {
+    void step(int k) override {
         steps.push_back(k);
         if (k == cancelAt) {
             running = false;
         }
     }
-    bool IsRunning() const override { return running; }
-    void Hide() override { hidden = true; }
+    bool isRunning() const override { return running; }
+    void finish() override { hidden = true; }
 };
 
 // A folder with the two example templates, the run's scripts and settings that point at them.
