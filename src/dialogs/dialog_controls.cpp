@@ -148,8 +148,8 @@ NumberedScrollBar::NumberedScrollBar(QWidget* parent, int barId, int numberId)
     m_bar->setFocusPolicy(Qt::StrongFocus);
     const shell::DialogUnits units(parent->font());
     m_bar->setMinimumWidth(units.x(110));
-    // Room for "26[;]", the widest text a run shows.
-    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00[;]")));
+    // Room for "26[11]", the widest text a run shows.
+    m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00[00]")));
     connect(m_bar, &QScrollBar::valueChanged, this, [this](int position) {
         m_number->setText(QString::number(position));
         emit moved(position);

@@ -4,7 +4,7 @@
 // tests on scroll bar 105 with its number 110, the type of QSO on 106 with 107, GO!, Cancel
 // and Help. GO! runs the generation while the dialog stays on the screen: the dialog owns
 // the run's messages and characters-missing prompts, its count follows the QSO being made
-// and its number shows the failed attempts ("3[1]" ... "3[;]"), painted as they happen, since
+// and its number shows the failed attempts ("3[1]" ... "3[11]"), painted as they happen, since
 // the run handles no events. Then the dialog ends with GO!'s id.
 
 #include "dialog_controls.h"

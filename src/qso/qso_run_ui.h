@@ -25,7 +25,7 @@ public:
     virtual int ask(const std::string& text) = 0;
 };
 
-// The number of the QSO being made, as "3", or "3[1]" to "3[;]" while replacements are made.
+// The number of the QSO being made, as "3", or "3[1]" to "3[11]" while replacements are made.
 class NumberDisplay {
 public:
     virtual ~NumberDisplay() = default;

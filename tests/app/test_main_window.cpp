@@ -551,6 +551,7 @@ private slots:
     void closeCheck_afterCancel_asksAgain() {
         MainWindow window(settingsFile());
         window.show();
+        window.settingsStore().settings().QSONum.setPosition(5); // a setting that differs from the file
         window.settingsStore().setChanged();
         message_box_testing::queueAnswer(IdCancel);
         QVERIFY(!window.close());
@@ -565,6 +566,7 @@ private slots:
         taviq::test::writeBytes(blocker, "x");
         MainWindow window(blocker / "TAVIQ.INI");
         window.show();
+        window.settingsStore().settings().QSONum.setPosition(5); // a setting that differs from the file
         window.settingsStore().setChanged();
         message_box_testing::queueAnswer(IdYes);
         message_box_testing::queueAnswer(IdOk);
@@ -580,6 +582,7 @@ private slots:
     void endOfSession_asksTheCloseCheckOnce() {
         MainWindow window(settingsFile());
         window.show();
+        window.settingsStore().settings().QSONum.setPosition(5); // a setting that differs from the file
         window.settingsStore().setChanged();
         message_box_testing::queueAnswer(IdCancel);
         QVERIFY(!window.queryEndSession());

@@ -313,8 +313,8 @@ void TestQsoGenerateDialog::replace_elevenFailures_showNumberAndEndWithGo() {
     mb::queueAnswer(IdOk);
     QStringList numbers;
     QCOMPARE(runGo({}, nullptr, &numbers), 101);
-    QCOMPARE(numbers, (QStringList{"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]", "1[:]",
-                                   "1[;]"}));
+    QCOMPARE(numbers, (QStringList{"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]", "1[10]",
+                                   "1[11]"}));
     QCOMPARE(mb::shown().size(), 2);
     QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO "));
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));

@@ -199,7 +199,7 @@ void TestTextFileCommands::viewEdit_findsCurrentFileWhateverItsCase() {
     writeBytes(path("taviq.phr"), "[1:1 CQ]\r\nCQ CQ\r\n");
     m_window->dispatchCommand(104);
     QCOMPARE(editors().size(), 1);
-    QCOMPARE(editors().first()->editArea()->toPlainText(), QStringLiteral("[1:1 CQ]\nCQ CQ"));
+    QCOMPARE(editors().first()->editArea()->toPlainText(), QStringLiteral("[1:1 CQ]\nCQ CQ\n"));
 }
 
 void TestTextFileCommands::check_reportsCleanAndMissingFiles_data() {

@@ -289,7 +289,7 @@ private slots:
         QVERIFY(!codes.Success);
         QCOMPARE(codes.TestsAttempted, 1);
         QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate a QSO "});
-        QCOMPARE(run.display.shown.back(), std::string("1[;]"));
+        QCOMPARE(run.display.shown.back(), std::string("1[11]"));
         QCOMPARE(run.counter.positions, std::vector<int>{1});
         QVERIFY(fs::exists(run.path / "A.TMP"));
         QVERIFY(!fs::exists(run.path / "B.TMP"));
