@@ -90,7 +90,7 @@ void runCheck(shell::CommandWindow& window, const Checker& checker, const std::s
         if (!message.endsWith(u' ')) {
             message += u' ';
         }
-        message += QFileInfo(file).absoluteFilePath();
+        message += QFileInfo(file).absoluteFilePath() + QStringLiteral(": ") + QString::fromStdString(check.ReadError);
         shell::ShowMessageBox(&window, message, QString::fromLatin1(checker.openFailureCaption),
                               shell::MbOk | shell::MbIconStop);
         return;

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTest>
 #include <pty.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -123,26 +125,40 @@ private slots:
         QCOMPARE(result.exitCode, exitCode);
     }
 
+    // The reader's one message, with the reason: a FIFO without a writer must not block, and a
+    // file far larger than any script is refused before it is read.
     void fileThatCannotBeOpened_givesTheMessageOnStderr_data() {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("err");
-        QTest::addRow("topics, missing") << "check-topics" << false
-                                         << "taviq: Could not open script file %1: No such file or directory\n";
-        QTest::addRow("phrases, missing")
-            << "check-phrases" << false << "taviq: Could not open file script file %1: No such file or directory\n";
-        QTest::addRow("topics, a folder")
-            << "check-topics" << true << "taviq: Could not open script file %1: it is a folder\n";
+        for (const char* command : {"check-topics", "check-phrases"}) {
+            const QString text = std::string_view(command) == "check-topics"
+                                     ? "taviq: Could not open script file %1: "
+                                     : "taviq: Could not open file script file %1: ";
+            QTest::addRow("%s, missing", command) << command << "missing" << text + "No such file or directory\n";
+            QTest::addRow("%s, a folder", command) << command << "folder" << text + "it is a folder\n";
+            QTest::addRow("%s, a FIFO", command) << command << "fifo" << text + "it is not a regular file\n";
+            QTest::addRow("%s, over the size limit", command)
+                << command << "large" << text + "it is larger than 256 MB\n";
+        }
     }
     void fileThatCannotBeOpened_givesTheMessageOnStderr() {
         QFETCH(QString, command);
-        QFETCH(bool, folder);
+        QFETCH(QString, kind);
         QFETCH(QString, err);
-        const QString name = m_folder.file(folder ? "FOLDER.TOP" : "NONE.TOP");
-        if (folder) {
+        const QString name = m_folder.file("SCRIPT.SCR");
+        if (kind == "folder") {
             QDir().mkpath(name);
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0644), 0);
+        } else if (kind == "large") {
+            writeBytes(name, "[CALL]\r\nX\r\n");
+            QVERIFY(QFile::resize(name, (qint64{256} << 20) + 1));
         }
         const ProcessResult result = m_folder.run({command, name});
+        // The folder's clearing leaves folders and FIFOs: they go here, before a check can fail.
+        QFile::remove(name);
+        QDir().rmdir(name);
         QCOMPARE(QString::fromLatin1(result.err), withName(err, name));
         QCOMPARE(result.out, QByteArray());
         QCOMPARE(result.exitCode, 2);

@@ -213,11 +213,13 @@ void TestTextFileCommands::check_reportsCleanAndMissingFiles_data() {
     QTest::addRow("clean topics") << 105 << QByteArray("[CALL]\r\nW1AW\r\n") << "No errors detected"
                                   << "Check Topics File" << info;
     // A missing file is named in full, as tried.
-    QTest::addRow("missing topics") << 105 << QByteArray() << "Could not open script file %1/TAVIQ.TOP"
+    QTest::addRow("missing topics") << 105 << QByteArray()
+                                    << "Could not open script file %1/TAVIQ.TOP: No such file or directory"
                                     << "Check *.TOP File" << stop;
     QTest::addRow("clean phrases") << 106 << QByteArray("[1:1 CQ]\r\nCQ CQ DE >CALL\r\n") << "No errors detected"
                                    << "Check Phrase File" << info;
-    QTest::addRow("missing phrases") << 106 << QByteArray() << "Could not open file script file %1/TAVIQ.PHR"
+    QTest::addRow("missing phrases") << 106 << QByteArray()
+                                     << "Could not open file script file %1/TAVIQ.PHR: No such file or directory"
                                      << "Check *.PHR File" << stop;
 }
 
