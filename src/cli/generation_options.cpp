@@ -2,11 +2,14 @@
 #include "generation_options.h"
 
 #include "cli/terminal_ui.h"
+#include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/input_file.h"
 #include "qso/qso_run.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace taviq::cli {
 
@@ -157,18 +160,31 @@ std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHel
     return std::nullopt;
 }
 
-bool fileOpens(const std::string& name) {
-    return common::FileExists(common::FindFileAnyCase(name));
+namespace {
+
+// Why the script, found whatever the case of its name, cannot be read by the run; empty when
+// it can. The run reads it again, so a file that changes meanwhile is still found then.
+std::string scriptRefusal(const std::string& name) {
+    const std::filesystem::path found = common::FindFileAnyCase(name);
+    const int fd = common::OpenForReading(found);
+    std::string refusal = common::InputRefusal(fd, found, common::kTextFileLimit, common::InputContent::Any);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return refusal;
 }
+
+} // namespace
 
 bool scriptsOpen(const settings::ProgramSettings& settings) {
     // The desktop program reports a missing script once per QSO or test and goes on; a
     // command stops before it writes anything, so that a mistyped name costs no file.
     auto opens = [](const std::string& name, const std::string& message) {
-        if (fileOpens(name)) {
+        const std::string refusal = scriptRefusal(name);
+        if (refusal.empty()) {
             return true;
         }
-        printError(message + " (" + name + ")");
+        printError(qso::ScriptFailureText(message, refusal));
         return false;
     };
     return opens(settings.Phrases, qso::kCouldNotOpenPhrases) && opens(settings.Topics, qso::kCouldNotOpenTopics);

@@ -57,11 +57,8 @@ std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHel
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
                                           settings::ProgramSettings& settings);
 
-// Whether the file, whatever the case of its name, is there to be read.
-bool fileOpens(const std::string& name);
-
-// Reports the first of the phrase and topics files of the settings that cannot be opened;
-// false when there is one.
+// Reports the first of the phrase and topics files of the settings that cannot be read, with
+// the reason; false when there is one.
 bool scriptsOpen(const settings::ProgramSettings& settings);
 
 } // namespace taviq::cli

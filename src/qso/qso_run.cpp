@@ -45,12 +45,12 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         scripts.look();
         const script::PhraseScript* phraseFile = scripts.phrases(s.Phrases);
         if (!phraseFile) {
-            ui.owner.showError(kCouldNotOpenPhrases);
+            ui.owner.showError(ScriptFailureText(kCouldNotOpenPhrases, scripts.failure()));
             return QsoOutcome::ScriptNotOpened;
         }
         const script::TopicsScript* topicsFile = scripts.topics(s.Topics);
         if (!topicsFile) {
-            ui.owner.showError(kCouldNotOpenTopics);
+            ui.owner.showError(ScriptFailureText(kCouldNotOpenTopics, scripts.failure()));
             return QsoOutcome::ScriptNotOpened;
         }
         // A QSO of which only the text is written needs no objects for its sections.

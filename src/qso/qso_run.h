@@ -25,6 +25,12 @@ inline const std::string kCouldNotGenerate = "Could not generate a QSO ";
 inline const std::string kCouldNotOpenPhrases = "Could not open file *.PHR script file";
 inline const std::string kCouldNotOpenTopics = "Could not open file *.TOP script file";
 
+// One of the two texts above followed by the reader's refusal, which names the file and why:
+// "Could not open file *.PHR script file: Could not read TAVIQ.PHR: it is a folder".
+inline std::string ScriptFailureText(const std::string& text, const std::string& refusal) {
+    return text + ": " + refusal;
+}
+
 // The state of one QSO, kept by the caller across the calls of ProduceQso.
 struct QsoState {
     std::int16_t FailedAttempts = 0; // set to 0 before each QSO

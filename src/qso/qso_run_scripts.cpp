@@ -4,8 +4,10 @@
 #include "common/bounded_read.h"
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/input_file.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -98,6 +100,7 @@ bool ScriptFiles::refresh(Entry& entry, const std::string& name, bool& reread) {
     entry.found = common::FindFileAnyCase(name);
     entry.fd = common::OpenForReading(entry.found);
     if (entry.fd < 0) {
+        m_failure = common::InputRefusalText(entry.found, std::strerror(errno));
         return false;
     }
     // The watch is set on the file opened (through its descriptor's name, which names the
@@ -107,10 +110,12 @@ bool ScriptFiles::refresh(Entry& entry, const std::string& name, bool& reread) {
         watch(entry);
     }
     if (::fstat(entry.fd, &entry.stamp) != 0) {
+        m_failure = common::InputRefusalText(entry.found, std::strerror(errno));
         return false;
     }
     common::BoundedRead read = common::ReadBoundedFile(entry.fd, common::kTextFileLimit);
     if (!read.bytes) {
+        m_failure = common::InputRefusalText(entry.found, read.error);
         return false;
     }
     entry.bytes = std::move(*read.bytes);

@@ -47,6 +47,10 @@ public:
     const script::PhraseScript* phrases(const std::string& name);
     const script::TopicsScript* topics(const std::string& name);
 
+    // Why the last call of phrases or topics that gave null could not read its file, in the
+    // shared reader's shape: "Could not read TAVIQ.PHR: it is a folder".
+    const std::string& failure() const { return m_failure; }
+
     // What changed since the last look; once at the start of each attempt.
     void look();
 
@@ -74,6 +78,7 @@ private:
     int m_watches = -1; // the inotify descriptor, -1 when none could be made
     bool m_watchTried = false;
     int m_looks = 0;
+    std::string m_failure;
     Entry m_phraseFile;
     Entry m_topicsFile;
     std::optional<script::PhraseScript> m_phrases;

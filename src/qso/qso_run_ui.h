@@ -7,8 +7,9 @@
 
 namespace taviq::qso {
 
-// Shows the run's failures: "Could not open file *.PHR script file", "Could not generate a
-// QSO ". The desktop program shows them with the caption "Error" and the stop icon.
+// Shows the run's failures: "Could not open file *.PHR script file: Could not read TAVIQ.PHR:
+// it is a folder", "Could not generate a QSO ". The desktop program shows them with the caption "Error" and the stop
+// icon.
 class MessageOwner {
 public:
     virtual ~MessageOwner() = default;

@@ -99,21 +99,46 @@ private slots:
         QVERIFY2(result.err.contains(err), result.err.constData());
     }
 
+    // Checked before anything is written, with the reader's reason; a FIFO must not block.
     void missingScript_isAUsageErrorAndKeepsTheQsoFile_data() {
         QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("message");
-        QTest::addRow("phrase file") << "--phrases" << QByteArray("Could not open file *.PHR script file");
-        QTest::addRow("topics file") << "--topics" << QByteArray("Could not open file *.TOP script file");
+        for (const char* option : {"--phrases", "--topics"}) {
+            const QByteArray text(std::string_view(option) == "--phrases" ? "Could not open file *.PHR script file"
+                                                                          : "Could not open file *.TOP script file");
+            QTest::addRow("%s, missing", option)
+                << option << "missing" << text + ": Could not read %1: No such file or directory\n";
+            QTest::addRow("%s, a folder", option)
+                << option << "folder" << text + ": Could not read %1: it is a folder\n";
+            QTest::addRow("%s, a FIFO", option)
+                << option << "fifo" << text + ": Could not read %1: it is not a regular file\n";
+            QTest::addRow("%s, over the size limit", option)
+                << option << "large" << text + ": Could not read %1: it is larger than 256 MB\n";
+        }
     }
 
     void missingScript_isAUsageErrorAndKeepsTheQsoFile() {
         QFETCH(QString, option);
+        QFETCH(QString, kind);
         QFETCH(QByteArray, message);
         writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
+        const QString script = m_folder.file("SCRIPT.XXX");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(script));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(script).constData(), 0644), 0);
+        } else if (kind == "large") {
+            writeBytes(script, "[CALL]\r\nX\r\n");
+            QVERIFY(QFile::resize(script, (qint64{256} << 20) + 1));
+        }
         const ProcessResult result =
-            m_folder.run(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, "NOSUCH.XXX"});
+            m_folder.run(QStringList{"generate-qso"} + fixedScripts() + QStringList{option, script});
+        // The folder's clearing leaves folders and FIFOs: they go here, before a check can fail.
+        QFile::remove(script);
+        QDir().rmdir(script);
         QCOMPARE(result.exitCode, 2);
-        QVERIFY2(result.err.contains(message), result.err.constData());
+        QVERIFY2(result.err.endsWith(message.replace("%1", QFile::encodeName(script))), result.err.constData());
         QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 

@@ -460,7 +460,9 @@ void TestQsoGenerateDialog::missingScripts_reportedOncePerQso_andFileKept() {
     QCOMPARE(runGo({}), 101);
     QCOMPARE(mb::shown().size(), 4);
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(mb::shown()[i].text, QStringLiteral("Could not open file *.PHR script file"));
+        QCOMPARE(mb::shown()[i].text,
+                 QString::fromStdString("Could not open file *.PHR script file: Could not read " +
+                                        localPath(path("NONE.PHR")) + ": No such file or directory"));
         QCOMPARE(mb::shown()[i].caption, QStringLiteral("Error"));
     }
     QVERIFY(mb::shown().last().text.endsWith(" was kept."));

@@ -206,8 +206,12 @@ private slots:
     void missingScript_isReportedForEveryQso_data() {
         QTest::addColumn<bool>("phrasesMissing");
         QTest::addColumn<QString>("message");
-        QTest::addRow("phrase file") << true << "Could not open file *.PHR script file";
-        QTest::addRow("topics file") << false << "Could not open file *.TOP script file";
+        QTest::addRow("phrase file") << true
+                                     << "Could not open file *.PHR script file: Could not read "
+                                        "/nonexistent/TAVIQ.XXX: No such file or directory";
+        QTest::addRow("topics file") << false
+                                     << "Could not open file *.TOP script file: Could not read "
+                                        "/nonexistent/TAVIQ.XXX: No such file or directory";
     }
 
     void missingScript_isReportedForEveryQso() {
@@ -261,7 +265,10 @@ private slots:
         QCOMPARE(bytesOf(produce()), bytesOf("CQ CQ DE G4XYZ UR RST 599\r\n\r\n"));
         fs::remove(folder / "TAVIQ.TOP");
         QCOMPARE(bytesOf(produce()), QByteArray());
-        QCOMPARE(ui.errors, QStringList({"Could not open file *.TOP script file"}));
+        QCOMPARE(
+            ui.errors,
+            QStringList({QString::fromStdString("Could not open file *.TOP script file: Could not read " +
+                                                (folder / "TAVIQ.TOP").string() + ": No such file or directory")}));
     }
 
     void temporaryFileThatCannotBeMade_isReported() {

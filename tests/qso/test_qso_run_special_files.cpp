@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A QSO run whose phrase or topics file is no script the loaders can read: a FIFO without a
-// writer, /dev/zero, a sparse file far larger than any script. Each QSO reports the script
-// as not opened, at once, without waiting and without reading the file into memory; a
-// file made into a FIFO during a run is refused at the next QSO.
+// writer, a folder, /dev/zero, a sparse file far larger than any script. Each QSO reports the
+// script as not opened, with the file and the reason, at once, without waiting and without
+// reading the file into memory; a file made into a FIFO during a run is refused at the next QSO.
 
 #include "qso/qso_run.h"
 #include "support/file_bytes.h"
@@ -46,20 +46,29 @@ private slots:
     void specialScript_isNotOpened_data() {
         QTest::addColumn<bool>("phrases");
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
         for (const bool phrases : {true, false}) {
             const char* which = phrases ? "phrase file" : "topics file";
-            QTest::addRow("%s: FIFO without a writer", which) << phrases << "fifo";
-            QTest::addRow("%s: /dev/zero", which) << phrases << "zero";
-            QTest::addRow("%s: 20 GB sparse file", which) << phrases << "sparse";
+            QTest::addRow("%s: FIFO without a writer", which) << phrases << "fifo"
+                                                              << "it is not a regular file";
+            QTest::addRow("%s: a folder", which) << phrases << "folder"
+                                                 << "it is a folder";
+            QTest::addRow("%s: /dev/zero", which) << phrases << "zero"
+                                                  << "it is not a regular file";
+            QTest::addRow("%s: 20 GB sparse file", which) << phrases << "sparse"
+                                                          << "it is larger than 256 MB";
         }
     }
     void specialScript_isNotOpened() {
         QFETCH(bool, phrases);
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         fs::path file = fs::path(dir.path().toStdString()) / (phrases ? "TAVIQ.PHR" : "TAVIQ.TOP");
         if (kind == "fifo") {
             QCOMPARE(::mkfifo(file.c_str(), 0644), 0);
+        } else if (kind == "folder") {
+            fs::create_directory(file);
         } else if (kind == "zero") {
             file = "/dev/zero";
         } else {
@@ -75,7 +84,8 @@ private slots:
         QVERIFY(result.scriptMissing);
         QCOMPARE(result.written, 0);
         const QString message =
-            phrases ? "Could not open file *.PHR script file" : "Could not open file *.TOP script file";
+            QString(phrases ? "Could not open file *.PHR script file" : "Could not open file *.TOP script file") +
+            ": Could not read " + QString::fromStdString(file.string()) + ": " + reason;
         QCOMPARE(ui.errors, QStringList({message, message}));
         QCOMPARE(out.bytes(), std::string());
     }
@@ -98,7 +108,9 @@ private slots:
         fs::remove(topics);
         QCOMPARE(::mkfifo(topics.c_str(), 0644), 0);
         QCOMPARE(produce(), QsoOutcome::ScriptNotOpened);
-        QCOMPARE(ui.errors, QStringList({"Could not open file *.TOP script file"}));
+        QCOMPARE(ui.errors,
+                 QStringList({QString::fromStdString("Could not open file *.TOP script file: Could not read " +
+                                                     topics.string() + ": it is not a regular file")}));
     }
 };
 

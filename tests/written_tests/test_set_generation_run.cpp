@@ -340,7 +340,9 @@ private slots:
         const TestCodesResult codes = run.generate(3);
         QVERIFY(codes.Success);
         QVERIFY(codes.ScriptMissing);
-        QCOMPARE(run.messages.shown, std::vector<std::string>(3, "Could not open file *.PHR script file"));
+        QCOMPARE(run.messages.shown,
+                 std::vector<std::string>(3, "Could not open file *.PHR script file: Could not read " +
+                                                 run.settings.Phrases + ": No such file or directory"));
         run.messages.shown.clear();
         const TestMergeResult merged = run.merge(3);
         QVERIFY(merged.Failed);
