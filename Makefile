@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 RUN_DIR := build/run
 
-.PHONY: run test test-asan deps configure build build-asan build-deb build-fuzz fuzz-short dist deb clean format format-check
+.PHONY: run test tidy test-asan deps configure build build-asan build-deb build-fuzz fuzz-short dist deb clean format format-check
 
 deps:
 	@tools/install-deps
@@ -23,13 +23,16 @@ run: build
 	@cp -n dist/* $(RUN_DIR)/ 2>/dev/null || true
 	@cd $(RUN_DIR) && ../bin/taviq
 
-# A source that clang-format would lay out differently, or in which clang-tidy finds a fault
-# (.clang-tidy), fails the tests before they run.
+# A source that clang-format would lay out differently fails the tests before they run.
 test: build
 	@cmake --build build --target format-check
-	@tools/run-clang-tidy build $(JOBS)
 	@cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long
 	@$(MAKE) --no-print-directory fuzz-short
+
+# clang-tidy (.clang-tidy) over src/; a file found clean is checked again only once it changes.
+# Apart from make test: a cold run takes longer than the rest of the tests together.
+tidy: build
+	@tools/run-clang-tidy build $(JOBS)
 
 build-fuzz: deps
 	@tools/fresh-build-dir build-fuzz
