@@ -34,7 +34,7 @@ void expectSame(bool same, const char* what) {
 
 std::string upperCased(std::string_view bytes) {
     std::string upper(bytes);
-    common::toUpperAscii(upper);
+    common::ToUpperAscii(upper);
     return upper;
 }
 

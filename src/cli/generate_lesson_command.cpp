@@ -115,7 +115,7 @@ int writeClassFiles(const lesson::LessonRequest& request, const settings::Progra
     }
     // Without a seed of its own, each student's text comes from the run's seed and the
     // student's place: with --seed the class's files come out the same again.
-    const std::uint32_t runSeed = seed.value_or(common::systemClockSeed());
+    const std::uint32_t runSeed = seed.value_or(common::SystemClockSeed());
     int status = 0;
     for (std::size_t i = 0; i < roster.Students.size(); ++i) {
         const course::Student& student = roster.Students[i];

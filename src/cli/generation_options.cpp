@@ -71,7 +71,7 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
                      [&options](const std::string& value) {
                          // QSO text is in capitals: a required small letter means its capital.
                          std::string upper = value;
-                         common::toUpperAscii(upper);
+                         common::ToUpperAscii(upper);
                          options.required = common::CharSet::of(upper);
                          return std::string();
                      });

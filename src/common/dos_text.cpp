@@ -14,7 +14,7 @@ DosText::DosText(std::string bytes) : m_bytes(std::move(bytes)) {
 }
 
 std::optional<DosText> DosText::open(const std::filesystem::path& path) {
-    auto bytes = readFileBytes(path);
+    auto bytes = ReadFileBytes(path);
     if (!bytes) {
         return std::nullopt;
     }
@@ -51,11 +51,11 @@ void DosText::seek(std::size_t position) {
     m_position = std::min(position, m_bytes.size());
 }
 
-char toUpperAscii(char c) {
+char ToUpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-void toUpperAscii(std::string& text) {
+void ToUpperAscii(std::string& text) {
     // Eight bytes at a time: a script is upper-cased whole when it is read. In each byte
     // below 128, adding to its low seven bits sets the top bit from 'a' on and from past 'z'
     // on, without a carry into the next byte; the letters between lose 0x20.
@@ -73,11 +73,11 @@ void toUpperAscii(std::string& text) {
         std::memcpy(text.data() + i, &word, 8);
     }
     for (; i < text.size(); ++i) {
-        text[i] = toUpperAscii(text[i]);
+        text[i] = ToUpperAscii(text[i]);
     }
 }
 
-std::string toLowerAscii(std::string_view text) {
+std::string ToLowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower) {
         if (c >= 'A' && c <= 'Z') {
@@ -87,7 +87,7 @@ std::string toLowerAscii(std::string_view text) {
     return lower;
 }
 
-std::optional<std::string> readFileBytes(const std::filesystem::path& path) {
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         return std::nullopt;

@@ -40,12 +40,12 @@ private:
 };
 
 // Upper-cases the letters a to z only.
-void toUpperAscii(std::string& text);
-char toUpperAscii(char c);
+void ToUpperAscii(std::string& text);
+char ToUpperAscii(char c);
 // The text with the letters A to Z lower-cased, and nothing else changed.
-std::string toLowerAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
 
 // Reads a whole file's bytes; nothing when it cannot be opened.
-std::optional<std::string> readFileBytes(const std::filesystem::path& path);
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 } // namespace taviq::common

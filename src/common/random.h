@@ -11,23 +11,23 @@
 
 namespace taviq::common {
 
-std::uint32_t fmix32(std::uint32_t h);
+std::uint32_t Fmix32(std::uint32_t h);
 
 // The clock value of a time of day: low 16 bits hours * 256 + minutes,
 // high 16 bits seconds * 256 + hundredths.
-std::uint32_t clockSeedValue(int hours, int minutes, int seconds, int hundredths);
+std::uint32_t ClockSeedValue(int hours, int minutes, int seconds, int hundredths);
 
 // The clock value of the current local time of day.
-std::uint32_t systemClockSeed();
+std::uint32_t SystemClockSeed();
 
 class Random {
 public:
     using Clock = std::function<std::uint32_t()>;
 
     // With a fixed seed the clock is never read.
-    explicit Random(std::optional<std::uint32_t> fixedSeed = std::nullopt, Clock clock = systemClockSeed);
+    explicit Random(std::optional<std::uint32_t> fixedSeed = std::nullopt, Clock clock = SystemClockSeed);
 
-    // Seeding number k sets state := fmix32(b + k * 0x9E3779B9), b the fixed seed or the clock value.
+    // Seeding number k sets state := Fmix32(b + k * 0x9E3779B9), b the fixed seed or the clock value.
     void seed();
 
     // A whole number from 0 to n - 1 (0 when n is 0).

@@ -105,7 +105,7 @@ std::string trimmedLower(std::string_view text) {
         return {};
     }
     const std::size_t last = text.find_last_not_of(" \t");
-    return common::toLowerAscii(text.substr(first, last - first + 1));
+    return common::ToLowerAscii(text.substr(first, last - first + 1));
 }
 
 std::string homeDirectory() {

@@ -57,7 +57,7 @@ std::string ReplaceProsignSpellings(std::string_view text) {
             for (const ProsignSpelling& prosign : kProsignSpellings) {
                 const std::string_view candidate = text.substr(i, prosign.Spelling.size());
                 std::string upper(candidate);
-                common::toUpperAscii(upper);
+                common::ToUpperAscii(upper);
                 if (upper == prosign.Spelling) {
                     replaced += prosign.Character;
                     i += prosign.Spelling.size();

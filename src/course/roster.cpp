@@ -120,7 +120,7 @@ std::uint32_t StudentSeed(const Student& student, std::uint32_t runSeed, std::si
     if (student.Seed) {
         return *student.Seed;
     }
-    return common::fmix32(runSeed + static_cast<std::uint32_t>(place) * 0x9E3779B9u);
+    return common::Fmix32(runSeed + static_cast<std::uint32_t>(place) * 0x9E3779B9u);
 }
 
 } // namespace taviq::course

@@ -22,7 +22,7 @@ namespace {
 
 void listenToFile(shell::CommandWindow& window, const QString& name) {
     const std::filesystem::path path = common::FindFileAnyCase(QFile::encodeName(name).toStdString());
-    const std::optional<std::string> bytes = common::readFileBytes(path);
+    const std::optional<std::string> bytes = common::ReadFileBytes(path);
     const QString shown = QFile::decodeName(path.c_str());
     if (!bytes) {
         shell::ShowMessageBox(&window, QStringLiteral("Could not open %1").arg(shown), QStringLiteral("Listen"),

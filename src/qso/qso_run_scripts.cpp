@@ -119,7 +119,7 @@ bool ScriptFiles::refresh(Entry& entry, const std::string& name, bool& reread) {
         return false;
     }
     entry.bytes = std::move(*read.bytes);
-    common::toUpperAscii(entry.bytes);
+    common::ToUpperAscii(entry.bytes);
     entry.current = true;
     return true;
 }

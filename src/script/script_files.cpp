@@ -43,7 +43,7 @@ fs::path DeriveScriptPath(const fs::path& chosen, std::string_view extension, co
     const std::string chosenExtension = full.extension().string();
     const std::string name = full.stem().string();
     const bool lowerCase = chosenExtension.size() > 1 ? hasLower(chosenExtension) : hasLower(name);
-    return full.parent_path() / (name + (lowerCase ? common::toLowerAscii(extension) : std::string(extension)));
+    return full.parent_path() / (name + (lowerCase ? common::ToLowerAscii(extension) : std::string(extension)));
 }
 
 std::string DefaultScriptText(int firstStringId) {

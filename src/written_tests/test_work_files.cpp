@@ -50,7 +50,7 @@ std::string MakeTestBaseName(std::string_view templateName) {
         end = next;
     }
     std::string base(templateName.substr(0, end));
-    common::toUpperAscii(base);
+    common::ToUpperAscii(base);
     return base;
 }
 

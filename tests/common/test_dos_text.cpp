@@ -61,7 +61,7 @@ private slots:
 
     void upperCasing_changesOnlyAtoZ() {
         std::string s = "abz AZ 09 \xE4\xF6 {}";
-        taviq::common::toUpperAscii(s);
+        taviq::common::ToUpperAscii(s);
         QCOMPARE(s, std::string("ABZ AZ 09 \xE4\xF6 {}"));
         // Every byte value, at every place in a group of eight bytes.
         for (std::size_t shift = 0; shift < 8; ++shift) {
@@ -71,7 +71,7 @@ private slots:
                 all.push_back(static_cast<char>(c));
                 expected.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
             }
-            taviq::common::toUpperAscii(all);
+            taviq::common::ToUpperAscii(all);
             QCOMPARE(all, expected);
         }
     }

@@ -10,9 +10,9 @@ class TestRandom : public QObject {
 
 private slots:
     void fmix32_matchesReferenceValues() {
-        QCOMPARE(taviq::common::fmix32(0), 0u);
-        QCOMPARE(taviq::common::fmix32(1), 0x514e28b7u);
-        QCOMPARE(taviq::common::fmix32(12345), 0x3c46c9dcu);
+        QCOMPARE(taviq::common::Fmix32(0), 0u);
+        QCOMPARE(taviq::common::Fmix32(1), 0x514e28b7u);
+        QCOMPARE(taviq::common::Fmix32(12345), 0x3c46c9dcu);
     }
 
     void fixedSeed_drawsTheReferenceSequence() {
@@ -55,7 +55,7 @@ private slots:
     }
 
     void clockValue_packsTimeOfDay() {
-        QCOMPARE(taviq::common::clockSeedValue(13, 45, 30, 99), (13u * 256 + 45) | ((30u * 256 + 99) << 16));
+        QCOMPARE(taviq::common::ClockSeedValue(13, 45, 30, 99), (13u * 256 + 45) | ((30u * 256 + 99) << 16));
     }
 };
 

@@ -15,7 +15,7 @@ using namespace taviq;
 namespace {
 
 std::string upper(std::string text) {
-    common::toUpperAscii(text);
+    common::ToUpperAscii(text);
     return text;
 }
 
