@@ -39,7 +39,7 @@ QList<FileDialogRecord>& records() {
 // A typed name without extension gets the default one, in capitals only when the name is
 // written in capitals.
 QString withDefaultExtension(const QString& path, const QString& extension) {
-    const QString name = namePart(path);
+    const QString name = NamePart(path);
     bool anyLetter = false;
     bool anyLower = false;
     for (const QChar c : name) {
@@ -158,8 +158,8 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     m_directoryList->installEventFilter(this);
 
     m_pathName = start;
-    m_defaultExtension = extensionOf(m_pathName);
-    if (hasWildcards(m_defaultExtension)) {
+    m_defaultExtension = ExtensionOf(m_pathName);
+    if (HasWildcards(m_defaultExtension)) {
         m_defaultExtension.clear();
     }
     if (!refreshLists(m_pathName) && !refreshLists(QStringLiteral("*.*"))) {
@@ -207,11 +207,11 @@ void FileNameDialog::accept() {
         full += u'/';
     }
 
-    if (!endsWithSlash && !hasWildcards(full) && focusWidget() != m_directoryList) {
-        if (refreshLists(joinPath(full, m_namePattern))) {
+    if (!endsWithSlash && !HasWildcards(full) && focusWidget() != m_directoryList) {
+        if (refreshLists(JoinPath(full, m_namePattern))) {
             return; // it was a folder, which is now shown
         }
-        if (extensionOf(full).isEmpty()) {
+        if (ExtensionOf(full).isEmpty()) {
             full = withDefaultExtension(full, m_defaultExtension);
         }
         m_chosenPath = existingAnyCase(full);
@@ -245,8 +245,8 @@ void FileNameDialog::chooseFolder() {
 }
 
 bool FileNameDialog::refreshLists(const QString& path) {
-    const QString directoryText = directoryPart(path);
-    const QString name = namePart(path);
+    const QString directoryText = DirectoryPart(path);
+    const QString name = NamePart(path);
     const QString directory = QDir::cleanPath(
         directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
     if (!setCurrentDirectory(directory)) {
@@ -263,13 +263,13 @@ bool FileNameDialog::refreshLists(const QString& path) {
     return true;
 }
 
-bool FileNameDialog::fillFileList(const QString& directory, const QString& namePart) {
-    const QString pattern = namePart.isEmpty() ? QStringLiteral("*.*") : namePart;
+bool FileNameDialog::fillFileList(const QString& directory, const QString& namePattern) {
+    const QString pattern = namePattern.isEmpty() ? QStringLiteral("*.*") : namePattern;
     const QFileInfoList entries =
         QDir(directory).entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     QStringList names;
     for (const QFileInfo& entry : entries) {
-        if (matchesPattern(entry.fileName(), pattern)) {
+        if (MatchesPattern(entry.fileName(), pattern)) {
             names.append(entry.fileName());
         }
     }

@@ -48,7 +48,7 @@ public:
 private:
     void chooseFolder();
     bool refreshLists(const QString& path);
-    bool fillFileList(const QString& directory, const QString& namePart);
+    bool fillFileList(const QString& directory, const QString& namePattern);
     void showDirectory(const QString& directory);
     void showPathName();
     void fileSelected();

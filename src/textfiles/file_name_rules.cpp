@@ -40,29 +40,29 @@ bool matchesWildcards(QStringView name, QStringView pattern) {
 
 } // namespace
 
-QString namePart(const QString& path) {
+QString NamePart(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
-QString directoryPart(const QString& path) {
+QString DirectoryPart(const QString& path) {
     return path.left(path.lastIndexOf(u'/') + 1);
 }
 
-QString extensionOf(const QString& path) {
-    const QString name = namePart(path);
+QString ExtensionOf(const QString& path) {
+    const QString name = NamePart(path);
     const qsizetype dot = name.indexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-bool hasWildcards(const QString& path) {
+bool HasWildcards(const QString& path) {
     return path.contains(u'*') || path.contains(u'?');
 }
 
-bool matchesPattern(const QString& fileName, const QString& pattern) {
+bool MatchesPattern(const QString& fileName, const QString& pattern) {
     if (pattern.contains(u';')) {
         const QStringList alternatives = pattern.split(u';', Qt::SkipEmptyParts);
         return std::any_of(alternatives.begin(), alternatives.end(),
-                           [&](const QString& alternative) { return matchesPattern(fileName, alternative); });
+                           [&](const QString& alternative) { return MatchesPattern(fileName, alternative); });
     }
     if (matchesWildcards(fileName, pattern)) {
         return true;
@@ -72,7 +72,7 @@ bool matchesPattern(const QString& fileName, const QString& pattern) {
            matchesWildcards(fileName, QStringView(pattern).chopped(2));
 }
 
-QString joinPath(const QString& directory, const QString& name) {
+QString JoinPath(const QString& directory, const QString& name) {
     if (directory.isEmpty() || directory.endsWith(u'/')) {
         return directory + name;
     }

@@ -10,14 +10,14 @@
 namespace taviq::textfiles {
 
 // What follows the last '/' (the whole path when it has none).
-QString namePart(const QString& path);
+QString NamePart(const QString& path);
 // Up to and including the last '/' (empty when there is none).
-QString directoryPart(const QString& path);
+QString DirectoryPart(const QString& path);
 // The name part from its first full stop on; empty when it has none.
-QString extensionOf(const QString& path);
-bool hasWildcards(const QString& path);
-bool matchesPattern(const QString& fileName, const QString& pattern);
+QString ExtensionOf(const QString& path);
+bool HasWildcards(const QString& path);
+bool MatchesPattern(const QString& fileName, const QString& pattern);
 // path + '/' + name, without doubling a '/' already there.
-QString joinPath(const QString& directory, const QString& name);
+QString JoinPath(const QString& directory, const QString& name);
 
 } // namespace taviq::textfiles

@@ -52,7 +52,7 @@ void TestFileNameRules::matchesPattern_followsDosWildcards() {
     QFETCH(QString, name);
     QFETCH(QString, pattern);
     QFETCH(bool, matches);
-    QCOMPARE(matchesPattern(name, pattern), matches);
+    QCOMPARE(MatchesPattern(name, pattern), matches);
 }
 
 void TestFileNameRules::pathParts_data() {
@@ -87,9 +87,9 @@ void TestFileNameRules::pathParts() {
     QFETCH(QString, directory);
     QFETCH(QString, name);
     QFETCH(QString, extension);
-    QCOMPARE(directoryPart(path), directory);
-    QCOMPARE(namePart(path), name);
-    QCOMPARE(extensionOf(path), extension);
+    QCOMPARE(DirectoryPart(path), directory);
+    QCOMPARE(NamePart(path), name);
+    QCOMPARE(ExtensionOf(path), extension);
 }
 
 QTEST_GUILESS_MAIN(TestFileNameRules)
