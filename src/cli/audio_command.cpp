@@ -45,7 +45,7 @@ void printUsage(const OptionParser& parser) {
 OptionParser::ValueHandler rangeOption(std::optional<int>& field, int low, int high, std::string what) {
     return [&field, low, high, what = std::move(what)](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, static_cast<unsigned long long>(high), number) ||
+        if (!ParseNumber(value, static_cast<unsigned long long>(high), number) ||
             number < static_cast<unsigned long long>(low)) {
             return what + " goes from " + std::to_string(low) + " to " + std::to_string(high);
         }
@@ -135,7 +135,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
     parser.addCommonOptions(options.settingsFile, help);
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq audio --help'.");
+        PrintError(error + "\nTry 'taviq audio --help'.");
         return kUsageError;
     }
     if (help) {
@@ -143,7 +143,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
         return kWritten;
     }
     if (!input || !output) {
-        printError(std::string(!input ? "name the file to send" : "name the sound file to write with --output OUT") +
+        PrintError(std::string(!input ? "name the file to send" : "name the sound file to write with --output OUT") +
                    "\nTry 'taviq audio --help'.");
         return kUsageError;
     }
@@ -151,13 +151,13 @@ int RunAudio(const std::vector<std::string>& arguments) {
         format = sender::FormatForPath(*output);
     }
     if (!format) {
-        printError("--output: the name must end in .wav, .flac, .ogg, .opus or .mp3, or --format must say the "
+        PrintError("--output: the name must end in .wav, .flac, .ogg, .opus or .mp3, or --format must say the "
                    "format\nTry 'taviq audio --help'.");
         return kUsageError;
     }
     settings::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
+    if (const std::string error = ReadSettings(options, settings); !error.empty()) {
+        PrintError(error);
         return kUsageError;
     }
     // A text a killed run left half in place is completed before it is read.
@@ -168,32 +168,32 @@ int RunAudio(const std::vector<std::string>& arguments) {
     if (const std::string refusal =
             common::InputRefusal(file.fd, *input, common::kTextFileLimit, common::InputContent::Text);
         !refusal.empty()) {
-        printError(refusal);
+        PrintError(refusal);
         return kUsageError;
     }
     if (common::IsSameFile(*input, *output)) {
-        printError("the sound file " + *output + " is the file to send: name another with --output OUT");
+        PrintError("the sound file " + *output + " is the file to send: name another with --output OUT");
         return kUsageError;
     }
     const sender::Speeds fromSettings{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
     sender::FilePieces counted(file.fd, common::kTextFileLimit);
     sender::SendTextReader reader(counted, fromSettings, speeds);
     reader.onError([&input](const sender::SpeedLineError& error) {
-        printError(*input + ":" + std::to_string(error.LineNumber) + ": " + sender::SkippedLineNote(error));
+        PrintError(*input + ":" + std::to_string(error.LineNumber) + ": " + sender::SkippedLineNote(error));
     });
     const double seconds = sender::SendingSeconds(reader);
     if (!counted.error().empty()) {
-        printError("Could not read " + *input + ": " + counted.error());
+        PrintError("Could not read " + *input + ": " + counted.error());
         return kUsageError;
     }
     if (const std::string note = sender::NotSentNote(reader.unsendable()); !note.empty()) {
-        printError(note);
+        PrintError(note);
     }
     const sender::ToneShape shape{tone.value_or(settings.Tone), rise.value_or(settings.RiseTime),
                                   rate.value_or(settings.SampleRate), volume.value_or(settings.Volume)};
     // Silence is no sound file: say so rather than write one.
     if (const std::string note = sender::NothingToSendNote(reader.anySent(), shape.Volume); !note.empty()) {
-        printError(*input + ": " + note);
+        PrintError(*input + ": " + note);
         return kNotWritten;
     }
     if (const sender::BandConditions conditions = band.conditions(settings); !conditions.isOff()) {
@@ -205,7 +205,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
             text.append(piece);
         }
         if (!pieces.error().empty()) {
-            printError("Could not read " + *input + ": " + pieces.error());
+            PrintError("Could not read " + *input + ": " + pieces.error());
             return kNotWritten;
         }
         const sender::OnAir air{conditions, sender::FindOvers(text)};
@@ -214,7 +214,7 @@ int RunAudio(const std::vector<std::string>& arguments) {
             sender::ExportAudio(sender::ParseSendText(text, fromSettings, speeds), shape,
                                 *sender::FormatForPath(*output), *output, &shown, &air);
         if (result.status != sender::ExportResult::Written) {
-            printError(result.error);
+            PrintError(result.error);
             return kNotWritten;
         }
         return kWritten;
@@ -228,11 +228,11 @@ int RunAudio(const std::vector<std::string>& arguments) {
         result = sender::ExportAudio(characters, seconds, shape, *format, *output, &progress);
     }
     if (!bytes.error().empty()) {
-        printError("Could not read " + *input + ": " + bytes.error());
+        PrintError("Could not read " + *input + ": " + bytes.error());
         return kNotWritten;
     }
     if (result.status != sender::ExportResult::Written) {
-        printError(result.error);
+        PrintError(result.error);
         return kNotWritten;
     }
     return kWritten;

@@ -15,7 +15,7 @@ std::optional<int> signedInRange(std::string_view text, int low, int high) {
         text.remove_prefix(1);
     }
     unsigned long long number = 0;
-    if (!parseNumber(std::string(text), 1000000, number)) {
+    if (!ParseNumber(std::string(text), 1000000, number)) {
         return std::nullopt;
     }
     const long long value = negative ? -static_cast<long long>(number) : static_cast<long long>(number);
@@ -179,7 +179,7 @@ void BandOptions::addTo(OptionParser& parser) {
     parser.addOption("--seed", "N", "the same seed, the same conditions (default: drawn at random)",
                      [this](const std::string& value) {
                          unsigned long long seed = 0;
-                         if (!parseNumber(value, 4294967295ull, seed)) {
+                         if (!ParseNumber(value, 4294967295ull, seed)) {
                              return std::string("the seed goes from 0 to 4294967295");
                          }
                          m_seed = seed;

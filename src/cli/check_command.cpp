@@ -69,16 +69,16 @@ int checkLesson(const ScriptKind& kind, const std::filesystem::path& checked, in
                 const settings::ProgramSettings& settings) {
     const std::string& order = settings.LessonOrder;
     if (std::string error = lesson::CheckLessonOrder(order); !error.empty()) {
-        printError("the lesson order " + order + " cannot be taught: " + error);
+        PrintError("the lesson order " + order + " cannot be taught: " + error);
         return kCannotCheck;
     }
     if (std::string error = lesson::CheckLessonNumber(order, lesson); !error.empty()) {
-        printError("there is no lesson " + std::to_string(lesson) + ": " + error);
+        PrintError("there is no lesson " + std::to_string(lesson) + ": " + error);
         return kCannotCheck;
     }
     const common::BoundedRead read = common::ReadBoundedFile(checked, common::kTextFileLimit);
     if (!read.bytes) {
-        printError("Could not open " + checked.string() + ": " + read.error);
+        PrintError("Could not open " + checked.string() + ": " + read.error);
         return kCannotCheck;
     }
     const common::CharSet allowed = lesson::LessonSet(order, lesson);
@@ -89,7 +89,7 @@ int checkLesson(const ScriptKind& kind, const std::filesystem::path& checked, in
         qso::ScriptFiles scripts;
         const script::TopicsScript* topics = scripts.topics(settings.Topics);
         if (!topics) {
-            printError("note: the topics file " + settings.Topics +
+            PrintError("note: the topics file " + settings.Topics +
                        " could not be opened; the patterns of the phrases are not looked at");
         }
         outside = lesson::OutsidePhraseCharacters(*read.bytes, allowed, isTopicOf, topics);
@@ -127,7 +127,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     parser.addOption("--lesson", "N", "also list the characters that lesson N has not taught",
                      [&lesson](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 1000, number) || number < 1) {
+                         if (!ParseNumber(value, 1000, number) || number < 1) {
                              return std::string("the lesson is a whole number, 1 or more");
                          }
                          lesson = static_cast<int>(number);
@@ -142,7 +142,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     });
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq " + std::string(kind.command) + " --help'.");
+        PrintError(error + "\nTry 'taviq " + std::string(kind.command) + " --help'.");
         return kCannotCheck;
     }
     if (help) {
@@ -152,8 +152,8 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
     // The settings are read even when the file is named, so that a settings file that cannot
     // be read ends every command alike.
     settings::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
+    if (const std::string error = ReadSettings(options, settings); !error.empty()) {
+        PrintError(error);
         return kCannotCheck;
     }
     if (!file) {
@@ -167,7 +167,7 @@ int runCheck(const ScriptKind& kind, const std::vector<std::string>& arguments) 
         if (!message.ends_with(' ')) {
             message += ' ';
         }
-        printError(message + *file + ": " + check.ReadError);
+        PrintError(message + *file + ": " + check.ReadError);
         return kCannotCheck;
     }
     if (result.ErrorCode == 0) {

@@ -73,10 +73,10 @@ int run(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (isDesktopStart(arguments)) {
         if (!DisplayAvailable()) {
-            printError(noDisplayMessage());
+            PrintError(noDisplayMessage());
             return 2;
         }
-        return launchDesktopProgram(argc, argv);
+        return LaunchDesktopProgram(argc, argv);
     }
     const std::string& first = arguments.front();
     if (first == "--help" || first == "-h") {
@@ -94,7 +94,7 @@ int run(int argc, char** argv) {
     for (const Subcommand& command : kSubcommands) {
         if (first == command.name && !command.run) {
             // The audio writer is a module of its own, so that no other command loads the codecs.
-            return runModule("libtaviq_audio.so", "taviq_audio_main", "audio writer", argc - 2, argv + 2);
+            return RunModule("libtaviq_audio.so", "taviq_audio_main", "audio writer", argc - 2, argv + 2);
         }
         if (first == command.name) {
             return command.run(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
@@ -102,10 +102,10 @@ int run(int argc, char** argv) {
     }
     if (first.starts_with("--settings")) {
         // Commands take --settings among their own options, after the command's name.
-        printError("the desktop program takes --settings FILE and nothing else; a command takes it after its "
+        PrintError("the desktop program takes --settings FILE and nothing else; a command takes it after its "
                    "name, as in: taviq generate-qso --settings FILE\nTry 'taviq --help'.");
     } else {
-        printError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
+        PrintError((first.starts_with("-") ? "unknown option '" : "unknown command '") + first +
                    "'\nTry 'taviq --help'.");
     }
     return 2;

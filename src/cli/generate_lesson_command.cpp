@@ -61,17 +61,17 @@ int writeLessonFile(const lesson::LessonRequest& request, const settings::Progra
     common::Random random(seed);
     const lesson::LessonFile file = lesson::MakeLessonFile(request, settings, random);
     if (!file.Error.empty()) {
-        printError(target.string() + ": " + file.Error);
+        PrintError(target.string() + ": " + file.Error);
         return kNotMade;
     }
     common::FileSave save(target, "lesson file");
     if (const std::string error = save.open(); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     save.write(file.Text);
     if (const std::string error = save.commit(); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     std::printf("%s: %s\n", target.string().c_str(), file.Summary.c_str());
@@ -85,23 +85,23 @@ int writeClassFiles(const lesson::LessonRequest& request, const settings::Progra
     const common::BoundedRead read =
         common::ReadBoundedFile(common::FindFileAnyCase(rosterFile), common::kTextFileLimit);
     if (!read.bytes) {
-        printError("Could not open the roster " + rosterFile + ": " + read.error);
+        PrintError("Could not open the roster " + rosterFile + ": " + read.error);
         return kUsageError;
     }
     const course::Roster roster = course::ReadRoster(*read.bytes);
     if (!roster.Error.empty()) {
-        printError(rosterFile + ": " + roster.Error);
+        PrintError(rosterFile + ": " + roster.Error);
         return kUsageError;
     }
     for (const course::Student& student : roster.Students) {
         if (!student.Lesson && !lessonGiven) {
-            printError(rosterFile + ":" + std::to_string(student.Line) + ": " + student.Name +
+            PrintError(rosterFile + ":" + std::to_string(student.Line) + ": " + student.Name +
                        " has no lesson; give it there or with --lesson");
             return kUsageError;
         }
         if (student.Lesson) {
             if (std::string error = lesson::CheckLessonNumber(settings.LessonOrder, *student.Lesson); !error.empty()) {
-                printError(rosterFile + ":" + std::to_string(student.Line) + ": " + error);
+                PrintError(rosterFile + ":" + std::to_string(student.Line) + ": " + error);
                 return kUsageError;
             }
         }
@@ -110,7 +110,7 @@ int writeClassFiles(const lesson::LessonRequest& request, const settings::Progra
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        printError("Could not create the folder " + folder.string() + ": " + ec.message());
+        PrintError("Could not create the folder " + folder.string() + ": " + ec.message());
         return kUsageError;
     }
     // Without a seed of its own, each student's text comes from the run's seed and the
@@ -146,7 +146,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
     OptionParser parser;
     parser.addOption("--lesson", "N", "the lesson, from 1 (the first two characters)", [&](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, 1000, number) || number < 1) {
+        if (!ParseNumber(value, 1000, number) || number < 1) {
             return std::string("the lesson is a whole number, 1 or more");
         }
         request.Lesson = static_cast<int>(number);
@@ -172,7 +172,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
                      });
     parser.addOption("--count", "N", "qso: this many QSOs instead of a length", [&request](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, 100, number) || number < 1) {
+        if (!ParseNumber(value, 100, number) || number < 1) {
             return std::string("the number of QSOs is a whole number from 1 to 100");
         }
         request.QsoCount = static_cast<int>(number);
@@ -181,7 +181,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
     parser.addOption("--tolerance", "SECONDS", "qso: how far the set may end from its length (default 15)",
                      [&request](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 600, number)) {
+                         if (!ParseNumber(value, 600, number)) {
                              return std::string("the tolerance is a whole number of seconds, 0 to 600");
                          }
                          request.ToleranceSeconds = static_cast<double>(number);
@@ -190,7 +190,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
     parser.addOption("--attempts", "N", "qso: how often each QSO is made afresh at most (default 50)",
                      [&request](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 100000, number) || number < 1) {
+                         if (!ParseNumber(value, 100000, number) || number < 1) {
                              return std::string("the attempts are a whole number from 1 to 100000");
                          }
                          request.Attempts = static_cast<int>(number);
@@ -199,7 +199,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
     parser.addOption("--group-length", "N", "groups: characters a group, 1 to 10 (default 5)",
                      [&request](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 10, number) || number < 1) {
+                         if (!ParseNumber(value, 10, number) || number < 1) {
                              return std::string("a group has 1 to 10 characters");
                          }
                          request.GroupLength = static_cast<int>(number);
@@ -218,7 +218,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
                          request.WordList = value;
                          return std::string();
                      });
-    addGenerationOptions(parser, options);
+    AddGenerationOptions(parser, options);
     parser.addOption("--output", "FILE", "the file written (default LESSONn.QST)", [&output](const std::string& value) {
         if (value.empty()) {
             return std::string("the file needs a name");
@@ -245,40 +245,40 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
                      });
 
     settings::ProgramSettings settings;
-    if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+    if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }
     if (students && output) {
-        printError("--students names each file after its student: leave --output out\n"
+        PrintError("--students names each file after its student: leave --output out\n"
                    "Try 'taviq generate-lesson --help'.");
         return kUsageError;
     }
     if (!label.empty() && !students) {
-        printError("--label names the folder of a class's files: give --students too\n"
+        PrintError("--label names the folder of a class's files: give --students too\n"
                    "Try 'taviq generate-lesson --help'.");
         return kUsageError;
     }
     if (!lessonGiven && !students) {
-        printError("say which lesson, as in: taviq generate-lesson --lesson 7\nTry 'taviq generate-lesson --help'.");
+        PrintError("say which lesson, as in: taviq generate-lesson --lesson 7\nTry 'taviq generate-lesson --help'.");
         return kUsageError;
     }
     if (std::string error = lesson::CheckLessonOrder(settings.LessonOrder); !error.empty()) {
-        printError("the lesson order " + settings.LessonOrder + " of the settings cannot be taught: " + error);
+        PrintError("the lesson order " + settings.LessonOrder + " of the settings cannot be taught: " + error);
         return kUsageError;
     }
     if (std::string error = lesson::CheckLessonNumber(settings.LessonOrder, request.Lesson); !error.empty()) {
-        printError("--lesson: " + error);
+        PrintError("--lesson: " + error);
         return kUsageError;
     }
     if (request.QsoCount > 0) {
         if (minutesGiven) {
-            printError("give --minutes or --count, not both\nTry 'taviq generate-lesson --help'.");
+            PrintError("give --minutes or --count, not both\nTry 'taviq generate-lesson --help'.");
             return kUsageError;
         }
         request.Minutes = 0;
     }
     request.PhraseClass = options.phraseClass.value_or(settings.QSOClass.Position);
-    if (request.Kind == lesson::LessonKind::Qsos && !scriptsOpen(settings)) {
+    if (request.Kind == lesson::LessonKind::Qsos && !ScriptsOpen(settings)) {
         return kUsageError;
     }
 

@@ -35,13 +35,13 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     OptionParser parser;
     parser.addOption("--count", "N", "number of QSOs, 1 or more (default: QSONum)", [&count](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, std::numeric_limits<int>::max(), number) || number < 1) {
+        if (!ParseNumber(value, std::numeric_limits<int>::max(), number) || number < 1) {
             return std::string("the number of QSOs is a whole number, 1 or more");
         }
         count = static_cast<int>(number);
         return std::string();
     });
-    addGenerationOptions(parser, options);
+    AddGenerationOptions(parser, options);
     parser.addOption("--output", "FILE", "the QSO file (default: QSOFilename)", [&output](const std::string& value) {
         if (value.empty()) {
             return std::string("the QSO file needs a name");
@@ -51,10 +51,10 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     });
 
     settings::ProgramSettings settings;
-    if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+    if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }
-    if (!scriptsOpen(settings)) {
+    if (!ScriptsOpen(settings)) {
         return kUsageError;
     }
 
@@ -63,7 +63,7 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     const std::filesystem::path target = output.value_or(settings.QSOFilename);
     common::FileSave save(target, "QSO file");
     if (const std::string error = save.open(); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     qso::FileWriter out(save.output());
@@ -74,9 +74,9 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         settings, wanted, options.phraseClass.value_or(settings.QSOClass.Position), out, ui.ui(), ui, random);
     if (result.written == 0 && !save.writesThrough()) {
         save.cancel();
-        printError(qso::QsoFileKeptText(target));
+        PrintError(qso::QsoFileKeptText(target));
     } else if (const std::string error = save.commit(); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     if (result.scriptMissing) {

@@ -85,16 +85,16 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     parser.addOption("--count", "N", "number of test sets, 1 to 26 (default: TestNum)",
                      [&count](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, written_tests::kMaxTests, number) || number < 1) {
+                         if (!ParseNumber(value, written_tests::kMaxTests, number) || number < 1) {
                              return std::string("the number of test sets goes from 1 to 26");
                          }
                          count = static_cast<int>(number);
                          return std::string();
                      });
-    addGenerationOptions(parser, options);
+    AddGenerationOptions(parser, options);
 
     settings::ProgramSettings settings;
-    if (const std::optional<int> ended = parseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+    if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }
     if (testTemplate) {
@@ -114,10 +114,10 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     std::error_code ec;
     const std::filesystem::path directory = std::filesystem::current_path(ec);
     if (ec) {
-        printError("Could not read the current directory: " + ec.message());
+        PrintError("Could not read the current directory: " + ec.message());
         return kUsageError;
     }
-    if (!scriptsOpen(settings)) {
+    if (!ScriptsOpen(settings)) {
         return kUsageError;
     }
     settings::ProgramSettings derived = settings;
@@ -125,7 +125,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     for (const std::string& name : {derived.TestSheetTemplate, derived.AnswerSheetTemplate}) {
         // Read as the merge will read it: a FIFO or an oversized file is refused here.
         if (const written_tests::SheetTemplate read = written_tests::SheetTemplate::read(name); !read.Bytes) {
-            printError("Could not open the template " + name + ": " + read.Error);
+            PrintError("Could not open the template " + name + ": " + read.Error);
             return kUsageError;
         }
     }
@@ -133,9 +133,9 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     // One run at a time makes the folder's test sets: a second one waits for the first.
     common::FolderLock lock;
     if (!lock.tryLock(directory)) {
-        printError("waiting for another run to finish the test sets in " + directory.string());
+        PrintError("waiting for another run to finish the test sets in " + directory.string());
         if (!lock.lock(directory)) {
-            printError("Could not lock the test sets in " + directory.string() + ": " + std::strerror(errno));
+            PrintError("Could not lock the test sets in " + directory.string() + ": " + std::strerror(errno));
             return kGenerationFailed;
         }
     }
@@ -163,7 +163,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     const written_tests::TestMergeResult merged =
         written_tests::MergeTestSets(settings, codes.TestsToMerge, names, progress, ui, random);
     if (!merged.Error.empty()) {
-        printError(merged.Error);
+        PrintError(merged.Error);
     }
     return merged.SetsMerged == wanted && !merged.Failed ? 0 : kGenerationFailed;
 }

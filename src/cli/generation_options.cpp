@@ -22,8 +22,8 @@ constexpr int kHighestSpeed = 40;
     const std::size_t comma = text.find(',');
     unsigned long long character = 0;
     unsigned long long code = 0;
-    if (comma == std::string::npos || !parseNumber(text.substr(0, comma), 999, character) ||
-        !parseNumber(text.substr(comma + 1), 999, code)) {
+    if (comma == std::string::npos || !ParseNumber(text.substr(0, comma), 999, character) ||
+        !ParseNumber(text.substr(comma + 1), 999, code)) {
         return "give the character speed and the code speed in words per minute, as in 18,10";
     }
     if (character < kLowestSpeed || character > kHighestSpeed || code < kLowestSpeed || code > kHighestSpeed) {
@@ -38,7 +38,7 @@ constexpr int kHighestSpeed = 40;
 
 } // namespace
 
-void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
+void AddGenerationOptions(OptionParser& parser, GenerationOptions& options) {
     parser.addCommonOptions(options.settingsFile, options.help);
     parser.addOption("--phrases", "FILE", "phrase file (default: Phrases of the settings)",
                      [&options](const std::string& value) {
@@ -52,7 +52,7 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
                      });
     parser.addOption("--class", "C", "type of QSO, 1 to 9", [&options](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, 9, number) || number < 1) {
+        if (!ParseNumber(value, 9, number) || number < 1) {
             return std::string("the type of QSO goes from 1 to 9");
         }
         options.phraseClass = static_cast<int>(number);
@@ -93,7 +93,7 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
     parser.addOption("--seed", "N", "fixed seed 0 to 4294967295 instead of the clock",
                      [&options](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 4294967295ull, number)) {
+                         if (!ParseNumber(value, 4294967295ull, number)) {
                              return std::string("the seed is a whole number from 0 to 4294967295");
                          }
                          options.seed = static_cast<std::uint32_t>(number);
@@ -101,7 +101,7 @@ void addGenerationOptions(OptionParser& parser, GenerationOptions& options) {
                      });
 }
 
-std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings) {
+std::string ReadSettings(const GenerationOptions& options, settings::ProgramSettings& settings) {
     const std::filesystem::path file = options.settingsFile.value_or(settings::DefaultSettingsPath());
     std::string error;
     settings = settings::ReadSettings(file, nullptr, &error);
@@ -114,7 +114,7 @@ std::string readSettings(const GenerationOptions& options, settings::ProgramSett
     return {};
 }
 
-void applyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings) {
+void ApplyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings) {
     if (options.phrases) {
         settings.Phrases = *options.phrases;
     }
@@ -141,22 +141,22 @@ void applyGenerationOptions(const GenerationOptions& options, settings::ProgramS
     }
 }
 
-std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
+std::optional<int> ParseGenerationCommand(OptionParser& parser, const CommandHelp& help,
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
                                           settings::ProgramSettings& settings) {
     if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq " + help.command + " --help'.");
+        PrintError(error + "\nTry 'taviq " + help.command + " --help'.");
         return kUsageError;
     }
     if (options.help) {
         std::printf("%s%s%s", help.usage, parser.helpText().c_str(), help.exitStatus);
         return 0;
     }
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
+    if (const std::string error = ReadSettings(options, settings); !error.empty()) {
+        PrintError(error);
         return kUsageError;
     }
-    applyGenerationOptions(options, settings);
+    ApplyGenerationOptions(options, settings);
     return std::nullopt;
 }
 
@@ -176,7 +176,7 @@ std::string scriptRefusal(const std::string& name) {
 
 } // namespace
 
-bool scriptsOpen(const settings::ProgramSettings& settings) {
+bool ScriptsOpen(const settings::ProgramSettings& settings) {
     // The desktop program reports a missing script once per QSO or test and goes on; a
     // command stops before it writes anything, so that a mistyped name costs no file.
     auto opens = [](const std::string& name, const std::string& message) {
@@ -184,7 +184,7 @@ bool scriptsOpen(const settings::ProgramSettings& settings) {
         if (refusal.empty()) {
             return true;
         }
-        printError(qso::ScriptFailureText(message, refusal));
+        PrintError(qso::ScriptFailureText(message, refusal));
         return false;
     };
     return opens(settings.Phrases, qso::kCouldNotOpenPhrases) && opens(settings.Topics, qso::kCouldNotOpenTopics);

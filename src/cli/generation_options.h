@@ -33,15 +33,15 @@ struct GenerationOptions {
 
 // Registers the common options (--settings, --help), then --phrases, --topics, --class, --speed, --no-speed, --require,
 // --on-missing and --seed, each filling its field of options.
-void addGenerationOptions(OptionParser& parser, GenerationOptions& options);
+void AddGenerationOptions(OptionParser& parser, GenerationOptions& options);
 
 // Reads the settings file (the default one without --settings) without writing it.
 // Returns an error text when a file named by --settings cannot be read.
-[[nodiscard]] std::string readSettings(const GenerationOptions& options, settings::ProgramSettings& settings);
+[[nodiscard]] std::string ReadSettings(const GenerationOptions& options, settings::ProgramSettings& settings);
 
 // Puts the options given in place of the settings they override (the class excepted: it
 // stands for QSOClass or TestClass, as the command says).
-void applyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings);
+void ApplyGenerationOptions(const GenerationOptions& options, settings::ProgramSettings& settings);
 
 // What a generating command prints for --help around the list of its options.
 struct CommandHelp {
@@ -53,12 +53,12 @@ struct CommandHelp {
 // Adds --help, parses the arguments and reads the settings with the options applied. Gives
 // the exit status when the command ends here: 0 after printing the help, kUsageError after
 // a usage error (printed with a pointer to --help) or a settings file that cannot be read.
-std::optional<int> parseGenerationCommand(OptionParser& parser, const CommandHelp& help,
+std::optional<int> ParseGenerationCommand(OptionParser& parser, const CommandHelp& help,
                                           const std::vector<std::string>& arguments, const GenerationOptions& options,
                                           settings::ProgramSettings& settings);
 
 // Reports the first of the phrase and topics files of the settings that cannot be read, with
 // the reason; false when there is one.
-bool scriptsOpen(const settings::ProgramSettings& settings);
+bool ScriptsOpen(const settings::ProgramSettings& settings);
 
 } // namespace taviq::cli

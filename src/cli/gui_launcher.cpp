@@ -10,7 +10,7 @@
 
 namespace taviq::cli {
 
-int runModule(const char* module, const char* entry, const char* what, int argc, char** argv) {
+int RunModule(const char* module, const char* entry, const char* what, int argc, char** argv) {
     const auto path = common::OwnProgramFolders().modules / module;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -27,8 +27,8 @@ int runModule(const char* module, const char* entry, const char* what, int argc,
     return function(argc, argv);
 }
 
-int launchDesktopProgram(int argc, char** argv) {
-    return runModule("libtaviq_gui.so", "taviq_gui_main", "desktop program", argc, argv);
+int LaunchDesktopProgram(int argc, char** argv) {
+    return RunModule("libtaviq_gui.so", "taviq_gui_main", "desktop program", argc, argv);
 }
 
 bool DisplayAvailable() {

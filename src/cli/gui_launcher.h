@@ -6,9 +6,9 @@
 namespace taviq::cli {
 
 // Runs entry(argc, argv) of the module; 2 when the module or its entry cannot be loaded.
-int runModule(const char* module, const char* entry, const char* what, int argc, char** argv);
+int RunModule(const char* module, const char* entry, const char* what, int argc, char** argv);
 
-int launchDesktopProgram(int argc, char** argv);
+int LaunchDesktopProgram(int argc, char** argv);
 
 // Whether the desktop program can open its windows: a display server is named, or Qt is told
 // to use a platform that needs none (offscreen, vnc, ...). Without, Qt would abort.

@@ -97,7 +97,7 @@ std::string OptionParser::helpText() const {
     return text;
 }
 
-bool parseNumber(const std::string& text, unsigned long long max, unsigned long long& number) {
+bool ParseNumber(const std::string& text, unsigned long long max, unsigned long long& number) {
     if (text.empty() || text.size() > 20) {
         return false;
     }

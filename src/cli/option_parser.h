@@ -52,6 +52,6 @@ private:
 };
 
 // Whole decimal numbers without sign, blank or other characters, up to max.
-bool parseNumber(const std::string& text, unsigned long long max, unsigned long long& number);
+bool ParseNumber(const std::string& text, unsigned long long max, unsigned long long& number);
 
 } // namespace taviq::cli

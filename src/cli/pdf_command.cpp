@@ -68,7 +68,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
         error = "the PDF file to write needs --output OUT.pdf";
     }
     if (!error.empty()) {
-        printError(error + "\nTry 'taviq pdf --help'.");
+        PrintError(error + "\nTry 'taviq pdf --help'.");
         return kUsageError;
     }
     if (help) {
@@ -76,8 +76,8 @@ int RunPdf(const std::vector<std::string>& arguments) {
         return 0;
     }
     settings::ProgramSettings settings;
-    if (const std::string settingsError = readSettings(options, settings); !settingsError.empty()) {
-        printError(settingsError);
+    if (const std::string settingsError = ReadSettings(options, settings); !settingsError.empty()) {
+        PrintError(settingsError);
         return kUsageError;
     }
     // Refused here, before the renderer and Qt are loaded, in the renderer's own words.
@@ -88,11 +88,11 @@ int RunPdf(const std::vector<std::string>& arguments) {
         if (const std::string error =
                 common::ReadInputFile(file, common::kDocumentFileLimit, common::InputContent::Text, bytes);
             !error.empty()) {
-            printError(error);
+            PrintError(error);
             return kUsageError;
         }
         if (common::IsSameFile(file, *output)) {
-            printError("the PDF file " + *output + " is one of the text files: name another with --output OUT.pdf");
+            PrintError("the PDF file " + *output + " is one of the text files: name another with --output OUT.pdf");
             return kUsageError;
         }
     }
@@ -108,7 +108,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     // The pages come from the desktop program's own renderer, so that a PDF made here is the
     // one the program makes; only this command loads it (and Qt with it).
-    return runModule("libtaviq_gui.so", "taviq_pdf_main", "PDF renderer", static_cast<int>(moduleArguments.size()),
+    return RunModule("libtaviq_gui.so", "taviq_pdf_main", "PDF renderer", static_cast<int>(moduleArguments.size()),
                      argv.data());
 }
 

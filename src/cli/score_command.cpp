@@ -82,7 +82,7 @@ int RunScore(const std::vector<std::string>& arguments) {
     });
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq score --help'.");
+        PrintError(error + "\nTry 'taviq score --help'.");
         return kUsageError;
     }
     if (help) {
@@ -90,25 +90,25 @@ int RunScore(const std::vector<std::string>& arguments) {
         return kScored;
     }
     if (files.size() < 2) {
-        printError("give the code source and the copy, as in: taviq score TEST1.QST COPY.TXT\n"
+        PrintError("give the code source and the copy, as in: taviq score TEST1.QST COPY.TXT\n"
                    "Try 'taviq score --help'.");
         return kUsageError;
     }
     if (student && (byFile || files.size() > 2)) {
-        printError("--student names the student of one copy; for several, --by-file names each after its file\n"
+        PrintError("--student names the student of one copy; for several, --by-file names each after its file\n"
                    "Try 'taviq score --help'.");
         return kUsageError;
     }
     settings::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
+    if (const std::string error = ReadSettings(options, settings); !error.empty()) {
+        PrintError(error);
         return kUsageError;
     }
     // A code source a killed run left half in place is completed before it is read.
     common::CompleteInterruptedReplacements(std::filesystem::path(files[0]).parent_path());
     std::string source;
     if (const std::string error = copy_check::ReadCheckedFile(files[0], source); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     const sender::Speeds defaults{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
@@ -117,19 +117,19 @@ int RunScore(const std::vector<std::string>& arguments) {
     for (std::size_t i = 1; i < files.size(); ++i) {
         std::string copy;
         if (const std::string error = copy_check::ReadCheckedFile(files[i], copy); !error.empty()) {
-            printError(error);
+            PrintError(error);
             status = kUsageError;
             continue;
         }
         const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults);
         if (check.Error != copy_check::CopyCheckError::None) {
-            printError(copy_check::CopyCheckErrorText(check, files[0], files[i]));
+            PrintError(copy_check::CopyCheckErrorText(check, files[0], files[i]));
             status = kUsageError;
             continue;
         }
         if (i == 1) {
             for (const sender::SpeedLineError& error : check.Sent.SpeedErrors) {
-                printError(files[0] + ":" + std::to_string(error.LineNumber) + ": " + error.Message);
+                PrintError(files[0] + ":" + std::to_string(error.LineNumber) + ": " + error.Message);
             }
         }
         std::string text = format == Format::Csv ? copy_check::ScoreCsv(check.Score)
@@ -145,7 +145,7 @@ int RunScore(const std::vector<std::string>& arguments) {
                 copy_check::DefaultHistoryPath(),
                 copy_check::RecordOfScoring(check, copy_check::HistoryTimeText(std::time(nullptr)), *name, files[0]));
             if (!error.empty()) {
-                printError((several ? "the score of " + files[i] : std::string("the score")) +
+                PrintError((several ? "the score of " + files[i] : std::string("the score")) +
                            " was not added to the history: " + error);
                 status = std::max(status, kHistoryNotWritten);
             }

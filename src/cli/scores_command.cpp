@@ -47,7 +47,7 @@ int RunScores(const std::vector<std::string>& arguments) {
     });
     parser.addOption("--last", "N", "scorings shown per student (default 3)", [&last](const std::string& value) {
         unsigned long long number = 0;
-        if (!parseNumber(value, 1000, number) || number < 1) {
+        if (!ParseNumber(value, 1000, number) || number < 1) {
             return std::string("give a whole number from 1 to 1000");
         }
         last = static_cast<std::size_t>(number);
@@ -56,7 +56,7 @@ int RunScores(const std::vector<std::string>& arguments) {
     parser.addOption("--pass-solid", "SECONDS", "the pass rule: seconds of solid copy (default 60)",
                      [&rule](const std::string& value) {
                          unsigned long long number = 0;
-                         if (!parseNumber(value, 36000, number)) {
+                         if (!ParseNumber(value, 36000, number)) {
                              return std::string("give a whole number of seconds");
                          }
                          rule.SolidSeconds = static_cast<double>(number);
@@ -80,7 +80,7 @@ int RunScores(const std::vector<std::string>& arguments) {
     parser.addCommonOptions(options.settingsFile, help);
 
     if (const std::string error = parser.parse(arguments); !error.empty()) {
-        printError(error + "\nTry 'taviq scores --help'.");
+        PrintError(error + "\nTry 'taviq scores --help'.");
         return kUsageError;
     }
     if (help) {
@@ -90,17 +90,17 @@ int RunScores(const std::vector<std::string>& arguments) {
     // Nothing here depends on the settings, but a settings file that cannot be read ends
     // every command alike.
     settings::ProgramSettings settings;
-    if (const std::string error = readSettings(options, settings); !error.empty()) {
-        printError(error);
+    if (const std::string error = ReadSettings(options, settings); !error.empty()) {
+        PrintError(error);
         return kUsageError;
     }
     if (wholeClass == student.has_value()) {
-        printError("give --class or --student NAME\nTry 'taviq scores --help'.");
+        PrintError("give --class or --student NAME\nTry 'taviq scores --help'.");
         return kUsageError;
     }
     std::string bytes;
     if (const std::string error = copy_check::ReadCheckedFile(historyFile, bytes); !error.empty()) {
-        printError(error);
+        PrintError(error);
         return kUsageError;
     }
     const copy_check::History history = copy_check::ReadHistory(bytes);
@@ -111,7 +111,7 @@ int RunScores(const std::vector<std::string>& arguments) {
         students = course::ClassOverview(own, last);
     }
     if (history.DamagedLines > 0) {
-        printError("note: " + std::to_string(history.DamagedLines) + " damaged line(s) of " + historyFile.string() +
+        PrintError("note: " + std::to_string(history.DamagedLines) + " damaged line(s) of " + historyFile.string() +
                    " were passed over");
     }
     const std::string text = csv ? course::ClassCsv(students, rule) : course::ClassTable(students, rule);

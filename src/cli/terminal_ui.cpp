@@ -7,14 +7,14 @@
 
 namespace taviq::cli {
 
-void printError(const std::string& text) {
+void PrintError(const std::string& text) {
     // Error texts name files and quote their lines: control characters in them are shown.
     const std::string shown = ForStream(stderr, text);
     std::fprintf(stderr, "taviq: %.*s\n", static_cast<int>(shown.size()), shown.data());
 }
 
 void TerminalUi::showError(const std::string& text) {
-    printError(text);
+    PrintError(text);
 }
 
 int TerminalUi::ask(const std::string& text) {

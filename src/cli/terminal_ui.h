@@ -32,6 +32,6 @@ private:
 };
 
 // "taviq: " and the text, on stderr.
-void printError(const std::string& text);
+void PrintError(const std::string& text);
 
 } // namespace taviq::cli

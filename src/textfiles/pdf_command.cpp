@@ -19,7 +19,7 @@ constexpr int kNotWritten = 1;
 constexpr int kUnreadable = 2;
 constexpr int kFirstFile = 3;
 
-void printError(const QString& text) {
+void PrintError(const QString& text) {
     std::fprintf(stderr, "taviq: %s\n", text.toLocal8Bit().constData());
 }
 
@@ -51,7 +51,7 @@ int RunPdfCommand(int argc, char** argv) {
         if (const std::string error =
                 common::ReadInputFile(argv[i], common::kDocumentFileLimit, common::InputContent::Text, bytes);
             !error.empty()) {
-            printError(QString::fromLocal8Bit(error));
+            PrintError(QString::fromLocal8Bit(error));
             return kUnreadable;
         }
         // The lines an editor window shows, and prints.
@@ -63,7 +63,7 @@ int RunPdfCommand(int argc, char** argv) {
                                            : QFileInfo(output).fileName();
     options.paper = page == "letter" ? PaperSize::Letter : page == "a4" ? PaperSize::A4 : LocalePaperSize();
     if (const QString error = WritePdf(output, texts, options); !error.isEmpty()) {
-        printError(error);
+        PrintError(error);
         return kNotWritten;
     }
     return kWritten;
