@@ -10,7 +10,7 @@
 
 namespace taviq::script {
 
-inline bool beginsWith(std::string_view text, std::string_view prefix) {
+inline bool BeginsWith(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
         return false;
     }
@@ -22,7 +22,7 @@ inline bool beginsWith(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-inline bool nameLess(std::string_view a, std::string_view b) {
+inline bool NameLess(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (a[i] != b[i]) {
@@ -43,20 +43,20 @@ inline std::uint64_t nameKey(std::string_view name) {
     return key;
 }
 
-inline char upperAscii(char c) {
+inline char UpperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-inline bool isAsciiLetter(char c) {
+inline bool IsAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The text of a header from its first letter up to the first "]": a topic's name (with
 // its cross reference) or a phrase section's title. Empty when no letter comes first.
-inline std::string_view headerText(std::string_view line) {
+inline std::string_view HeaderText(std::string_view line) {
     const std::size_t close = std::min(line.find(']'), line.size());
     const auto begin = line.begin();
-    const auto letter = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(close), isAsciiLetter);
+    const auto letter = std::find_if(begin, begin + static_cast<std::ptrdiff_t>(close), IsAsciiLetter);
     const auto from = static_cast<std::size_t>(letter - begin);
     return line.substr(from, close - from);
 }

@@ -122,9 +122,9 @@ PhraseScript::PhraseScript(std::string_view bytes, std::size_t from) : m_bytes(b
             current->lineCount = lineCount;
         }
         lineCount = 0;
-        std::transform(raw.begin(), raw.end(), upper.begin(), upperAscii);
+        std::transform(raw.begin(), raw.end(), upper.begin(), UpperAscii);
         const std::string_view line(upper.data(), raw.size());
-        const std::string_view text = headerText(line);
+        const std::string_view text = HeaderText(line);
         Section section;
         section.title = static_cast<std::uint32_t>(m_titles.size());
         section.titleLength = static_cast<std::uint8_t>(text.size());
@@ -165,7 +165,7 @@ void PhraseScript::sortTitles() {
         }
         const std::string_view x = title(m_sections[a.section]);
         const std::string_view y = title(m_sections[b.section]);
-        return nameLess(x, y) || (x == y && a.section < b.section);
+        return NameLess(x, y) || (x == y && a.section < b.section);
     });
     std::vector<std::uint32_t> sorted(n);
     std::vector<std::int32_t> covered(n + 1, 0); // ranges of more than one title, as differences
@@ -178,11 +178,11 @@ void PhraseScript::sortTitles() {
         const std::uint64_t key = nameKey(t);
         const auto first =
             std::lower_bound(keyed.begin(), keyed.end(), t, [this, key](const Keyed& s, std::string_view v) {
-                return s.key != key ? s.key < key : nameLess(title(m_sections[s.section]), v);
+                return s.key != key ? s.key < key : NameLess(title(m_sections[s.section]), v);
             });
         const auto from = sorted.begin() + (first - keyed.begin());
         const auto to = std::partition_point(
-            from, sorted.end(), [this, t](std::uint32_t s) { return beginsWith(title(m_sections[s]), t); });
+            from, sorted.end(), [this, t](std::uint32_t s) { return BeginsWith(title(m_sections[s]), t); });
         section.linkFrom = static_cast<std::uint32_t>(from - sorted.begin());
         section.linkTo = static_cast<std::uint32_t>(to - sorted.begin());
         if (section.linkTo - section.linkFrom > 1) {

@@ -124,7 +124,7 @@ public:
 #else
         for (std::size_t i = 0; i < size; ++i) {
             const char c = m_line[i];
-            m_line[i] = upperAscii(c);
+            m_line[i] = UpperAscii(c);
             if (c == ' ' || c == '#' || c == '>' || c == ']') {
                 mark(c, i);
             }
@@ -248,7 +248,7 @@ std::int16_t checkTopicReferences(std::string_view line) {
             return 12;
         }
         for (std::size_t i = start; i < end; ++i) {
-            if (!IsCapital(upperAscii(line[i])) && !IsDigit(line[i]) && line[i] != ',') {
+            if (!IsCapital(UpperAscii(line[i])) && !IsDigit(line[i]) && line[i] != ',') {
                 return 13;
             }
         }

@@ -21,14 +21,14 @@ bool sortedBefore(const SortedName& a, const SortedName& b) {
     if (a.key != b.key) {
         return a.key < b.key;
     }
-    return nameLess(a.name, b.name) || (a.name == b.name && a.position < b.position);
+    return NameLess(a.name, b.name) || (a.name == b.name && a.position < b.position);
 }
 
 // The first entry not below the name.
 std::vector<SortedName>::const_iterator lowerBound(const std::vector<SortedName>& sorted, std::string_view name) {
     const std::uint64_t key = nameKey(name);
     return std::lower_bound(sorted.begin(), sorted.end(), name, [key](const SortedName& entry, std::string_view n) {
-        return entry.key != key ? entry.key < key : nameLess(entry.name, n);
+        return entry.key != key ? entry.key < key : NameLess(entry.name, n);
     });
 }
 
@@ -75,7 +75,7 @@ std::string_view ScriptReader::lineTo(std::size_t stop, std::size_t maxLength) {
 
 const Topic* FindTopic(const TopicList& topics, std::string_view reference) {
     for (const Topic& topic : topics) {
-        if (beginsWith(topic.Name, reference)) {
+        if (BeginsWith(topic.Name, reference)) {
             return &topic;
         }
     }
@@ -112,13 +112,13 @@ std::size_t TopicIndex::findIndex(std::string_view reference) const {
     std::size_t earliest = n;
     auto to = from;
     for (int few = 0; few < 4; ++few, ++to) {
-        if (to == m_sorted.end() || !beginsWith(to->name, reference)) {
+        if (to == m_sorted.end() || !BeginsWith(to->name, reference)) {
             return earliest;
         }
         earliest = std::min(earliest, to->position);
     }
     to = std::partition_point(to, m_sorted.end(),
-                              [reference](const SortedName& entry) { return beginsWith(entry.name, reference); });
+                              [reference](const SortedName& entry) { return BeginsWith(entry.name, reference); });
     for (auto l = static_cast<std::size_t>(from - m_sorted.begin()) + n,
               r = static_cast<std::size_t>(to - m_sorted.begin()) + n;
          l < r; l /= 2, r /= 2) {
@@ -147,7 +147,7 @@ TopicList LoadTopics(common::DosText& topicsFile, common::Random& random) {
             return std::string(kTopicError);
         }
         std::string line(script.line(t, slot));
-        std::transform(line.begin(), line.end(), line.begin(), upperAscii);
+        std::transform(line.begin(), line.end(), line.begin(), UpperAscii);
         return line;
     };
     TopicList topics(script.size());

@@ -55,7 +55,7 @@ TopicsScript::TopicsScript(std::string_view bytes, std::size_t from) : m_bytes(b
             }
             if (line.starts_with('[')) {
                 ++headers;
-                nameBytes += headerText(line).size();
+                nameBytes += HeaderText(line).size();
             } else if (headers > 0) {
                 ++lines;
             }
@@ -73,8 +73,8 @@ TopicsScript::TopicsScript(std::string_view bytes, std::size_t from) : m_bytes(b
             return;
         }
         if (line.starts_with('[')) {
-            std::transform(line.begin(), line.end(), upper.begin(), upperAscii);
-            const std::string_view text = headerText({upper.data(), line.size()});
+            std::transform(line.begin(), line.end(), upper.begin(), UpperAscii);
+            const std::string_view text = HeaderText({upper.data(), line.size()});
             const std::size_t arrow = text.find('>');
             Entry entry;
             entry.text = static_cast<std::uint32_t>(m_names.size());
@@ -112,7 +112,7 @@ void TopicsScript::buildIndex() {
         if (kx != ky) {
             return kx < ky;
         }
-        return nameLess(x, y) || (x == y && a < b);
+        return NameLess(x, y) || (x == y && a < b);
     });
     // A tree of minimums over the sorted names: leaves at n to 2n - 1, node k the smaller
     // position of nodes 2k and 2k + 1.
@@ -159,19 +159,19 @@ std::size_t TopicsScript::find(std::string_view reference) const {
                                        [this, key](std::uint32_t topic, std::string_view r) {
                                            const std::string_view x = name(topic);
                                            const std::uint64_t k = keyInPlace(x.data(), x.size());
-                                           return k != key ? k < key : nameLess(x, r);
+                                           return k != key ? k < key : NameLess(x, r);
                                        });
     // Mostly only a name or two begin with the reference: look at those directly.
     std::size_t earliest = n;
     auto to = from;
     for (int few = 0; few < 4; ++few, ++to) {
-        if (to == m_sorted.end() || !beginsWith(name(*to), reference)) {
+        if (to == m_sorted.end() || !BeginsWith(name(*to), reference)) {
             return earliest;
         }
         earliest = std::min<std::size_t>(earliest, *to);
     }
     to = std::partition_point(to, m_sorted.end(),
-                              [this, reference](std::uint32_t topic) { return beginsWith(name(topic), reference); });
+                              [this, reference](std::uint32_t topic) { return BeginsWith(name(topic), reference); });
     for (auto l = static_cast<std::size_t>(from - m_sorted.begin()) + n,
               r = static_cast<std::size_t>(to - m_sorted.begin()) + n;
          l < r; l /= 2, r /= 2) {
