@@ -77,11 +77,11 @@ GenerationDialog::GenerationDialog(QWidget* owner, const GenerationForm& form, R
     m_go->setDefault(true);
     connect(m_go, &QPushButton::clicked, this, &GenerationDialog::go);
     QPushButton* cancel =
-        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &GenerationDialog::reject);
     QPushButton* help = createHelpButton();
-    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(units.x(6));

@@ -29,15 +29,15 @@ MissingPrompt::MissingPrompt(QWidget* owner, const QString& text)
     message->setWordWrap(true);
     message->setMinimumWidth(units.x(200));
 
-    QPushButton* abort = shell::makeDialogButton(this, qso::MissingPrompt::Abort, QStringLiteral("&Abort"),
+    QPushButton* abort = shell::MakeDialogButton(this, qso::MissingPrompt::Abort, QStringLiteral("&Abort"),
                                                  QStyle::SP_DialogAbortButton);
     abort->setAutoDefault(false);
-    QPushButton* retry = shell::makeDialogButton(this, qso::MissingPrompt::Retry, QStringLiteral("&Retry"),
+    QPushButton* retry = shell::MakeDialogButton(this, qso::MissingPrompt::Retry, QStringLiteral("&Retry"),
                                                  QStyle::SP_DialogRetryButton);
     auto* ignore = new shell::BitmapButton(qso::MissingPrompt::Ignore, QStringLiteral("&Ignore"), this);
     ignore->setAutoDefault(false);
     QPushButton* help = createHelpButton();
-    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(help, QStyle::SP_DialogHelpButton);
     auto endsWith = [this](QPushButton* button, int id) {
         connect(button, &QPushButton::clicked, this, [this, id] { done(id); });
     };

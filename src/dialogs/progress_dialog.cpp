@@ -46,7 +46,7 @@ ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     bar->addWidget(m_number);
 
     QPushButton* cancel =
-        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, [this] { m_running = false; });
 

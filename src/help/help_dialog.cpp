@@ -130,13 +130,13 @@ void HelpDialog::connectHelpButtons() {
 }
 
 QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
-    QPushButton* ok = shell::makeDialogButton(dialog, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    QPushButton* ok = shell::MakeDialogButton(dialog, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
     QPushButton* cancel =
-        shell::makeDialogButton(dialog, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(dialog, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     QPushButton* help = dialog->createHelpButton();
-    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(help, QStyle::SP_DialogHelpButton);
     QObject::connect(ok, &QPushButton::clicked, dialog, &HelpDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &HelpDialog::reject);
     auto* buttons = new QHBoxLayout;

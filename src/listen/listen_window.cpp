@@ -181,10 +181,10 @@ QFormLayout* ListenWindow::buildSoundSection() {
 QHBoxLayout* ListenWindow::buildTransport() {
     m_playButton = new QPushButton(QStringLiteral("&Play"), this);
     m_playButton->setObjectName(QStringLiteral("play"));
-    shell::setGlyph(m_playButton, QStyle::SP_MediaPlay);
+    shell::SetGlyph(m_playButton, QStyle::SP_MediaPlay);
     m_stopButton = new QPushButton(QStringLiteral("&Stop"), this);
     m_stopButton->setObjectName(QStringLiteral("stop"));
-    shell::setGlyph(m_stopButton, QStyle::SP_MediaStop);
+    shell::SetGlyph(m_stopButton, QStyle::SP_MediaStop);
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("position"));
     m_positionSlider->setSingleStep(1000);
@@ -222,7 +222,7 @@ void ListenWindow::buildTextView(QVBoxLayout& layout) {
 QHBoxLayout* ListenWindow::buildCommandRow() {
     m_exportButton = new QPushButton(QStringLiteral("&Export audio..."), this);
     m_exportButton->setObjectName(QStringLiteral("export"));
-    shell::setGlyph(m_exportButton, QStyle::SP_DialogSaveButton);
+    shell::SetGlyph(m_exportButton, QStyle::SP_DialogSaveButton);
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("format"));
     m_format->setAccessibleName(QStringLiteral("Export format"));
@@ -238,10 +238,10 @@ QHBoxLayout* ListenWindow::buildCommandRow() {
     row->addStretch();
     m_closeButton = new QPushButton(QStringLiteral("Close"), this);
     m_closeButton->setObjectName(QStringLiteral("close"));
-    shell::setGlyph(m_closeButton, QStyle::SP_DialogCloseButton);
+    shell::SetGlyph(m_closeButton, QStyle::SP_DialogCloseButton);
     row->addWidget(m_closeButton);
     m_helpButton = createHelpButton();
-    shell::setGlyph(m_helpButton, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(m_helpButton, QStyle::SP_DialogHelpButton);
     row->addWidget(m_helpButton);
     return row;
 }

@@ -5,14 +5,14 @@
 
 namespace taviq::shell {
 
-QPushButton* makeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
+QPushButton* MakeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph) {
     auto* button = new QPushButton(text, dialog);
     button->setObjectName(QStringLiteral("button_%1").arg(id));
-    setGlyph(button, glyph);
+    SetGlyph(button, glyph);
     return button;
 }
 
-void setGlyph(QPushButton* button, QStyle::StandardPixmap glyph) {
+void SetGlyph(QPushButton* button, QStyle::StandardPixmap glyph) {
     button->setIcon(button->style()->standardIcon(glyph));
 }
 

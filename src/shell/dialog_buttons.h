@@ -10,9 +10,9 @@ class QWidget;
 
 namespace taviq::shell {
 
-QPushButton* makeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph);
+QPushButton* MakeDialogButton(QWidget* dialog, int id, const QString& text, QStyle::StandardPixmap glyph);
 
 // Gives a button made elsewhere (a help dialog's Help button) its glyph.
-void setGlyph(QPushButton* button, QStyle::StandardPixmap glyph);
+void SetGlyph(QPushButton* button, QStyle::StandardPixmap glyph);
 
 } // namespace taviq::shell

@@ -52,11 +52,11 @@ ErrorDialog::ErrorDialog(QWidget* owner, const QString& caption, help::HelpConte
     editor->setDefault(true);
     connect(editor, &QPushButton::clicked, this, [this] { done(shell::IdEditor); });
     QPushButton* cancel =
-        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &ErrorDialog::reject);
     QPushButton* help = createHelpButton();
-    shell::setGlyph(help, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(help, QStyle::SP_DialogHelpButton);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -132,12 +132,12 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     lists->addLayout(directoryColumn);
     fields->addLayout(lists, 1);
 
-    m_okButton = shell::makeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
+    m_okButton = shell::MakeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     m_okButton->setDefault(true);
     QPushButton* cancelButton =
-        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     QPushButton* helpButton = createHelpButton();
-    shell::setGlyph(helpButton, QStyle::SP_DialogHelpButton);
+    shell::SetGlyph(helpButton, QStyle::SP_DialogHelpButton);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_okButton);
     buttons->addWidget(cancelButton);

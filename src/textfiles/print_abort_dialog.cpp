@@ -23,7 +23,7 @@ PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     frameLayout->addWidget(new QLabel(QStringLiteral("Press Esc or select Cancel to stop"), frame));
 
     QPushButton* cancel =
-        shell::makeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
+        shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     cancel->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &PrintAbortDialog::reject);
     auto* buttons = new QHBoxLayout;
