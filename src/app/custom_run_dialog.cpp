@@ -78,7 +78,7 @@ CustomRunDialog::CustomRunDialog(QWidget* owner)
         layout->addWidget(frame);
     }
 
-    layout->addLayout(help::makeOkCancelHelpRow(this));
+    layout->addLayout(help::MakeOkCancelHelpRow(this));
 
     m_fields[0]->setFocus();
 }

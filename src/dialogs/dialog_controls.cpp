@@ -125,7 +125,7 @@ QLabel* MakeStatic(QWidget* parent, int id, const QString& text) {
 
 void LayOutSettingsDialog(help::HelpDialog* dialog, QGroupBox* frame) {
     const shell::DialogUnits units(dialog->font());
-    QHBoxLayout* buttons = help::makeOkCancelHelpRow(dialog);
+    QHBoxLayout* buttons = help::MakeOkCancelHelpRow(dialog);
     buttons->setSpacing(units.x(6));
 
     auto* layout = new QVBoxLayout(dialog);

@@ -129,7 +129,7 @@ void HelpDialog::connectHelpButtons() {
     }
 }
 
-QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog) {
+QHBoxLayout* MakeOkCancelHelpRow(HelpDialog* dialog) {
     QPushButton* ok = shell::MakeDialogButton(dialog, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     ok->setDefault(true);
     QPushButton* cancel =

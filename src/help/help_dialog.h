@@ -51,6 +51,6 @@ private:
 
 // A centred row of OK (1, the default button, accepting the dialog), Cancel (2, rejecting
 // it, never taking Return) and the dialog's Help button.
-QHBoxLayout* makeOkCancelHelpRow(HelpDialog* dialog);
+QHBoxLayout* MakeOkCancelHelpRow(HelpDialog* dialog);
 
 } // namespace taviq::help

@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-void installHelpKey(QWidget* widget, HelpContext context) {
+void InstallHelpKey(QWidget* widget, HelpContext context) {
     new HelpKeyFilter(widget, context);
 }
 

@@ -10,6 +10,6 @@ class QWidget;
 
 namespace taviq::help {
 
-void installHelpKey(QWidget* widget, HelpContext context);
+void InstallHelpKey(QWidget* widget, HelpContext context);
 
 } // namespace taviq::help

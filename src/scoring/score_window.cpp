@@ -150,7 +150,7 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     addButton(QStringLiteral("&Help"), "help", [this] { help::Help::showContext(this, help::HcScoreWindow); });
     layout->addLayout(buttons);
     setCentralWidget(central);
-    help::installHelpKey(this, help::HcScoreWindow);
+    help::InstallHelpKey(this, help::HcScoreWindow);
 
     connect(m_student, &QLineEdit::textChanged, this, &ScoreWindow::refreshChart);
     refreshChart();

@@ -22,7 +22,7 @@ HelpEdit::HelpEdit(QWidget* parent, help::HelpContext helpContext)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setTabChangesFocus(false);
     setTabStopDistance(kTabStopUnits * fontMetrics().averageCharWidth() / 4.0);
-    help::installHelpKey(this, helpContext);
+    help::InstallHelpKey(this, helpContext);
 }
 
 void HelpEdit::deleteSelection() {

@@ -140,7 +140,7 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pathFrame);
     layout->addLayout(lists, 1);
-    layout->addLayout(help::makeOkCancelHelpRow(this));
+    layout->addLayout(help::MakeOkCancelHelpRow(this));
 
     connect(m_directories, &QListWidget::itemSelectionChanged, this, &PrintTestsDialog::directorySelected);
     connect(m_directories, &QListWidget::itemDoubleClicked, this, &PrintTestsDialog::enterDirectory);

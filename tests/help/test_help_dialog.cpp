@@ -200,7 +200,7 @@ private slots:
 
     void editorText_answersWithItsOwnTopic_evenBesideAnOpenDialog() {
         QPlainTextEdit editor;
-        installHelpKey(&editor, HcPhraseEditor);
+        InstallHelpKey(&editor, HcPhraseEditor);
         editor.show();
         SampleDialog dialog(nullptr, HcChooseScripts);
         dialog.show();
@@ -210,7 +210,7 @@ private slots:
 
     void editorText_shiftF1AndOtherKeys_reachTheText() {
         QPlainTextEdit editor;
-        installHelpKey(&editor, HcPhraseEditor);
+        InstallHelpKey(&editor, HcPhraseEditor);
         editor.show();
         QTest::keyClick(&editor, Qt::Key_F1, Qt::ShiftModifier);
         QTest::keyClicks(&editor, QStringLiteral("CQ"));
