@@ -13,7 +13,7 @@ namespace {
 constexpr int kEntryPathRole = Qt::UserRole;
 } // namespace
 
-void fillDirectoryList(QListWidget* list, const QString& directory) {
+void FillDirectoryList(QListWidget* list, const QString& directory) {
     list->clear();
     auto add = [list](const QString& text, const QString& entryPath) {
         auto* item = new QListWidgetItem(u'[' + text + u']', list);
@@ -31,24 +31,24 @@ void fillDirectoryList(QListWidget* list, const QString& directory) {
     }
 }
 
-bool setCurrentDirectory(const QString& directory) {
+bool SetCurrentDirectory(const QString& directory) {
     const QFileInfo info(directory);
     return info.isDir() && info.isReadable() && info.isExecutable() && QDir::setCurrent(directory);
 }
 
-QString selectedEntryPath(const QListWidget* list) {
+QString SelectedEntryPath(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? item->data(kEntryPathRole).toString() : QString();
 }
 
-void makeRoomForPath(QLabel* label, const QString& directory) {
+void MakeRoomForPath(QLabel* label, const QString& directory) {
     const QScreen* screen = label->screen();
     const int room = screen ? screen->availableGeometry().width() * 2 / 3 : 400;
     const int whole = std::min(label->fontMetrics().horizontalAdvance(directory) + 2, room);
     label->setMinimumWidth(std::max(label->minimumWidth(), whole));
 }
 
-void showDirectoryPath(QLabel* label, const QString& directory) {
+void ShowDirectoryPath(QLabel* label, const QString& directory) {
     label->setToolTip(directory);
     label->setText(label->fontMetrics().elidedText(directory, Qt::ElideMiddle, label->width()));
 }

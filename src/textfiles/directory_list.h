@@ -12,19 +12,19 @@ class QListWidget;
 
 namespace taviq::textfiles {
 
-void fillDirectoryList(QListWidget* list, const QString& directory);
+void FillDirectoryList(QListWidget* list, const QString& directory);
 
 // Makes the directory the current one; false, with the current one kept, when it cannot be
 // entered (not a directory, or not readable and searchable).
-bool setCurrentDirectory(const QString& directory);
+bool SetCurrentDirectory(const QString& directory);
 
 // The path that enters the list's selected entry; empty when no entry is selected.
-QString selectedEntryPath(const QListWidget* list);
+QString SelectedEntryPath(const QListWidget* list);
 
 // The directory in the label, cut in the middle to the label's width, and whole in its tool tip.
-void showDirectoryPath(QLabel* label, const QString& directory);
+void ShowDirectoryPath(QLabel* label, const QString& directory);
 // Makes the label wide enough for the whole path, up to two thirds of the screen, so that a dialog
 // opens with its path whole where there is room; a longer path is cut in the middle.
-void makeRoomForPath(QLabel* label, const QString& directory);
+void MakeRoomForPath(QLabel* label, const QString& directory);
 
 } // namespace taviq::textfiles

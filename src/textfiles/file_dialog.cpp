@@ -168,7 +168,7 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
         showPathName();
         showDirectory(QDir::currentPath());
     }
-    makeRoomForPath(m_directoryText, m_directory);
+    MakeRoomForPath(m_directoryText, m_directory);
     showDirectory(m_directory);
     m_okButton->setEnabled(!m_nameEdit->text().isEmpty() || m_form == FileDialogForm::Folder);
     m_nameEdit->selectAll();
@@ -249,13 +249,13 @@ bool FileNameDialog::refreshLists(const QString& path) {
     const QString name = NamePart(path);
     const QString directory = QDir::cleanPath(
         directoryText.isEmpty() ? QDir::currentPath() : QDir::current().absoluteFilePath(directoryText));
-    if (!setCurrentDirectory(directory)) {
+    if (!SetCurrentDirectory(directory)) {
         return false;
     }
     if (m_fileList && !fillFileList(directory, name)) {
         return false;
     }
-    fillDirectoryList(m_directoryList, directory);
+    FillDirectoryList(m_directoryList, directory);
     showDirectory(directory);
     m_namePattern = name;
     m_pathName = m_namePattern;
@@ -280,7 +280,7 @@ bool FileNameDialog::fillFileList(const QString& directory, const QString& nameP
 
 void FileNameDialog::showDirectory(const QString& directory) {
     m_directory = directory;
-    showDirectoryPath(m_directoryText, directory);
+    ShowDirectoryPath(m_directoryText, directory);
 }
 
 void FileNameDialog::showPathName() {
@@ -302,7 +302,7 @@ void FileNameDialog::fileDoubleClicked() {
 }
 
 QString FileNameDialog::selectedDirectoryPath() const {
-    const QString entry = selectedEntryPath(m_directoryList);
+    const QString entry = SelectedEntryPath(m_directoryList);
     return entry.isEmpty() ? QString() : entry + m_namePattern;
 }
 

@@ -152,7 +152,7 @@ PrintTestsDialog::PrintTestsDialog(QWidget* owner)
         m_path = QDir::homePath();
         refreshDirectoryList();
     }
-    makeRoomForPath(m_pathText, m_directory);
+    MakeRoomForPath(m_pathText, m_directory);
     showDirectory();
     m_testNames->setFocus();
 }
@@ -196,10 +196,10 @@ bool PrintTestsDialog::refreshDirectoryList() {
     const QString directory = m_path == QStringLiteral("*.*")
                                   ? QDir::currentPath()
                                   : QDir::cleanPath(QDir::current().absoluteFilePath(m_path));
-    if (!setCurrentDirectory(directory)) {
+    if (!SetCurrentDirectory(directory)) {
         return false;
     }
-    fillDirectoryList(m_directories, directory);
+    FillDirectoryList(m_directories, directory);
     m_directory = directory;
     showDirectory();
     refillTestNames();
@@ -237,7 +237,7 @@ void PrintTestsDialog::refillTestNames() {
 }
 
 void PrintTestsDialog::directorySelected() {
-    if (const QString entry = selectedEntryPath(m_directories); !entry.isEmpty()) {
+    if (const QString entry = SelectedEntryPath(m_directories); !entry.isEmpty()) {
         m_path = entry;
     }
 }
@@ -250,7 +250,7 @@ void PrintTestsDialog::enterDirectory() {
 }
 
 void PrintTestsDialog::showDirectory() {
-    showDirectoryPath(m_pathText, m_directory);
+    ShowDirectoryPath(m_pathText, m_directory);
 }
 
 bool PrintTestsDialog::eventFilter(QObject* watched, QEvent* event) {
