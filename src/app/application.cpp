@@ -33,7 +33,7 @@ std::filesystem::path SettingsFileFromArguments(const QStringList& arguments) {
     return settings::DefaultSettingsPath();
 }
 
-int runApplication(int argc, char** argv) {
+int RunApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     // The name is also the class of the windows (StartupWMClass of the menu entries); the
     // desktop file name ties the windows to the package's entry where the class is not used.

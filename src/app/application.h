@@ -9,7 +9,7 @@ namespace taviq::app {
 
 // The look, the version test, the single-instance rule, the main window with its About box,
 // then the event loop; returns the program's exit code.
-int runApplication(int argc, char** argv);
+int RunApplication(int argc, char** argv);
 
 // The settings file: the one named by "--settings FILE" (or "--settings=FILE"), else the
 // default one.

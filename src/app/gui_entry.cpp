@@ -4,7 +4,7 @@
 #include "textfiles/pdf_command.h"
 
 extern "C" __attribute__((visibility("default"))) int taviq_gui_main(int argc, char** argv) {
-    return taviq::app::runApplication(argc, argv);
+    return taviq::app::RunApplication(argc, argv);
 }
 
 // taviq pdf: the renderer of printed pages, without the desktop program around it.

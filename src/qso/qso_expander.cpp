@@ -56,7 +56,7 @@ std::optional<char> lowestMissing(const common::CharSet& missing, char first, ch
 }
 
 bool hasPlaceholder(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), isPlaceholder);
+    return std::any_of(text.begin(), text.end(), IsPlaceholder);
 }
 
 // The first byte from 128 on, where placeholders stand, or the size: most texts hold none,
@@ -99,7 +99,7 @@ void fillPlaceholders(char* text, std::size_t size, std::size_t from, common::Ch
                       Filled filled) {
     bool steering = missesDigitOrCapital(missing);
     for (std::size_t i = from; i < size; ++i) {
-        if (!isPlaceholder(text[i])) {
+        if (!IsPlaceholder(text[i])) {
             continue;
         }
         const char x = patternCharacter(text[i]);
@@ -131,7 +131,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
             section.TestText[i] = c;
         }
         if (testMode && i < section.AnswerPlaceholders.size() && section.AnswerPlaceholders[i]) {
-            while (partner < answer.size() && !isPlaceholder(answer[partner])) {
+            while (partner < answer.size() && !IsPlaceholder(answer[partner])) {
                 ++partner;
             }
             if (partner < answer.size()) {
@@ -143,7 +143,7 @@ void resolveText(PhraseSection& section, bool testMode, common::CharSet& missing
     // swallowed into the name of a reference expanded later) still gets a character: no
     // placeholder may reach an answer sheet.
     for (char& c : answer) {
-        if (isPlaceholder(c)) {
+        if (IsPlaceholder(c)) {
             c = DrawPlaceholder(patternCharacter(c), random);
         }
     }
@@ -160,7 +160,7 @@ void drawWrongAnswers(PhraseSection& section, common::Random& random) {
             std::string& wrong = answers[k];
             wrong = pattern;
             for (std::size_t j = 0; j < wrong.size(); ++j) {
-                if (!isPlaceholder(wrong[j])) {
+                if (!IsPlaceholder(wrong[j])) {
                     continue;
                 }
                 char c = DrawPlaceholder(patternCharacter(wrong[j]), random);
@@ -229,7 +229,7 @@ void expandReferences(PhraseSection& section, const Topics& topics, bool testMod
             marks |= (old >> (p + 1 + nameLength)) << std::min(p + value.size(), kSectionTextLength);
             if (marksAnswer) {
                 for (std::size_t i = 0; i < value.size() && p + i < kSectionTextLength; ++i) {
-                    marks[p + i] = isPlaceholder(value[i]);
+                    marks[p + i] = IsPlaceholder(value[i]);
                 }
             }
             section.AnswerPlaceholders = marks;

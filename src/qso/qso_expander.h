@@ -21,7 +21,7 @@
 namespace taviq::qso {
 
 // A pattern character x is held between the two passes as the character 128 + x.
-constexpr bool isPlaceholder(char c) {
+constexpr bool IsPlaceholder(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return (u >= 128 + '0' && u <= 128 + '9') || (u >= 128 + 'A' && u <= 128 + 'Z');
 }

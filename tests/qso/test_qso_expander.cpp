@@ -77,7 +77,7 @@ Attempt expandLine(const QByteArray& line, std::uint32_t seed, const QByteArray&
 }
 
 bool holdsPlaceholder(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), qso::isPlaceholder);
+    return std::any_of(text.begin(), text.end(), qso::IsPlaceholder);
 }
 
 } // namespace
