@@ -10,7 +10,7 @@
 #include "written_tests/set_generation_run.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // ends it, after the set being merged. step() lets every pending event through, so that
 // Cancel works and the other windows of the program stay usable during the merge.
 
-#include "written_tests/test_run_ui.h"
+#include "written_tests/set_generation_ui.h"
 
 #include <QDialog>
 

@@ -5,10 +5,10 @@
 #include "common/file_save.h"
 #include "qso/output_writer.h"
 #include "qso/qso_writer.h"
+#include "written_tests/set_files.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
-#include "written_tests/test_set_files.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 
 #include <algorithm>
 #include <system_error>

@@ -10,8 +10,8 @@
 #include "qso/qso_run.h"
 #include "qso/qso_run_ui.h"
 #include "settings/settings.h"
-#include "written_tests/test_run_ui.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/set_generation_ui.h"
+#include "written_tests/work_files.h"
 
 #include <filesystem>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "common/dos_text.h"
 #include "common/random.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 
 #include <array>
 #include <optional>

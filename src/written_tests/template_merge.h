@@ -8,7 +8,7 @@
 #include "common/random.h"
 #include "settings/settings.h"
 #include "written_tests/sheet_blocks.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 
 #include <filesystem>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "written_tests/set_generation_run.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 #include "written_tests_support.h"
 
 #include <QTest>

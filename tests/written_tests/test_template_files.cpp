@@ -2,7 +2,7 @@
 #include "script/creation_answer.h"
 #include "support/temp_folder.h"
 #include "written_tests/template_files.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 #include "written_tests_support.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/settings.h"
 #include "support/temp_folder.h"
+#include "written_tests/set_files.h"
 #include "written_tests/template_merge.h"
-#include "written_tests/test_set_files.h"
 #include "written_tests_support.h"
 
 #include <QTest>

@@ -8,7 +8,7 @@
 // own: a file of that name that is a link is replaced as a link, never written through.
 
 #include "written_tests/template_merge.h"
-#include "written_tests/test_work_files.h"
+#include "written_tests/work_files.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_work_files.h"
+#include "work_files.h"
 
 #include "common/dos_text.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_set_files.h"
+#include "set_files.h"
 
 #include "common/file_ops.h"
 #include "common/file_save.h"
