@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/main_window.h"
 #include "scoring/class_window.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
+#include "support/command_table.h"
 #include "support/file_bytes.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/print_target.h"
@@ -62,14 +62,14 @@ class TestClassWindow : public QObject {
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<app::MainWindow> m_window;
+    std::unique_ptr<test::CommandTable> m_window;
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
 private slots:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
-        m_window = std::make_unique<app::MainWindow>(localPath(path("TAVIQ.INI")));
+        m_window = std::make_unique<test::CommandTable>(localPath(path("TAVIQ.INI")));
         class_window_testing::setHistoryFile(localPath(path("scores.csv")));
         file_dialog_testing::clear();
         shell::message_box_testing::clear();
