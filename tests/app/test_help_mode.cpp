@@ -9,10 +9,10 @@
 #include "help/help.h"
 #include "help/help_mode.h"
 #include "help/help_window.h"
+#include "help/test_help_lookup.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/settings_file.h"
-#include "test_help_lookup.h"
 
 #include <QAction>
 #include <QMenu>
