@@ -19,8 +19,7 @@ QString OptionalLine(const char* key, const QString& value) {
 }
 
 QString DetailLines(const EntryDetails& details) {
-    return OptionalLine("Comment", details.comment) + OptionalLine("Categories", details.categories) +
-           OptionalLine("StartupWMClass", details.windowClass);
+    return OptionalLine("Comment", details.comment) + OptionalLine("StartupWMClass", details.windowClass);
 }
 
 } // namespace

@@ -19,7 +19,6 @@ QString QuoteExecArgument(const QString& argument);
 // which a desktop ties them to the item; each empty when not known.
 struct EntryDetails {
     QString comment;
-    QString categories; // as "Network;HamRadio;"
     QString windowClass;
 };
 

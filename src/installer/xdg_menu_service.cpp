@@ -44,20 +44,18 @@ bool WriteTextFile(const QString& path, const QString& text) {
     return file.commit();
 }
 
-// The items that TINSTALL makes, as the desktop describes them; other items get the
-// categories alone.
-const QString Categories = QStringLiteral("Network;HamRadio;");
-
+// The items that TINSTALL makes, as the desktop describes them. They carry no categories: the
+// group's menu file takes them by name, and a category would put them under that category's
+// menu as well (Network under Internet).
 EntryDetails DetailsOf(const QString& title) {
     if (title.compare(u"TAVIQ", Qt::CaseInsensitive) == 0) {
         // Qt names the class of a program's windows after its application name.
-        return {QStringLiteral("Practice QSOs and written code tests for Morse code"), Categories,
-                QStringLiteral("Taviq")};
+        return {QStringLiteral("Practice QSOs and written code tests for Morse code"), QStringLiteral("Taviq")};
     }
     if (title.compare(u"TAVIQ.WRI", Qt::CaseInsensitive) == 0) {
-        return {QStringLiteral("Read me first: what Taviq does and how to start"), Categories, {}};
+        return {QStringLiteral("Read me first: what Taviq does and how to start"), {}};
     }
-    return {{}, Categories, {}};
+    return {};
 }
 
 // A command line names one file; whatever its case on disk, it names the file that is there.

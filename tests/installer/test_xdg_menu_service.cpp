@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,33 @@ private slots:
             QVERIFY(check.waitForFinished());
             QVERIFY2(check.exitCode() == 0 && check.readAll().isEmpty(), qPrintable(file));
         }
+    }
+
+    // Laid out by a desktop's main menu (pyxdg's reading of the menu rules), the group's items
+    // are under the group alone: not also under a menu of their categories, nor under Other.
+    void groupItems_appearInTheGroupAlone() {
+        const QString python = QStringLiteral("/usr/bin/python3"); // pyxdg is the system Python's
+        if (QProcess::execute(python, {"-c", "import xdg.Menu"}) != 0) {
+            QSKIP("pyxdg (python3-xdg) is not installed");
+        }
+        Desktop desktop;
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+
+        const QString mainMenu = fixturePath("installer/desktop_menu");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_CONFIG_HOME", desktop.configHome());
+        environment.insert("XDG_CONFIG_DIRS", mainMenu);
+        environment.insert("XDG_DATA_HOME", desktop.dataHome());
+        environment.insert("XDG_DATA_DIRS", desktop.path("no-system-data"));
+        QProcess places;
+        places.setProcessEnvironment(environment);
+        places.start(python, {QStringLiteral(MENU_PLACES), mainMenu + "/menus/applications.menu"});
+        QVERIFY(places.waitForFinished());
+        QVERIFY2(places.exitCode() == 0, places.readAllStandardError().constData());
+        QStringList lines = QString::fromUtf8(places.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        lines.sort();
+        QCOMPARE(lines, QStringList({"Morse taviq-morse-taviq-wri.desktop", "Morse taviq-morse-taviq.desktop"}));
     }
 
     void sixCommands_areAnsweredInOrder_data() {
