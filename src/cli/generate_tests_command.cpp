@@ -6,7 +6,6 @@
 #include "cli/terminal_ui.h"
 #include "common/random.h"
 #include "common/replace_together.h"
-#include "common/temporary_files.h"
 #include "written_tests/set_generation_run.h"
 #include "written_tests/template_files.h"
 #include "written_tests/template_merge.h"
@@ -147,13 +146,7 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
     // Both phases look names up in one reading of the folder.
     written_tests::TestDirectory names(directory);
     // Ctrl+C, SIGTERM and SIGHUP remove the run's work files, as they remove its temporary files.
-    common::RemovedOnStop workFiles;
-    for (int k = 1; k <= written_tests::kMaxTests; ++k) {
-        const written_tests::WorkFilePaths paths = names.workFiles(written_tests::TestLetter(k));
-        for (const std::filesystem::path& path : {paths.CodeText, paths.QuestionList, paths.BlankedText}) {
-            workFiles.add(path);
-        }
-    }
+    const written_tests::WorkFilesRemovedOnStop workFiles(names);
     const written_tests::TestCodesResult codes = written_tests::GenerateTestCodes(
         settings, wanted, options.phraseClass.value_or(settings.TestClass.Position), names, ui.ui(), ui, random);
     if (!codes.Success) {

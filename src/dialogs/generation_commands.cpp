@@ -4,6 +4,7 @@
 #include "common/file_ops.h"
 #include "common/random.h"
 #include "common/replace_together.h"
+#include "common/temporary_files.h"
 #include "generation_dialog.h"
 #include "lesson_dialog.h"
 #include "progress_dialog.h"
@@ -14,6 +15,7 @@
 #include "shell/wait_cursor.h"
 #include "working_directory.h"
 #include "written_tests/set_generation_run.h"
+#include "written_tests/work_files.h"
 
 namespace taviq::dialogs {
 
@@ -27,8 +29,12 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
     common::Random random;
     settings::ProgramSettings& settings = store.settings();
     qso::QsoRunResult result;
+    // Until the new QSOs are in place, or kept for the user, Ctrl+C, SIGTERM and SIGHUP take
+    // the half-written file along.
+    std::optional<common::RemovedOnStop> runFile;
     GenerationDialog dialog(&window, kQsoGenerateForm,
                             [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+                                runFile.emplace().add(tempFile);
                                 result = qso::RunQsoGeneration(settings, count, type, tempFile, ui, counter, random);
                             });
     dialog.loadFrom(settings.QSONum, settings.QSOClass);
@@ -51,6 +57,7 @@ void QsoGenerateCommand(shell::CommandWindow& window) {
         const shell::WaitCursor wait;
         error = qso::CommitQsoFile(tempFile, store.settings().QSOFilename);
     }
+    runFile.reset();
     if (!error.empty()) {
         RunMessages(&window).showError(error);
     }
@@ -79,12 +86,18 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     common::CompleteInterruptedReplacements(*directory, &lock);
     settings::SettingsStore& store = window.settingsStore();
     settings::ProgramSettings& settings = store.settings();
-    // The merge of the sheets goes on with the generator of the first phase.
+    // The merge of the sheets goes on with the generator of the first phase, in the names
+    // that phase read and gave.
     common::Random random;
     written_tests::TestCodesResult codes;
+    std::optional<written_tests::TestDirectory> names;
+    // From GO! to the end of the merge, Ctrl+C, SIGTERM and SIGHUP take the work files along.
+    std::optional<written_tests::WorkFilesRemovedOnStop> workFiles;
     GenerationDialog dialog(
         &window, kTestGenerateForm, [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
-            codes = written_tests::GenerateTestCodes(settings, count, type, *directory, ui, counter, random);
+            names.emplace(*directory);
+            workFiles.emplace(*names);
+            codes = written_tests::GenerateTestCodes(settings, count, type, *names, ui, counter, random);
         });
     dialog.loadFrom(settings.TestNum, settings.TestClass);
     if (dialog.exec() != shell::IdTestGo) {
@@ -98,8 +111,7 @@ void TestGenerateCommand(shell::CommandWindow& window) {
         return;
     }
     RunMessages messages(&window);
-    written_tests::MergeTestSets(settings, codes.TestsToMerge, *directory, ProgressDialog::of(&window), messages,
-                                 random);
+    written_tests::MergeTestSets(settings, codes.TestsToMerge, *names, ProgressDialog::of(&window), messages, random);
 }
 
 void WireGenerationCommands(shell::CommandWindow& window) {

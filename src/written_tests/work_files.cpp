@@ -35,6 +35,15 @@ std::filesystem::path TestDirectory::testSetFile(std::string_view testBaseName, 
     return file(name);
 }
 
+WorkFilesRemovedOnStop::WorkFilesRemovedOnStop(const TestDirectory& names) {
+    for (int k = 1; k <= kMaxTests; ++k) {
+        const WorkFilePaths paths = names.workFiles(TestLetter(k));
+        for (const std::filesystem::path* path : {&paths.CodeText, &paths.QuestionList, &paths.BlankedText}) {
+            m_files.add(*path);
+        }
+    }
+}
+
 std::string MakeTestBaseName(std::string_view templateName) {
     // Count characters, not bytes, so that a UTF-8 name is never cut inside a character.
     std::size_t end = 0;

@@ -6,6 +6,7 @@
 // .TST, .ANS).
 
 #include "common/folder_names.h"
+#include "common/temporary_files.h"
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,16 @@ public:
 
 private:
     common::FolderNames m_names;
+};
+
+// While it lives, Ctrl+C, SIGTERM and SIGHUP remove the work files of every letter, as they
+// remove the temporary files: a run stopped so leaves none behind, whichever program ran it.
+class WorkFilesRemovedOnStop {
+public:
+    explicit WorkFilesRemovedOnStop(const TestDirectory& names);
+
+private:
+    common::RemovedOnStop m_files;
 };
 
 // The base name of the test sets: the template's file name cut to 7 characters, so that
