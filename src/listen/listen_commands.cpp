@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listen/listen_commands.h"
 
-#include "common/dos_text.h"
+#include "common/bounded_read.h"
 #include "common/file_ops.h"
+#include "common/input_file.h"
+#include "common/replace_together.h"
 #include "listen/listen_window.h"
 #include "listen/shown_text.h"
 #include "shell/command_window.h"
@@ -22,15 +24,20 @@ namespace {
 
 void listenToFile(shell::CommandWindow& window, const QString& name) {
     const std::filesystem::path path = common::FindFileAnyCase(QFile::encodeName(name).toStdString());
-    const std::optional<std::string> bytes = common::ReadFileBytes(path);
-    const QString shown = QFile::decodeName(path.c_str());
-    if (!bytes) {
-        shell::ShowMessageBox(&window, QStringLiteral("Could not open %1").arg(shown), QStringLiteral("Listen"),
+    // A code source half replaced with its set by a killed run is completed first.
+    common::CompleteInterruptedReplacements(path.parent_path());
+    std::string bytes;
+    // Read as taviq audio reads the text it sends.
+    if (const std::string refusal =
+            common::ReadInputFile(path, common::kTextFileLimit, common::InputContent::Text, bytes);
+        !refusal.empty()) {
+        shell::ShowMessageBox(&window, QFile::decodeName(QByteArray::fromStdString(refusal)), QStringLiteral("Listen"),
                               shell::MbOk | shell::MbIconExclamation);
         return;
     }
+    const QString shown = QFile::decodeName(path.c_str());
     ListenWindow* listen = ListenWindow::open(&window, window.settingsStore(), QFileInfo(shown).fileName(),
-                                              QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(*bytes));
+                                              QFileInfo(shown).absoluteFilePath(), QByteArray::fromStdString(bytes));
     // A window raised again keeps the button it was given when it opened.
     if (window.hasWindowCommandHandler(shell::CmCopyListened) && !listen->findChild<QPushButton*>("copy")) {
         auto* copy = new QPushButton(QStringLiteral("Cop&y"), listen);
