@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dos_text.h"
 
+#include "common/bounded_read.h"
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace taviq::common {
@@ -14,11 +15,11 @@ DosText::DosText(std::string bytes) : m_bytes(std::move(bytes)) {
 }
 
 std::optional<DosText> DosText::open(const std::filesystem::path& path) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) {
+    BoundedRead read = ReadBoundedFile(path, kTextFileLimit);
+    if (!read.bytes) {
         return std::nullopt;
     }
-    return DosText(std::move(*bytes));
+    return DosText(std::move(*read.bytes));
 }
 
 bool DosText::atEnd() const {
@@ -85,29 +86,6 @@ std::string ToLowerAscii(std::string_view text) {
         }
     }
     return lower;
-}
-
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return std::nullopt;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 } // namespace taviq::common

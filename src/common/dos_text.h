@@ -19,7 +19,8 @@ public:
     DosText() = default;
     explicit DosText(std::string bytes);
 
-    // The file's bytes, or nothing when it cannot be opened for reading.
+    // The file's bytes, read by the shared reader within the limit of scripts; nothing when
+    // it cannot be read.
     static std::optional<DosText> open(const std::filesystem::path& path);
 
     // True at the end of the bytes or at a Ctrl+Z.
@@ -44,8 +45,5 @@ void ToUpperAscii(std::string& text);
 char ToUpperAscii(char c);
 // The text with the letters A to Z lower-cased, and nothing else changed.
 std::string ToLowerAscii(std::string_view text);
-
-// Reads a whole file's bytes; nothing when it cannot be opened.
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 } // namespace taviq::common

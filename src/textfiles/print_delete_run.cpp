@@ -3,6 +3,8 @@
 
 #include "common/dos_text.h"
 #include "common/file_ops.h"
+#include "common/input_file.h"
+#include "common/replace_together.h"
 #include "file_dialog.h"
 #include "pdf_writer.h"
 #include "print_tests_dialog.h"
@@ -45,18 +47,23 @@ QString testSetFile(const QString& folder, const QString& baseName, const char* 
 }
 
 // The lines of a set's file, whole: the printer wraps those too long for the page. Nothing
-// when the file is not there or cannot be read.
-std::optional<QStringList> printedLines(const QString& path) {
+// when the file is not there, or when it cannot be read, which is said.
+std::optional<QStringList> printedLines(QWidget* mainWindow, const QString& path) {
     if (!QFileInfo(path).isFile()) {
         return std::nullopt;
     }
-    std::optional<common::DosText> text = common::DosText::open(QFile::encodeName(path).toStdString());
-    if (!text) {
+    std::string bytes;
+    if (const std::string refusal = common::ReadInputFile(
+            QFile::encodeName(path).toStdString(), common::kDocumentFileLimit, common::InputContent::Text, bytes);
+        !refusal.empty()) {
+        shell::ShowMessageBox(mainWindow, QFile::decodeName(QByteArray::fromStdString(refusal)),
+                              QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
         return std::nullopt;
     }
+    common::DosText text(std::move(bytes));
     QStringList lines;
-    while (!text->atEnd()) {
-        const std::string line = text->readLine(std::numeric_limits<std::size_t>::max());
+    while (!text.atEnd()) {
+        const std::string line = text.readLine(std::numeric_limits<std::size_t>::max());
         lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
     }
     return lines;
@@ -64,7 +71,7 @@ std::optional<QStringList> printedLines(const QString& path) {
 
 void printFile(QWidget* mainWindow, const QString& path) {
     SetPrintTabSpacing(kTestSetTabSpacing);
-    const std::optional<QStringList> lines = printedLines(path);
+    const std::optional<QStringList> lines = printedLines(mainWindow, path);
     if (!lines || !BeginPrintJob(mainWindow, QFileInfo(path).fileName())) {
         return;
     }
@@ -78,8 +85,8 @@ void printFile(QWidget* mainWindow, const QString& path) {
     }
 }
 
-void appendFile(QList<QStringList>& texts, const QString& path) {
-    if (std::optional<QStringList> lines = printedLines(path)) {
+void appendFile(QWidget* mainWindow, QList<QStringList>& texts, const QString& path) {
+    if (std::optional<QStringList> lines = printedLines(mainWindow, path)) {
         texts.append(std::move(*lines));
     }
 }
@@ -113,7 +120,7 @@ bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings
             QList<QStringList> texts;
             for (const FileKind& kind : kKinds) {
                 if (flags.*kind.print) {
-                    appendFile(texts, testSetFile(folder, set, kind.extension));
+                    appendFile(mainWindow, texts, testSetFile(folder, set, kind.extension));
                 }
             }
             anyFile = anyFile || !texts.isEmpty();
@@ -124,7 +131,7 @@ bool writePdfs(QWidget* mainWindow, const SelectedTestSets& sets, const settings
         for (const FileKind& kind : kKinds) {
             for (const QString& set : sets) {
                 if (flags.*kind.print) {
-                    appendFile(texts, testSetFile(folder, set, kind.extension));
+                    appendFile(mainWindow, texts, testSetFile(folder, set, kind.extension));
                 }
             }
         }
@@ -198,6 +205,8 @@ void deleteFile(const QString& path) {
 void PrintDeleteRun(QWidget* mainWindow, const SelectedTestSets& sets, const settings::ProgramSettings& flags,
                     const TestSetOutput& output, const QString& setsFolder) {
     const QString folder = setsFolder.isEmpty() ? QDir::currentPath() : setsFolder;
+    // A set that a killed run left half replaced is completed before it is printed or deleted.
+    common::CompleteInterruptedReplacements(QFile::encodeName(folder).toStdString());
     if (output.kind == TestSetOutput::Printer) {
         for (const QString& set : sets) {
             for (const FileKind& kind : kKinds) {
