@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop_association.h"
 
+#include "common/input_file.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -10,12 +12,18 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
+#include <cstdint>
+#include <string>
 
 namespace taviq::app {
 
 namespace {
 
 using Group = QHash<QString, QString>;
+
+// Desktop entries with their translations and mimeapps.list stay far below this.
+constexpr std::uint64_t kKeyFileLimit = std::uint64_t{4} << 20;
 
 // Backslash escapes of a key file's string values; any other escape is kept as written,
 // so that an Exec line with a single backslash before a quote still reads as meant.
@@ -55,13 +63,16 @@ QString unescapeValue(QStringView value) {
 // The named groups of a key file (desktop entry or mimeapps.list); other groups are skipped.
 QHash<QString, Group> readKeyFile(const QString& path, const QStringList& wanted) {
     QHash<QString, Group> groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    if (!common::ReadInputFile(QFile::encodeName(path).toStdString(), kKeyFileLimit, common::InputContent::Text, bytes)
+             .empty()) {
         return groups;
     }
     Group* current = nullptr;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
+        const QString line = QString::fromUtf8(bytes.data() + start, qsizetype(end - start)).trimmed();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(u'#')) {
             continue;
         }

@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "own_working_folder.h"
 
+#include "common/file_save.h"
+#include "common/input_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <cstdint>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviq::app {
 
 namespace {
+
+// xdg-user-dirs writes a few lines.
+constexpr std::uint64_t kUserDirsLimit = std::uint64_t{64} << 10;
 
 bool SamePlace(const QString& a, const QString& b) {
     const QString canonicalA = QFileInfo(a).canonicalFilePath();
@@ -18,13 +27,16 @@ bool SamePlace(const QString& a, const QString& b) {
 
 // XDG_DOCUMENTS_DIR="$HOME/Documents" in user-dirs.dirs, as xdg-user-dirs writes it.
 QString ConfiguredDocumentsFolder(const QString& home, const QString& configHome) {
-    QFile file(QDir(configHome).filePath(QStringLiteral("user-dirs.dirs")));
-    if (file.size() > 65536 || !file.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    if (!common::ReadInputFile(
+             QFile::encodeName(QDir(configHome).filePath(QStringLiteral("user-dirs.dirs"))).toStdString(),
+             kUserDirsLimit, common::InputContent::Text, bytes)
+             .empty()) {
         return {};
     }
     static const QRegularExpression line(QStringLiteral("^\\s*XDG_DOCUMENTS_DIR=\"([^\"]*)\"\\s*$"),
                                          QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(file.readAll()));
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(bytes));
     if (!match.hasMatch()) {
         return {};
     }
@@ -33,6 +45,22 @@ QString ConfiguredDocumentsFolder(const QString& home, const QString& configHome
         folder.replace(0, 5, home);
     }
     return QDir::isAbsolutePath(folder) ? folder : QString();
+}
+
+// A sample goes only where nothing of its name stands, not even a link; a missing or
+// unreadable sample is no error.
+void CopySample(const QString& from, const QString& to) {
+    const std::string target = QFile::encodeName(to).toStdString();
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 || errno != ENOENT) {
+        return;
+    }
+    std::string bytes;
+    if (common::ReadInputFile(QFile::encodeName(from).toStdString(), common::kDocumentFileLimit,
+                              common::InputContent::Any, bytes)
+            .empty()) {
+        static_cast<void>(common::SaveFileBytes(target, bytes, "sample file", common::LinkPolicy::ReplaceLink));
+    }
 }
 
 } // namespace
@@ -65,8 +93,7 @@ std::optional<QString> PrepareOwnFolder(const QString& folder, const QString& pr
         return QStringLiteral("Could not create the folder %1.").arg(folder);
     }
     for (const QString& name : SampleFiles()) {
-        // QFile::copy never replaces a file that is there; a missing sample is no error.
-        QFile::copy(QDir(programFolder).filePath(name), QDir(folder).filePath(name));
+        CopySample(QDir(programFolder).filePath(name), QDir(folder).filePath(name));
     }
     return std::nullopt;
 }

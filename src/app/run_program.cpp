@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "run_program.h"
 
+#include "common/input_file.h"
 #include "desktop_association.h"
 #include "shell/message_box.h"
 
@@ -10,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <cerrno>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,14 +57,13 @@ bool isProgramFile(const QString& path) {
     if (!mayUse(path, X_OK)) {
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::string start;
+    if (!common::ReadFileStart(QFile::encodeName(path).toStdString(), 4, start).empty()) {
         return true; // execute-only: only a program is made so
     }
-    const QByteArray start = file.read(4);
-    return start == QByteArrayLiteral("\x7f"
-                                      "ELF") ||
-           start.startsWith("#!");
+    return start == "\x7f"
+                    "ELF" ||
+           start.starts_with("#!");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/bounded_read.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,6 +69,27 @@ std::string InputRefusal(int fd, const std::filesystem::path& path, std::uint64_
         }
     }
     return {};
+}
+
+std::string ReadFileStart(const std::filesystem::path& path, std::size_t count, std::string& bytes) {
+    bytes.clear();
+    const int fd = OpenForReading(path);
+    std::string refusal = InputRefusal(fd, path, UINT64_MAX, InputContent::Any);
+    if (refusal.empty()) {
+        bytes.resize(count);
+        ssize_t n = 0;
+        do {
+            n = ::pread(fd, bytes.data(), count, 0);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            refusal = InputRefusalText(path, std::strerror(errno));
+        }
+        bytes.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return refusal;
 }
 
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b) {

@@ -5,6 +5,7 @@
 // refused when its bytes are binary. Every refusal has one shape, with its reason:
 // "Could not read COPY.TXT: it is a folder".
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,11 @@ enum class InputContent { Text, Any };
 // refusal naming path, empty when it may be read.
 [[nodiscard]] std::string InputRefusal(int fd, const std::filesystem::path& path, std::uint64_t limit,
                                        InputContent content);
+
+// The first count bytes of a file (fewer when it is shorter), for a reader that only looks at
+// how a file begins (a program's mark): the same rules, whatever the file's size. Returns the
+// refusal, empty on success.
+[[nodiscard]] std::string ReadFileStart(const std::filesystem::path& path, std::size_t count, std::string& bytes);
 
 // The refusal of a file that cannot be read, in the one shape: "Could not read F: REASON".
 std::string InputRefusalText(const std::filesystem::path& path, std::string_view reason);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/own_working_folder.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <unistd.h>
 
 using namespace taviq::app;
@@ -100,6 +102,37 @@ private slots:
         QCOMPARE(QDir::cleanPath(path), p.path(folder));
     }
 
+    // A user-dirs.dirs that no reader may read whole: a start that would hang or fill memory
+    // works in the home folder instead.
+    void ownFolderPath_unreadableUserDirs_givesTheHomeFolder_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("a FIFO") << "fifo";
+        QTest::addRow("a folder") << "folder";
+        QTest::addRow("a link to /dev/zero") << "zero";
+        QTest::addRow("a 20 GB sparse file") << "sparse";
+    }
+    void ownFolderPath_unreadableUserDirs_givesTheHomeFolder() {
+        QFETCH(QString, kind);
+        Places p;
+        const QString userDirs = p.path("home/.config/user-dirs.dirs");
+        const std::filesystem::path path = QFile::encodeName(userDirs).toStdString();
+        if (kind == "fifo") {
+            QVERIFY(makeFifo(path));
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkpath(userDirs));
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", userDirs));
+        } else {
+            writeBytes(userDirs, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+            std::filesystem::resize_file(path, std::uintmax_t{20} << 30);
+        }
+        const QByteArray saved = qgetenv("XDG_DOCUMENTS_DIR");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        const QString folder = OwnFolderPath(p.path("home"), p.path("home/.config"));
+        qputenv("XDG_DOCUMENTS_DIR", saved);
+        QCOMPARE(QDir::cleanPath(folder), p.path("home/Taviq"));
+    }
+
     void prepareOwnFolder_copiesTheSamples_andNeverReplacesAFile() {
         Places p;
         const QString folder = p.path("home/Documents/Taviq");
@@ -117,6 +150,16 @@ private slots:
         QCOMPARE(readBytes(folder + "/TAVIQ.PHR"), QByteArray("my phrases"));
         QCOMPARE(readBytes(folder + "/MY.TOP"), QByteArray("my topics"));
         QCOMPARE(readBytes(folder + "/TEMPLATE.TPL"), QByteArray("shipped TEMPLATE.TPL"));
+
+        // A link of a sample's name, dangling or not, is the user's: never followed, never replaced.
+        QVERIFY(QFile::remove(folder + "/TAVIQ.TOP") && QFile::remove(folder + "/TEMPLATE.TPA"));
+        QVERIFY(QFile::link(p.path("class/elsewhere.top"), folder + "/TAVIQ.TOP"));
+        QVERIFY(QFile::link(p.path("class/MY.TPA"), folder + "/TEMPLATE.TPA"));
+        writeBytes(p.path("class/MY.TPA"), "my template");
+        QCOMPARE(PrepareOwnFolder(folder, p.path("program")), std::nullopt);
+        QVERIFY(!QFileInfo::exists(p.path("class/elsewhere.top")));
+        QCOMPARE(QFileInfo(folder + "/TAVIQ.TOP").symLinkTarget(), p.path("class/elsewhere.top"));
+        QCOMPARE(readBytes(p.path("class/MY.TPA")), QByteArray("my template"));
     }
 
     void prepareOwnFolder_saysWhenTheFolderCannotBeMade() {

@@ -7,9 +7,11 @@
 #include "app/run_program.h"
 #include "shell/message_box.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -244,6 +246,35 @@ private slots:
                   "[Default Applications]\ntext/plain=taviq-viewer.desktop\n");
         QCOMPARE(ShellOpen("notes.txt", m_work), std::nullopt);
         QCOMPARE(waitForStart().arguments, (QStringList{"--desk", path("work/notes.txt")}));
+    }
+
+    // A list that no reader may read whole (one that would block or fill memory) is passed
+    // over: the next one decides.
+    void unreadableList_isPassedOver_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("a FIFO") << "fifo";
+        QTest::addRow("a link to /dev/zero") << "zero";
+        QTest::addRow("a folder") << "folder";
+    }
+    void unreadableList_isPassedOver() {
+        QFETCH(QString, kind);
+        writeFile(path("work/notes.txt"), "text\r\n");
+        associate("taviq-viewer.desktop", m_recorder + " --common %f");
+        setDefaults("text/plain=taviq-viewer.desktop\n");
+        const QString desktopList = m_configHome + "/testdesk-mimeapps.list";
+        if (kind == "fifo") {
+            QVERIFY(taviq::test::makeFifo(QFile::encodeName(desktopList).toStdString()));
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", desktopList));
+        } else {
+            QVERIFY(QDir().mkpath(desktopList));
+        }
+        const auto removeList = qScopeGuard([&] {
+            QFile::remove(desktopList);
+            QDir().rmdir(desktopList);
+        });
+        QCOMPARE(ShellOpen("notes.txt", m_work), std::nullopt);
+        QCOMPARE(waitForStart().arguments, (QStringList{"--common", path("work/notes.txt")}));
     }
 
     void failure_givesTheShellsNumber_data() {
