@@ -2,16 +2,18 @@
 #include "installer/control_file.h"
 
 #include "installer/any_case_lookup.h"
+#include "installer/small_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace taviq::installer {
 
 namespace {
 
 constexpr char EndOfFileMark = 26; // Ctrl+Z ends a DOS text file
+// Far more than a list of files takes, even one with a line of megabytes cut to 80 characters;
+// anything larger is no control file.
+constexpr qint64 kLargestControlFile = qint64{64} << 20;
 // Enough bytes for 80 characters of UTF-8; the rest of a long line is never held.
 constexpr qsizetype LineByteLimit = 4 * ControlLineLength;
 
@@ -35,39 +37,28 @@ QString FindControlFile(const QString& directory) {
 }
 
 std::optional<InstallControl> ReadControlFile(const QString& path) {
-    if (QFileInfo(path).isDir()) {
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = ReadSmallFile(path, kLargestControlFile);
+    if (!bytes) {
         return std::nullopt;
     }
     InstallControl control;
     QByteArray line;
     bool lineStarted = false;
     bool skipLineFeed = false; // a line feed right after a carriage return ends nothing
-    char block[4096];
-    for (bool endOfText = false; !endOfText;) {
-        const qint64 count = file.read(block, sizeof block);
-        if (count < 0) {
-            return std::nullopt;
+    for (const char c : *bytes) {
+        const bool afterCarriageReturn = skipLineFeed;
+        skipLineFeed = c == '\r';
+        if (c == EndOfFileMark) {
+            break;
         }
-        endOfText = count == 0;
-        for (qint64 i = 0; i < count && !endOfText; ++i) {
-            const char c = block[i];
-            const bool afterCarriageReturn = skipLineFeed;
-            skipLineFeed = c == '\r';
-            if (c == EndOfFileMark) {
-                endOfText = true;
-            } else if (c == '\r' || (c == '\n' && !afterCarriageReturn)) {
-                takeLine(line, control);
-                line.clear();
-                lineStarted = false;
-            } else if (c != '\n') {
-                lineStarted = true;
-                if (line.size() < LineByteLimit) {
-                    line.append(c);
-                }
+        if (c == '\r' || (c == '\n' && !afterCarriageReturn)) {
+            takeLine(line, control);
+            line.clear();
+            lineStarted = false;
+        } else if (c != '\n') {
+            lineStarted = true;
+            if (line.size() < LineByteLimit) {
+                line.append(c);
             }
         }
     }

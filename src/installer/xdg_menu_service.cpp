@@ -4,6 +4,7 @@
 #include "installer/any_case_lookup.h"
 #include "installer/desktop_entry_text.h"
 #include "installer/program_group_conversation.h"
+#include "installer/small_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -305,8 +306,7 @@ void XdgMenuService::removeEmptyMenuFolders() const {
 
 // A menu file is small; one that is not is none of ours.
 QByteArray XdgMenuService::readSmallFile(const QString& path) {
-    QFile file(path);
-    return file.size() <= 65536 && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadSmallFile(path, 65536, Links::Refuse).value_or(QByteArray());
 }
 
 bool XdgMenuService::writeGroupMenu() {

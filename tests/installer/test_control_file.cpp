@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "installer/control_file.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QFile>
@@ -112,6 +113,11 @@ private slots:
         QVERIFY(!ReadControlFile(dir.filePath("TCONTROL.TXT")));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         QVERIFY(!ReadControlFile(dir.filePath("folder")));
+        // Neither waits for a writer nor reads without end.
+        QVERIFY(taviq::test::makeFifo(QFile::encodeName(dir.filePath("fifo")).toStdString()));
+        QVERIFY(!ReadControlFile(dir.filePath("fifo")));
+        QVERIFY(QFile::link("/dev/zero", dir.filePath("zero")));
+        QVERIFY(!ReadControlFile(dir.filePath("zero")));
     }
 
     void findControlFile_findsItWhateverItsCase() {

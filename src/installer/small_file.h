@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The installer's one way to read a file: only a regular file, opened so that a FIFO or a
+// device never blocks, and within a limit, so that a file named by mistake (or a link to
+// /dev/zero) can neither hang TINSTALL nor fill its memory.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace taviq::installer {
+
+enum class Links { Follow, Refuse };
+
+// The file's bytes; nothing when it is missing, no regular file, larger than limit, or unreadable.
+std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit, Links links = Links::Follow);
+
+} // namespace taviq::installer
