@@ -4,7 +4,6 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
-#include "common/replace_together.h"
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
 #include "copy_check/score_record.h"
@@ -104,10 +103,8 @@ int RunScore(const std::vector<std::string>& arguments) {
         PrintError(error);
         return kUsageError;
     }
-    // A code source a killed run left half in place is completed before it is read.
-    common::CompleteInterruptedReplacements(std::filesystem::path(files[0]).parent_path());
     std::string source;
-    if (const std::string error = copy_check::ReadCheckedFile(files[0], source); !error.empty()) {
+    if (const std::string error = copy_check::ReadCodeSource(files[0], source); !error.empty()) {
         PrintError(error);
         return kUsageError;
     }

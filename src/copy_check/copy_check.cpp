@@ -2,6 +2,7 @@
 #include "copy_check.h"
 
 #include "common/input_file.h"
+#include "common/replace_together.h"
 #include "copy_check/text_reading.h"
 #include "written_tests/speed_details.h"
 
@@ -31,6 +32,11 @@ std::size_t cutAtLine(std::string_view bytes) {
 
 std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes) {
     return common::ReadInputFile(file, kLargestCheckedFile, common::InputContent::Any, bytes);
+}
+
+std::string ReadCodeSource(const std::filesystem::path& file, std::string& bytes) {
+    common::CompleteInterruptedReplacements(file.parent_path());
+    return ReadCheckedFile(file, bytes);
 }
 
 std::size_t MaximumCopyLength(std::size_t sent) {

@@ -39,6 +39,9 @@ inline constexpr std::uintmax_t kLargestCheckedFile = 16 * 1024 * 1024;
 // Reads a code source or a copy whole through the shared reader. Returns an error text
 // naming the file (missing, a folder, not a regular file, too large), empty on success.
 [[nodiscard]] std::string ReadCheckedFile(const std::filesystem::path& file, std::string& bytes);
+// The same for a code source, after completing a test set that a killed run left half in
+// place in its folder, so that the source is never older than its sheets.
+[[nodiscard]] std::string ReadCodeSource(const std::filesystem::path& file, std::string& bytes);
 
 // The largest comparison table a copy is scored with: about four seconds, two unrelated texts
 // of 30,000 characters. Copies of the source need a small part of theirs.

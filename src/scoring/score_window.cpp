@@ -325,7 +325,7 @@ void ScoreWindow::print() {
 ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
                        const QString& copyName) {
     std::string source;
-    std::string error = copy_check::ReadCheckedFile(toPath(sourcePath), source);
+    std::string error = copy_check::ReadCodeSource(toPath(sourcePath), source);
     copy_check::CopyCheck check;
     if (error.empty()) {
         const settings::ProgramSettings& settings = owner.settingsStore().settings();
