@@ -36,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -343,6 +344,36 @@ private slots:
                                                  "bare line end", "last line without end"}));
         QCOMPARE(m_jobs[0].pieces[3].x, 901);
         QCOMPARE(PrintTabSpacing(), 900);
+    }
+
+    // A set's file that no reader takes whole (a huge sparse file, binary junk) is said, with
+    // its reason, and passed over; the other files of the set print.
+    void print_aFileNoReaderTakes_isSaidAndTheOthersPrint_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("a 20 GB sparse file") << "sparse"
+                                             << "it is larger than 16 MB";
+        QTest::addRow("binary junk") << "binary"
+                                     << "it is not a text file";
+    }
+    void print_aFileNoReaderTakes_isSaidAndTheOthersPrint() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        writeSet("SETA", {"TST", "ANS"});
+        if (kind == "sparse") {
+            std::filesystem::resize_file(QFile::encodeName(path("SETA.TST")).toStdString(), std::uintmax_t{20} << 30);
+        } else {
+            write("SETA.TST", QByteArray("\x7f"
+                                         "ELF\0\0\x01",
+                                         7));
+        }
+        settings().PrintTestSheets = 1;
+        settings().PrintAnswerSheets = 1;
+        mb::queueAnswer(taviq::shell::IdOk);
+        PrintDeleteRun(m_window.get(), {"SETA"}, settings());
+        QCOMPARE(mb::shown().size(), 1);
+        QCOMPARE(mb::shown()[0].text, "Could not read " + path("SETA.TST") + ": " + reason);
+        QCOMPARE(documentNames(), QStringList{"SETA.ANS"});
     }
 
     // Cancel in the "Printing" window stops that file only; the next one prints whole.
