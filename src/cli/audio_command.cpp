@@ -42,12 +42,13 @@ void printUsage(const OptionParser& parser) {
 }
 
 // A handler for a whole number within a range.
-OptionParser::ValueHandler rangeOption(std::optional<int>& field, int low, int high, std::string what) {
-    return [&field, low, high, what = std::move(what)](const std::string& value) {
+OptionParser::ValueHandler rangeOption(std::optional<int>& field, int low, int high, std::string what,
+                                       std::string unit) {
+    return [&field, low, high, what = std::move(what), unit = std::move(unit)](const std::string& value) {
         unsigned long long number = 0;
         if (!ParseNumber(value, static_cast<unsigned long long>(high), number) ||
             number < static_cast<unsigned long long>(low)) {
-            return what + " goes from " + std::to_string(low) + " to " + std::to_string(high);
+            return what + " goes from " + std::to_string(low) + " to " + std::to_string(high) + " " + unit;
         }
         field = static_cast<int>(number);
         return std::string();
@@ -123,13 +124,13 @@ int RunAudio(const std::vector<std::string>& arguments) {
                          return error;
                      });
     parser.addOption("--tone", "HZ", "tone frequency (default: Tone, 600)",
-                     rangeOption(tone, sender::kLowestTone, sender::kHighestTone, "the tone"));
+                     rangeOption(tone, sender::kLowestTone, sender::kHighestTone, "the tone", "Hz"));
     parser.addOption("--rise", "MS", "rise and fall time of each element (default: RiseTime, 5)",
-                     rangeOption(rise, sender::kShortestRise, sender::kLongestRise, "the rise time"));
+                     rangeOption(rise, sender::kShortestRise, sender::kLongestRise, "the rise time", "ms"));
     parser.addOption("--rate", "HZ", "sample rate (default: SampleRate, 44100; Opus is written at 48000)",
-                     rangeOption(rate, sender::kLowestRate, sender::kHighestRate, "the sample rate"));
+                     rangeOption(rate, sender::kLowestRate, sender::kHighestRate, "the sample rate", "Hz"));
     parser.addOption("--volume", "PERCENT", "volume (default: Volume, 80)",
-                     rangeOption(volume, 0, sender::kHighestVolume, "the volume"));
+                     rangeOption(volume, 0, sender::kHighestVolume, "the volume", "%"));
     BandOptions band;
     band.addTo(parser);
     parser.addCommonOptions(options.settingsFile, help);
@@ -210,9 +211,8 @@ int RunAudio(const std::vector<std::string>& arguments) {
         }
         const sender::OnAir air{conditions, sender::FindOvers(text)};
         AudioProgress shown(stderr, *output);
-        const sender::ExportResult result =
-            sender::ExportAudio(sender::ParseSendText(text, fromSettings, speeds), shape,
-                                *sender::FormatForPath(*output), *output, &shown, &air);
+        const sender::ExportResult result = sender::ExportAudio(sender::ParseSendText(text, fromSettings, speeds),
+                                                                shape, *format, *output, &shown, &air);
         if (result.status != sender::ExportResult::Written) {
             PrintError(result.error);
             return kNotWritten;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/band_options.h"
 
+#include "sender/band_settings.h"
+
 #include <random>
 #include <string_view>
 
@@ -25,8 +27,10 @@ std::optional<int> signedInRange(std::string_view text, int low, int high) {
     return static_cast<int>(value);
 }
 
-std::string range(std::string_view what, int low, int high) {
-    return std::string(what) + " goes from " + std::to_string(low) + " to " + std::to_string(high);
+// "the filter's width goes from 200 to 2700 Hz"
+std::string range(std::string_view what, int low, int high, std::string_view unit = {}) {
+    return std::string(what) + " goes from " + std::to_string(low) + " to " + std::to_string(high) +
+           (unit.empty() ? "" : " ") + std::string(unit);
 }
 
 // "A,B" of two numbers within their ranges.
@@ -42,6 +46,17 @@ bool pairInRange(const std::string& text, int lowA, int highA, int lowB, int hig
     }
     a = *first;
     b = *second;
+    return true;
+}
+
+// "A,B" of two numbers within one range, taken in either order.
+bool rangeInOrder(const std::string& text, int low, int high, int& a, int& b) {
+    if (!pairInRange(text, low, high, low, high, a, b)) {
+        return false;
+    }
+    if (a > b) {
+        std::swap(a, b);
+    }
     return true;
 }
 
@@ -84,11 +99,8 @@ void BandOptions::addTo(OptionParser& parser) {
     parser.addOption("--tones", "LOW,HIGH", "two operators' tones (default: ToneLow,ToneHigh, 400,900)",
                      [this](const std::string& value) {
                          int low = 0, high = 0;
-                         if (!pairInRange(value, kLowestVoiceTone, kHighestVoiceTone, kLowestVoiceTone,
-                                          kHighestVoiceTone, low, high) ||
-                             low > high) {
-                             return "give the lowest and highest tone, each " +
-                                    range("of which", kLowestVoiceTone, kHighestVoiceTone);
+                         if (!rangeInOrder(value, kLowestVoiceTone, kHighestVoiceTone, low, high)) {
+                             return "give two tones; " + range("each", kLowestVoiceTone, kHighestVoiceTone, "Hz");
                          }
                          m_toneLow = low;
                          m_toneHigh = high;
@@ -97,13 +109,14 @@ void BandOptions::addTo(OptionParser& parser) {
     parser.addOption("--speed-spread", "WPM", "two operators' speed offsets, -WPM to WPM (default: SpeedSpread, 5)",
                      [this](const std::string& value) {
                          m_speedSpread = signedInRange(value, 0, kHighestSpeedSpread);
-                         return m_speedSpread ? std::string() : range("the speed spread", 0, kHighestSpeedSpread);
+                         return m_speedSpread ? std::string()
+                                              : range("the speed spread", 0, kHighestSpeedSpread, "wpm");
                      });
     parser.addOption("--fist", "N[,HIGH]", "0 (exact) to 100, or a range (default: FistLow,FistHigh, 0,0)",
                      [this](const std::string& value) {
                          int low = 0, high = 0;
                          if (value.find(',') != std::string::npos) {
-                             if (!pairInRange(value, 0, kHighestFist, 0, kHighestFist, low, high) || low > high) {
+                             if (!rangeInOrder(value, 0, kHighestFist, low, high)) {
                                  return range("each end of the fist's range", 0, kHighestFist);
                              }
                          } else if (const std::optional<int> fist = signedInRange(value, 0, kHighestFist)) {
@@ -126,8 +139,9 @@ void BandOptions::addTo(OptionParser& parser) {
                              ratio = signedInRange(value, kLowestSignalToNoise, kHighestSignalToNoise);
                          }
                          if (!ratio || *ratio < kLowestSignalToNoise || *ratio > kHighestSignalToNoise) {
-                             return range("the signal-to-noise ratio", kLowestSignalToNoise, kHighestSignalToNoise) +
-                                    " dB (or give S units, as in S9,S5, or off)";
+                             return range("the signal-to-noise ratio", kLowestSignalToNoise, kHighestSignalToNoise,
+                                          "dB") +
+                                    " (or give S units, as in S9,S5, or off)";
                          }
                          m_noise = true;
                          m_signalToNoise = *ratio;
@@ -136,12 +150,13 @@ void BandOptions::addTo(OptionParser& parser) {
     parser.addOption("--filter", "HZ", "receiver filter bandwidth, 200 to 2700 (default: Filter, 500)",
                      [this](const std::string& value) {
                          m_filter = signedInRange(value, kNarrowestFilter, kWidestFilter);
-                         return m_filter ? std::string() : range("the filter", kNarrowestFilter, kWidestFilter);
+                         return m_filter ? std::string()
+                                         : range("the filter's width", kNarrowestFilter, kWidestFilter, "Hz");
                      });
     parser.addOption("--crashes", "N", "static crashes a minute, 0 to 60 (default: Crashes, 0)",
                      [this](const std::string& value) {
                          m_crashes = signedInRange(value, 0, kMostCrashes);
-                         return m_crashes ? std::string() : range("the crashes a minute", 0, kMostCrashes);
+                         return m_crashes ? std::string() : range("the number of crashes a minute", 0, kMostCrashes);
                      });
     parser.addOption(
         "--fading", "DB,SEC|off", "fading depth and period (default: FadingDepth,FadingPeriod)",
@@ -152,14 +167,15 @@ void BandOptions::addTo(OptionParser& parser) {
                 return std::string();
             }
             if (!pairInRange(value, 0, kDeepestFading, kShortestFadingPeriod, kLongestFadingPeriod, depth, period)) {
-                return range("the depth", 0, kDeepestFading) + " dB and " +
-                       range("the period", kShortestFadingPeriod, kLongestFadingPeriod) + " seconds";
+                return range("the depth", 0, kDeepestFading, "dB") + " and " +
+                       range("the period", kShortestFadingPeriod, kLongestFadingPeriod, "seconds");
             }
             m_fadingDepth = depth;
             m_fadingPeriod = period;
             return std::string();
         });
-    parser.addOption("--qrm", "DB,HZ|off", "QRM level and offset (default: QRM, QRMLevel,QRMOffset)",
+    parser.addOption("--qrm", "DB,HZ|off",
+                     "a station calling CQ: its level and offset (default: QRM, QRMLevel,QRMOffset)",
                      [this](const std::string& value) {
                          int level = 0, offset = 0;
                          if (value == "off") {
@@ -168,8 +184,8 @@ void BandOptions::addTo(OptionParser& parser) {
                          }
                          if (!pairInRange(value, kLowestQrmLevel, kHighestQrmLevel, -kWidestQrmOffset, kWidestQrmOffset,
                                           level, offset)) {
-                             return range("the level", kLowestQrmLevel, kHighestQrmLevel) + " dB and " +
-                                    range("the offset", -kWidestQrmOffset, kWidestQrmOffset) + " Hz";
+                             return range("the level", kLowestQrmLevel, kHighestQrmLevel, "dB") + " and " +
+                                    range("the offset", -kWidestQrmOffset, kWidestQrmOffset, "Hz");
                          }
                          m_qrm = true;
                          m_qrmLevel = level;
@@ -188,26 +204,8 @@ void BandOptions::addTo(OptionParser& parser) {
 }
 
 sender::BandConditions BandOptions::conditions(const settings::ProgramSettings& settings) const {
-    sender::BandConditions base;
-    if (m_preset) {
-        base = sender::PresetConditions(*m_preset, 0);
-    } else {
-        base.Operators = settings.Operators;
-        base.ToneLow = settings.ToneLow;
-        base.ToneHigh = settings.ToneHigh;
-        base.SpeedSpread = settings.SpeedSpread;
-        base.FistLow = settings.FistLow;
-        base.FistHigh = settings.FistHigh;
-        base.Noise = settings.Noise != 0;
-        base.SignalToNoise = settings.SignalToNoise;
-        base.Filter = settings.Filter;
-        base.Crashes = settings.Crashes;
-        base.FadingDepth = settings.FadingDepth;
-        base.FadingPeriod = settings.FadingPeriod;
-        base.Qrm = settings.QRM != 0;
-        base.QrmLevel = settings.QRMLevel;
-        base.QrmOffset = settings.QRMOffset;
-    }
+    const sender::BandConditions base =
+        m_preset ? sender::PresetConditions(*m_preset, 0) : sender::ConditionsFromSettings(settings);
     sender::BandConditions c = base;
     c.Operators = m_operators.value_or(base.Operators);
     c.ToneLow = m_toneLow.value_or(base.ToneLow);

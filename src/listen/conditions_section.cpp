@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "listen/conditions_section.h"
 
+#include "sender/band_settings.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -171,43 +173,12 @@ void ConditionsSection::controlsChanged() {
     emit changed();
 }
 
-void ConditionsSection::loadFrom(const settings::ProgramSettings& s) {
-    sender::BandConditions c;
-    c.Operators = s.Operators;
-    c.ToneLow = s.ToneLow;
-    c.ToneHigh = s.ToneHigh;
-    c.SpeedSpread = s.SpeedSpread;
-    c.FistLow = s.FistLow;
-    c.FistHigh = s.FistHigh;
-    c.Noise = s.Noise != 0;
-    c.SignalToNoise = s.SignalToNoise;
-    c.Filter = s.Filter;
-    c.Crashes = s.Crashes;
-    c.FadingDepth = s.FadingDepth;
-    c.FadingPeriod = s.FadingPeriod;
-    c.Qrm = s.QRM != 0;
-    c.QrmLevel = s.QRMLevel;
-    c.QrmOffset = s.QRMOffset;
-    setConditions(c);
+void ConditionsSection::loadFrom(const settings::ProgramSettings& settings) {
+    setConditions(sender::ConditionsFromSettings(settings));
 }
 
-void ConditionsSection::storeTo(settings::ProgramSettings& s) const {
-    const sender::BandConditions c = conditions(0);
-    s.Operators = c.Operators;
-    s.ToneLow = c.ToneLow;
-    s.ToneHigh = c.ToneHigh;
-    s.SpeedSpread = c.SpeedSpread;
-    s.FistLow = c.FistLow;
-    s.FistHigh = c.FistHigh;
-    s.Noise = c.Noise ? 1 : 0;
-    s.SignalToNoise = c.SignalToNoise;
-    s.Filter = c.Filter;
-    s.Crashes = c.Crashes;
-    s.FadingDepth = c.FadingDepth;
-    s.FadingPeriod = c.FadingPeriod;
-    s.QRM = c.Qrm ? 1 : 0;
-    s.QRMLevel = c.QrmLevel;
-    s.QRMOffset = c.QrmOffset;
+void ConditionsSection::storeTo(settings::ProgramSettings& settings) const {
+    sender::StoreConditions(conditions(0), settings);
 }
 
 } // namespace taviq::listen

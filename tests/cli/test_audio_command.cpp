@@ -134,6 +134,13 @@ private slots:
         const QByteArray fromSettings = written({"--seed", "5"}, "noise.ini");
         QCOMPARE(written({"--noise", "S9,S7", "--seed", "5"}), fromSettings); // two S units: 12 dB
         QCOMPARE(written({"--noise", "off"}, "noise.ini"), clean);
+        // A range given high end first is the same range, as the Listen window takes it.
+        const QByteArray voices = written({"--operators", "2", "--tones", "450,800", "--fist", "5,60", "--seed", "5"});
+        QCOMPARE(written({"--operators", "2", "--tones", "800,450", "--fist", "60,5", "--seed", "5"}), voices);
+        writeBytes(m_folder.file("reversed.ini"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n"
+                                                  "[Sound]\r\nOperators=2\r\nToneLow=800\r\nToneHigh=450\r\n"
+                                                  "FistLow=60\r\nFistHigh=5\r\n");
+        QCOMPARE(written({"--seed", "5"}, "reversed.ini"), voices);
     }
 
     // Letters of national alphabets are sent, written in UTF-8 or Latin-1 alike.
@@ -168,7 +175,7 @@ private slots:
         QTest::addRow("bad speed") << QStringList{"in.txt", "--output", "out.wav", "--speed", "70,10"} << 2
                                    << "taviq: --speed: speeds go from 5 to 60";
         QTest::addRow("tone out of range") << QStringList{"in.txt", "--output", "out.wav", "--tone", "200"} << 2
-                                           << "taviq: --tone: the tone goes from 300 to 1500";
+                                           << "taviq: --tone: the tone goes from 300 to 1500 Hz\n";
         QTest::addRow("settings missing") << QStringList{"in.txt", "--output", "out.wav", "--settings", "none.ini"} << 2
                                           << "taviq: Could not read the settings file none.ini";
         QTest::addRow("three operators") << QStringList{"in.txt", "--output", "out.wav", "--operators", "3"} << 2
@@ -185,7 +192,11 @@ private slots:
         QTest::addRow("QRM too loud") << QStringList{"in.txt", "--output", "out.wav", "--qrm", "11,300"} << 2
                                       << "taviq: --qrm: the level goes from -30 to 10 dB";
         QTest::addRow("filter too narrow") << QStringList{"in.txt", "--output", "out.wav", "--filter", "100"} << 2
-                                           << "taviq: --filter: the filter goes from 200 to 2700";
+                                           << "taviq: --filter: the filter's width goes from 200 to 2700 Hz\n";
+        QTest::addRow("too many crashes") << QStringList{"in.txt", "--output", "out.wav", "--crashes", "61"} << 2
+                                          << "taviq: --crashes: the number of crashes a minute goes from 0 to 60\n";
+        QTest::addRow("a tone out of range") << QStringList{"in.txt", "--output", "out.wav", "--tones", "250,900"} << 2
+                                             << "taviq: --tones: give two tones; each goes from 300 to 1500 Hz\n";
         QTest::addRow("unknown preset") << QStringList{"in.txt", "--output", "out.wav", "--band", "stormy"} << 2
                                         << "taviq: --band: the presets are clear, good, noisy and crowded";
         QTest::addRow("negative seed") << QStringList{"in.txt", "--output", "out.wav", "--seed", "-1"} << 2
@@ -270,6 +281,11 @@ private slots:
         QVERIFY(!QFile::exists(m_folder.file("-")));
         writeBytes(m_folder.file("piped.wav"), result.out);
         QVERIFY(soundFile(m_folder.file("piped.wav")).frames > 0);
+        // In band conditions too, the format is the one --format names.
+        const ProcessResult onAir =
+            m_folder.run({"in.txt", "--output", "-", "--format", "flac", "--band", "noisy", "--seed", "1"});
+        QCOMPARE(onAir.exitCode, 0);
+        QVERIFY(onAir.out.startsWith("fLaC"));
     }
 
     void theInputAsOutput_isRefused() {
