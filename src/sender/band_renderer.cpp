@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sender/band_renderer.h"
 
+#include "sender/qrm_text.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,16 +38,6 @@ double limited(double value) {
 // The receiver is tuned to the tone, or between the two operators' tone range.
 double centreOf(const ToneShape& shape, const BandConditions& conditions) {
     return conditions.Operators >= 2 ? (conditions.ToneLow + conditions.ToneHigh) / 2.0 : shape.Frequency;
-}
-
-// Where the second station starts sending: the first word from the text's middle on.
-std::size_t qrmStart(const SendText& text) {
-    for (std::size_t i = text.Characters.size() / 2; i < text.Characters.size(); ++i) {
-        if (text.Characters[i].WordSpaceBefore) {
-            return i;
-        }
-    }
-    return 0;
 }
 
 } // namespace
@@ -85,6 +77,10 @@ struct BandRenderer::Mix {
 BandRenderer::BandRenderer(const SendText& text, const std::vector<Over>& overs, const ToneShape& shape,
                            const BandConditions& conditions)
     : m_text(text), m_overs(overs), m_shape(shape), m_conditions(conditions), m_keyer(text, overs, shape.SampleRate) {
+    // The second station calls at the speeds the text begins with, changed by its own offset.
+    if (!text.Characters.empty()) {
+        m_qrmSpeeds = text.Characters.front().Speed;
+    }
     apply();
     seek(0);
 }
@@ -101,14 +97,17 @@ void BandRenderer::apply() {
     m_mix = std::move(mix);
     m_signal = m_mix->signal;
     m_keyer.setConditions(m_conditions, m_shape.Frequency);
-    if (m_conditions.Qrm && !m_text.Characters.empty()) {
+    if (m_conditions.Qrm) {
         const double tone =
             std::clamp(centreOf(m_shape, m_conditions) + m_conditions.QrmOffset, 100.0, 0.45 * m_shape.SampleRate);
-        if (!m_qrmKeyer) {
-            m_qrmKeyer.emplace(m_text, m_overs, m_shape.SampleRate);
+        if (!m_qrmKeyer || m_qrmSeed != m_conditions.Seed) {
+            m_qrmSeed = m_conditions.Seed;
+            m_qrmKeyer.reset();
+            m_qrmText = ParseSendText(QrmText(m_qrmSeed), m_qrmSpeeds);
+            m_qrmKeyer.emplace(m_qrmText, m_noOvers, m_shape.SampleRate);
         }
         m_qrmKeyer->setConditions(m_conditions, m_shape.Frequency);
-        m_qrmKeyer->setFixedVoice(DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone))), qrmStart(m_text), 1);
+        m_qrmKeyer->setFixedVoice(DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone))), 0, 1);
         // It has been sending all along: its elements before the position are passed over.
         m_qrmKeyer->restart(static_cast<double>(m_position) / m_shape.SampleRate);
         m_qrmElement = m_qrmKeyer->next();

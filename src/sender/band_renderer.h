@@ -2,10 +2,10 @@
 #pragma once
 // Renders a text as it sounds on the air: the stations' keyed tones, each fading on its own,
 // added to what the receiver's filter lets through of the noise, the crashes and the second
-// station. The mix is scaled so that its peak stays below full scale whatever the settings,
-// and the rare noise peak above that is rounded off softly rather than clipped.
-// Like the clean renderer it renders a piece at a time into the caller's buffer; it keeps
-// nothing that grows with the text.
+// station, which calls CQ over and over. The mix is scaled so that its peak stays below full
+// scale whatever the settings, and the rare noise peak above that is rounded off softly
+// rather than clipped. Like the clean renderer it renders a piece at a time into the caller's
+// buffer; it keeps nothing that grows with the text.
 
 #include "sender/band_conditions.h"
 #include "sender/band_filter.h"
@@ -67,6 +67,10 @@ private:
     std::unique_ptr<Mix> m_mix;
     Keyer m_keyer;
     std::optional<KeyedElement> m_element;
+    Speeds m_qrmSpeeds;
+    std::uint64_t m_qrmSeed = 0;
+    SendText m_qrmText;
+    std::vector<Over> m_noOvers;
     std::optional<Keyer> m_qrmKeyer;
     std::optional<KeyedElement> m_qrmElement;
     std::int64_t m_total = 0;

@@ -3,13 +3,17 @@
 // the spectrum of each over, the signal-to-noise ratio in the filter's band, the fading's
 // depth and period, the second station's pitch and level, and the fist's element lengths.
 #include "sender/band_renderer.h"
+#include "sender/morse_code.h"
 #include "sender/over_rule.h"
+#include "sender/qrm_text.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <numbers>
 
 using namespace taviq::sender;
@@ -406,6 +410,77 @@ private slots:
         QVERIFY2(std::abs(20 * std::log10(qrm / wanted) - level) <= 1.0,
                  qPrintable(QString::number(20 * std::log10(qrm / wanted))));
         QVERIFY(strongest(600 + offset - 25) < qrm && strongest(600 + offset + 25) < qrm);
+    }
+
+    // The second station calls CQ under a call sign of its own, over and over, whatever the
+    // text being heard: read back from its own tone's key-down and key-up.
+    void qrm_callsCqUnderACallOfItsOwn_data() {
+        QTest::addColumn<quint64>("seed");
+        QTest::addRow("seed 11") << quint64(11);
+        QTest::addRow("seed 12") << quint64(12);
+    }
+    void qrm_callsCqUnderACallOfItsOwn() {
+        QFETCH(quint64, seed);
+        BandConditions conditions;
+        conditions.Qrm = true;
+        conditions.QrmOffset = 500;
+        conditions.QrmLevel = 0;
+        conditions.Seed = seed;
+        const int rate = 8000;
+        std::string text = "@20,20\r\n";
+        for (int i = 0; i < 20; ++i) {
+            text += "PARIS ";
+        }
+        const Rendered r = render(text, {500, 5, rate, 80}, conditions);
+        // The envelope at the second station's 1000 Hz, in Hann windows of 10 ms that hear
+        // nothing of the text's 500 Hz.
+        constexpr int kWindow = 80, kStep = 8;
+        std::vector<double> envelope;
+        for (std::size_t at = 0; at + kWindow <= r.samples.size(); at += kStep) {
+            std::complex<double> sum = 0;
+            for (int i = 0; i < kWindow; ++i) {
+                const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kWindow);
+                sum += hann * double(r.samples[at + std::size_t(i)]) *
+                       std::polar(1.0, -2.0 * std::numbers::pi * 1000.0 * i / rate);
+            }
+            envelope.push_back(std::abs(sum));
+        }
+        const double threshold = 0.5 * *std::max_element(envelope.begin(), envelope.end());
+        std::vector<std::pair<int, int>> runs; // key-down [start, end), in steps
+        for (int i = 0; i < int(envelope.size()); ++i) {
+            const bool down = envelope[std::size_t(i)] > threshold;
+            if (down && (runs.empty() || runs.back().second != i)) {
+                runs.push_back({i, i + 1});
+            } else if (down) {
+                runs.back().second = i + 1;
+            }
+        }
+        QVERIFY(runs.size() > 40);
+        int dot = runs.front().second - runs.front().first;
+        for (const auto& [start, end] : runs) {
+            dot = std::min(dot, end - start);
+        }
+        std::map<std::string, char> letters;
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789")) {
+            letters[std::string(MorseCode(static_cast<unsigned char>(c)))] = c;
+        }
+        std::string heard, code;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            code += runs[i].second - runs[i].first > 2 * dot ? '-' : '.';
+            const int gap = i + 1 < runs.size() ? runs[i + 1].first - runs[i].second : 100 * dot;
+            if (gap > 2 * dot) {
+                heard += letters.count(code) ? letters[code] : '?';
+                code.clear();
+                if (gap > 5 * dot) {
+                    heard += ' ';
+                }
+            }
+        }
+        const std::string call = DrawQrmCall(seed);
+        QVERIFY2(QRegularExpression("^[A-Z]{1,2}[0-9][A-Z]{1,3}$").match(QString::fromStdString(call)).hasMatch(),
+                 call.c_str());
+        const std::string calling = "CQ CQ CQ DE " + call + " " + call + " K ";
+        QVERIFY2(heard.starts_with(calling + calling), heard.c_str());
     }
 
     // Weight and spread from the lengths of the elements and spaces heard, each space never

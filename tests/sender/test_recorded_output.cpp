@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound of a text with every band condition off, against what the sender wrote before
-// conditions existed: a teacher's exam tape must not change by a single sample.
+// conditions existed: a teacher's exam tape must not change by a single sample. And the
+// sound of each band preset, which changes only on purpose.
 // The hashes were taken from this machine's libsndfile 1.2.0 and its encoders.
 #include "sender/audio_export.h"
 #include "support/file_bytes.h"
@@ -13,6 +14,8 @@
 namespace fs = std::filesystem;
 using namespace taviq::sender;
 using taviq::test::TempFolder;
+
+Q_DECLARE_METATYPE(taviq::sender::BandPreset)
 
 namespace {
 
@@ -67,6 +70,31 @@ private slots:
             const QByteArray sound = decode ? decodedSamples(target) : taviq::test::readBytes(target);
             QCOMPARE(QCryptographicHash::hash(sound, QCryptographicHash::Sha1).toHex(), sha1);
         }
+    }
+
+    // The sound of each preset at one seed, recorded: a change to what the air does to a
+    // text shows here, to be heard and recorded again on purpose.
+    void presets_giveTheRecordedSound_data() {
+        QTest::addColumn<BandPreset>("preset");
+        QTest::addColumn<QByteArray>("sha1");
+        QTest::addRow("good band") << BandPreset::GoodBand << QByteArray("c2505f7b2e65dc089d61c945e961a076c655559e");
+        QTest::addRow("noisy") << BandPreset::Noisy << QByteArray("35fa0c8b44167b19a9ab75fc41fb6b74ef4f652f");
+        // The second station calls CQ.
+        QTest::addRow("crowded") << BandPreset::Crowded << QByteArray("c9caffaf6bf58b9c60a62891b6c12b76f447a0f4");
+    }
+    void presets_giveTheRecordedSound() {
+        QFETCH(BandPreset, preset);
+        QFETCH(QByteArray, sha1);
+        const std::string bytes = "@18,15\r\nCQ CQ DE G4ABC G4ABC K\r\nG4ABC DE OH4LZ = UR 599 = OH4LZ DE G4ABC KN\r\n"
+                                  "OH4LZ DE G4ABC = TU 73 *\r\nTU EE\r\n\r\n@22,20\r\nCQ DE VE1CS K\r\nVE1CS DE "
+                                  "DL3XY BK\r\n";
+        const SendText text = ParseSendText(bytes, {20, 20});
+        const OnAir air{PresetConditions(preset, 1234), FindOvers(bytes)};
+        TempFolder folder;
+        const fs::path target = folder.path / "out.wav";
+        QCOMPARE(ExportAudio(text, ToneShape{650, 4, 8000, 70}, AudioFormat::Wav, target, nullptr, &air).status,
+                 ExportResult::Written);
+        QCOMPARE(QCryptographicHash::hash(taviq::test::readBytes(target), QCryptographicHash::Sha1).toHex(), sha1);
     }
 };
 
