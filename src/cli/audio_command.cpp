@@ -11,6 +11,7 @@
 #include "common/replace_together.h"
 #include "sender/audio_export.h"
 #include "sender/file_pieces.h"
+#include "sender/file_text.h"
 #include "sender/morse_timeline.h"
 #include "sender/send_notes.h"
 #include "sender/send_text.h"
@@ -71,15 +72,31 @@ struct FileDescriptor {
 // Stops the export when the text can no longer be read.
 class ReadingProgress final : public sender::ExportProgress {
 public:
-    ReadingProgress(sender::ExportProgress& shown, const sender::FilePieces& bytes) : m_shown(shown), m_bytes(bytes) {}
+    // `readError` is the reader's, empty while it reads.
+    ReadingProgress(sender::ExportProgress& shown, const std::string& readError)
+        : m_shown(shown), m_readError(readError) {}
     bool progress(std::int64_t samplesDone, std::int64_t samplesTotal) override {
-        return m_bytes.error().empty() && m_shown.progress(samplesDone, samplesTotal);
+        return m_readError.empty() && m_shown.progress(samplesDone, samplesTotal);
     }
 
 private:
     sender::ExportProgress& m_shown;
-    const sender::FilePieces& m_bytes;
+    const std::string& m_readError;
 };
+
+// The exit status of an export, with its message: a text that could not be read whole is
+// no sound file, whatever the encoder made of the part read.
+int ReportExport(const sender::ExportResult& result, const std::string& input, const std::string& readError) {
+    if (!readError.empty()) {
+        PrintError("Could not read " + input + ": " + readError);
+        return kNotWritten;
+    }
+    if (result.status != sender::ExportResult::Written) {
+        PrintError(result.error);
+        return kNotWritten;
+    }
+    return kWritten;
+}
 
 } // namespace
 
@@ -198,44 +215,26 @@ int RunAudio(const std::vector<std::string>& arguments) {
         return kNotWritten;
     }
     if (const sender::BandConditions conditions = band.conditions(settings); !conditions.isOff()) {
-        // The stations are told apart by the overs of the whole text, and the second station
-        // sends from its middle: under band conditions the text is read whole.
-        sender::FilePieces pieces(file.fd, common::kTextFileLimit);
-        std::string text;
-        for (std::string_view piece = pieces.nextPiece(); !piece.empty(); piece = pieces.nextPiece()) {
-            text.append(piece);
+        // The stations are told apart by the overs, found in a reading of their own beside
+        // the characters'.
+        sender::FileText text(file.fd, common::kTextFileLimit, fromSettings, speeds);
+        sender::ExportResult result;
+        {
+            AudioProgress shown(stderr, *output);
+            ReadingProgress progress(shown, text.error());
+            result = sender::ExportAudio(text, conditions, shape, *format, *output, &progress);
         }
-        if (!pieces.error().empty()) {
-            PrintError("Could not read " + *input + ": " + pieces.error());
-            return kNotWritten;
-        }
-        const sender::OnAir air{conditions, sender::FindOvers(text)};
-        AudioProgress shown(stderr, *output);
-        const sender::ExportResult result = sender::ExportAudio(sender::ParseSendText(text, fromSettings, speeds),
-                                                                shape, *format, *output, &shown, &air);
-        if (result.status != sender::ExportResult::Written) {
-            PrintError(result.error);
-            return kNotWritten;
-        }
-        return kWritten;
+        return ReportExport(result, *input, text.error());
     }
     sender::FilePieces bytes(file.fd, common::kTextFileLimit);
     sender::SendTextReader characters(bytes, fromSettings, speeds);
     sender::ExportResult result;
     {
         AudioProgress shown(stderr, *output);
-        ReadingProgress progress(shown, bytes);
+        ReadingProgress progress(shown, bytes.error());
         result = sender::ExportAudio(characters, seconds, shape, *format, *output, &progress);
     }
-    if (!bytes.error().empty()) {
-        PrintError("Could not read " + *input + ": " + bytes.error());
-        return kNotWritten;
-    }
-    if (result.status != sender::ExportResult::Written) {
-        PrintError(result.error);
-        return kNotWritten;
-    }
-    return kWritten;
+    return ReportExport(result, *input, bytes.error());
 }
 
 } // namespace taviq::cli

@@ -280,15 +280,21 @@ int EncodingRate(AudioFormat format, int sampleRate) {
 ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format, const fs::path& target,
                          ExportProgress* progress, const OnAir* air) {
     if (air && !air->Conditions.isOff()) {
-        return exportWith(shape, format, target, [&](SNDFILE* sound, SoundSink& sink, const ToneShape& encoded) {
-            BandRenderer renderer(text, air->Overs, encoded, air->Conditions);
-            return writeSamples(sound, sink, renderer, progress);
-        });
+        HeldText held(text, air->Overs);
+        return ExportAudio(held, air->Conditions, shape, format, target, progress);
     }
     HeldCharacters counted(text.Characters);
     const double seconds = SendingSeconds(counted);
     HeldCharacters characters(text.Characters);
     return ExportAudio(characters, seconds, shape, format, target, progress);
+}
+
+ExportResult ExportAudio(KeyedText& text, const BandConditions& conditions, const ToneShape& shape, AudioFormat format,
+                         const fs::path& target, ExportProgress* progress) {
+    return exportWith(shape, format, target, [&](SNDFILE* sound, SoundSink& sink, const ToneShape& encoded) {
+        BandRenderer renderer(text, encoded, conditions);
+        return writeSamples(sound, sink, renderer, progress);
+    });
 }
 
 ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape, AudioFormat format,

@@ -7,6 +7,7 @@
 // written at its target, and a FIFO, a device or standard output is written through.
 
 #include "sender/band_conditions.h"
+#include "sender/keyed_text.h"
 #include "sender/over_rule.h"
 #include "sender/send_text.h"
 #include "sender/tone_shape.h"
@@ -54,6 +55,11 @@ struct OnAir {
 [[nodiscard]] ExportResult ExportAudio(const SendText& text, const ToneShape& shape, AudioFormat format,
                                        const std::filesystem::path& target, ExportProgress* progress = nullptr,
                                        const OnAir* air = nullptr);
+// A text sent on the air: a text read as it is sent (FileText) keeps only a piece of it in
+// memory.
+[[nodiscard]] ExportResult ExportAudio(KeyedText& text, const BandConditions& conditions, const ToneShape& shape,
+                                       AudioFormat format, const std::filesystem::path& target,
+                                       ExportProgress* progress = nullptr);
 // The clean sound of a text read as it is written, which takes `seconds` to send (SendingSeconds of
 // the same characters): only a piece of it is ever in memory.
 [[nodiscard]] ExportResult ExportAudio(CharacterSource& characters, double seconds, const ToneShape& shape,

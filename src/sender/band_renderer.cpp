@@ -76,10 +76,23 @@ struct BandRenderer::Mix {
 
 BandRenderer::BandRenderer(const SendText& text, const std::vector<Over>& overs, const ToneShape& shape,
                            const BandConditions& conditions)
-    : m_text(text), m_overs(overs), m_shape(shape), m_conditions(conditions), m_keyer(text, overs, shape.SampleRate) {
+    : BandRenderer(std::make_unique<HeldText>(text, overs), shape, conditions) {}
+
+BandRenderer::BandRenderer(std::unique_ptr<HeldText> held, const ToneShape& shape, const BandConditions& conditions)
+    : m_held(std::move(held)), m_source(*m_held), m_shape(shape), m_conditions(conditions),
+      m_keyer(m_source, shape.SampleRate) {
+    start();
+}
+
+BandRenderer::BandRenderer(KeyedText& text, const ToneShape& shape, const BandConditions& conditions)
+    : m_source(text), m_shape(shape), m_conditions(conditions), m_keyer(m_source, shape.SampleRate) {
+    start();
+}
+
+void BandRenderer::start() {
     // The second station calls at the speeds the text begins with, changed by its own offset.
-    if (!text.Characters.empty()) {
-        m_qrmSpeeds = text.Characters.front().Speed;
+    if (const SentCharacter* first = m_source.character(0)) {
+        m_qrmSpeeds = first->Speed;
     }
     apply();
     seek(0);
@@ -104,10 +117,10 @@ void BandRenderer::apply() {
             m_qrmSeed = m_conditions.Seed;
             m_qrmKeyer.reset();
             m_qrmText = ParseSendText(QrmText(m_qrmSeed), m_qrmSpeeds);
-            m_qrmKeyer.emplace(m_qrmText, m_noOvers, m_shape.SampleRate);
+            m_qrmKeyer.emplace(m_qrmSource, m_shape.SampleRate);
         }
         m_qrmKeyer->setConditions(m_conditions, m_shape.Frequency);
-        m_qrmKeyer->setFixedVoice(DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone))), 0, 1);
+        m_qrmKeyer->setFixedVoice(DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone))), 1);
         // It has been sending all along: its elements before the position are passed over.
         m_qrmKeyer->restart(static_cast<double>(m_position) / m_shape.SampleRate);
         m_qrmElement = m_qrmKeyer->next();

@@ -11,6 +11,7 @@
 #include "sender/band_filter.h"
 #include "sender/band_noise.h"
 #include "sender/fading.h"
+#include "sender/keyed_text.h"
 #include "sender/keyed_tone.h"
 #include "sender/keyer.h"
 #include "sender/over_rule.h"
@@ -31,6 +32,9 @@ public:
     // The text and its overs must outlive the renderer.
     BandRenderer(const SendText& text, const std::vector<Over>& overs, const ToneShape& shape,
                  const BandConditions& conditions);
+    // The text must outlive the renderer. Rendered from its start to its end, a text read as
+    // it is sent is read twice: for its length, and for the sound.
+    BandRenderer(KeyedText& text, const ToneShape& shape, const BandConditions& conditions);
     ~BandRenderer();
 
     std::int64_t totalSamples() const { return m_total; }
@@ -55,12 +59,14 @@ public:
 
 private:
     struct Mix;
+    BandRenderer(std::unique_ptr<HeldText> held, const ToneShape& shape, const BandConditions& conditions);
+    void start();
     void apply();
     void renderBlock(std::int16_t* out, int count);
     std::int64_t keyedLength() const;
 
-    const SendText& m_text;
-    const std::vector<Over>& m_overs;
+    std::unique_ptr<HeldText> m_held;
+    KeyedText& m_source;
     ToneShape m_shape;
     BandConditions m_conditions;
     std::optional<std::pair<ToneShape, BandConditions>> m_pending;
@@ -71,6 +77,7 @@ private:
     std::uint64_t m_qrmSeed = 0;
     SendText m_qrmText;
     std::vector<Over> m_noOvers;
+    HeldText m_qrmSource{m_qrmText, m_noOvers};
     std::optional<Keyer> m_qrmKeyer;
     std::optional<KeyedElement> m_qrmElement;
     std::int64_t m_total = 0;

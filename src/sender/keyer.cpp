@@ -22,8 +22,7 @@ Speeds offsetSpeeds(Speeds speeds, int offset) {
 
 } // namespace
 
-Keyer::Keyer(const SendText& text, const std::vector<Over>& overs, int sampleRate)
-    : m_text(text), m_overs(overs), m_sampleRate(sampleRate) {
+Keyer::Keyer(KeyedText& text, int sampleRate) : m_text(&text), m_sampleRate(sampleRate) {
     restart();
 }
 
@@ -33,31 +32,32 @@ void Keyer::setConditions(const BandConditions& conditions, int tone) {
     m_voicesQso = static_cast<std::size_t>(-1);
 }
 
-void Keyer::setFixedVoice(const Voice& voice, std::size_t firstCharacter, std::uint64_t drawStream) {
+void Keyer::setFixedVoice(const Voice& voice, std::uint64_t drawStream) {
     m_fixedVoice = voice;
-    m_firstCharacter = m_text.Characters.empty() ? 0 : firstCharacter % m_text.Characters.size();
     m_drawStream = drawStream;
     restart();
 }
 
 void Keyer::restart(double lead) {
-    m_character = m_firstCharacter;
+    m_character = 0;
     m_element = 0;
     m_sent = 0;
     m_time = lead;
     m_over = 0;
 }
 
-const Voice& Keyer::voiceOf(std::size_t character, int& station) {
+const Voice& Keyer::voiceOf(std::size_t offset, int& station) {
     if (m_fixedVoice) {
         station = 0;
         return *m_fixedVoice;
     }
-    const std::size_t offset = m_text.Characters[character].Offset;
-    while (m_over + 1 < m_overs.size() && m_overs[m_over + 1].Offset <= offset) {
+    while (const Over* after = m_text->over(m_over + 1)) {
+        if (after->Offset > offset) {
+            break;
+        }
         ++m_over;
     }
-    const Over* over = m_overs.empty() ? nullptr : &m_overs[m_over];
+    const Over* over = m_text->over(m_over);
     const std::size_t qso = over ? over->Qso : 0;
     station = over ? over->Station : 0;
     if (qso != m_voicesQso) {
@@ -68,18 +68,19 @@ const Voice& Keyer::voiceOf(std::size_t character, int& station) {
 }
 
 std::optional<KeyedElement> Keyer::next() {
-    const std::size_t count = m_text.Characters.size();
-    if (count == 0 || (!m_fixedVoice && m_character >= count)) {
-        return std::nullopt;
-    }
-    if (m_fixedVoice && m_character >= count) {
+    const SentCharacter* at = m_text->character(m_character);
+    if (!at && m_fixedVoice && m_character > 0) {
         m_character = 0;
         m_over = 0;
         m_time += kRepeatPause;
+        at = m_text->character(0);
     }
-    const SentCharacter& character = m_text.Characters[m_character];
+    if (!at) {
+        return std::nullopt;
+    }
+    const SentCharacter character = *at;
     int station = 0;
-    const Voice voice = voiceOf(m_character, station);
+    const Voice voice = voiceOf(character.Offset, station);
     const Speeds speeds = offsetSpeeds(character.Speed, voice.SpeedOffset);
     const double dot = DotSeconds(speeds);
     // Each length draws from its character's number, its element and what it is.

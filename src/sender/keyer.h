@@ -7,9 +7,8 @@
 // element, so the same seed keys the same text the same way.
 
 #include "sender/band_conditions.h"
+#include "sender/keyed_text.h"
 #include "sender/morse_timeline.h"
-#include "sender/over_rule.h"
-#include "sender/send_text.h"
 #include "sender/voices.h"
 
 #include <cmath>
@@ -30,15 +29,15 @@ struct KeyedElement {
 
 class Keyer {
 public:
-    // The text, its overs and the conditions must outlive the keyer. `tone` is the clean
-    // sender's, the one operator's tone.
-    Keyer(const SendText& text, const std::vector<Over>& overs, int sampleRate);
+    // The text must outlive the keyer; keyers copied from one another share it.
+    Keyer(KeyedText& text, int sampleRate);
 
-    // The conditions from the next element on.
+    // The conditions from the next element on; `tone` is the clean sender's, the one
+    // operator's tone.
     void setConditions(const BandConditions& conditions, int tone);
     // Keys every character with this one voice instead of the stations' (the second station on
-    // the frequency), starting at `firstCharacter` and from the end of the text over again.
-    void setFixedVoice(const Voice& voice, std::size_t firstCharacter, std::uint64_t drawStream);
+    // the frequency), and from the end of the text over again.
+    void setFixedVoice(const Voice& voice, std::uint64_t drawStream);
 
     // From the text's start again, its first element at least `lead` seconds from sample 0.
     void restart(double lead = kLeadSilence);
@@ -49,15 +48,13 @@ public:
 
 private:
     std::int64_t sample(double seconds) const { return std::llround(seconds * m_sampleRate); }
-    const Voice& voiceOf(std::size_t character, int& station);
+    const Voice& voiceOf(std::size_t offset, int& station);
 
-    const SendText& m_text;
-    const std::vector<Over>& m_overs;
+    KeyedText* m_text;
     int m_sampleRate;
     BandConditions m_conditions;
     int m_tone = 600;
     std::optional<Voice> m_fixedVoice;
-    std::size_t m_firstCharacter = 0;
     std::uint64_t m_drawStream = 0;
 
     std::size_t m_character = 0;

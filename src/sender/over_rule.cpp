@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sender/over_rule.h"
 
-#include <array>
-
 namespace taviq::sender {
 
 namespace {
@@ -31,104 +29,110 @@ bool endsOver(std::string_view word) {
     return sameWord(word, "K") || sameWord(word, "KN") || sameWord(word, "BK") || word == "*";
 }
 
-// The stations of one QSO, as their calls become known.
-class QsoStations {
-public:
-    // The station of an over that follows one by `previous` (-1 for the QSO's first).
-    int stationOf(const std::string& call, int previous) {
-        const int alternate = previous < 0 ? 0 : 1 - previous;
-        if (call.empty()) {
-            return alternate;
-        }
-        for (int station = 0; station < 2; ++station) {
-            if (m_calls[station] == call) {
-                return station;
-            }
-        }
-        for (int station : {alternate, 1 - alternate}) {
-            if (m_calls[station].empty()) {
-                m_calls[station] = call;
-                return station;
-            }
-        }
-        return alternate; // a third call: a guest on the frequency, heard in turn
-    }
-
-private:
-    std::array<std::string, 2> m_calls;
-};
-
 } // namespace
+
+void OverFinder::add(std::string_view piece, std::vector<Over>& ended) {
+    for (const char c : piece) {
+        if (c == '\n') {
+            endLine(ended);
+        } else if (m_line == Line::Note) {
+        } else if (m_lineStart && c == '@') {
+            m_line = Line::Note;
+        } else if (isBlank(c)) {
+            endWord(ended);
+        } else {
+            m_line = Line::Words;
+            if (!m_inWord) {
+                m_inWord = true;
+                m_wordStart = m_offset;
+                m_word.clear();
+            }
+            if (m_word.size() < kLongestWord) {
+                m_word += c;
+            }
+        }
+        m_lineStart = c == '\n';
+        ++m_offset;
+    }
+}
+
+void OverFinder::finish(std::vector<Over>& ended) {
+    endLine(ended);
+    endOver(ended);
+}
+
+void OverFinder::endWord(std::vector<Over>& ended) {
+    if (!m_inWord) {
+        return;
+    }
+    m_inWord = false;
+    if (!m_overOpen) {
+        m_over = {m_wordStart, m_qso, 0, {}};
+        m_overOpen = true;
+        m_qsoHasOvers = true;
+    }
+    if (m_callNext && !sameWord(m_word, "DE")) {
+        for (const char c : m_word) {
+            m_over.Call += upper(c);
+        }
+        m_callNext = false;
+    } else if (m_over.Call.empty() && sameWord(m_word, "DE")) {
+        m_callNext = true;
+    }
+    if (endsOver(m_word)) {
+        endOver(ended);
+    }
+}
+
+void OverFinder::endLine(std::vector<Over>& ended) {
+    endWord(ended);
+    // An empty line ends the QSO.
+    if (m_line == Line::Blank && m_qsoHasOvers) {
+        endOver(ended);
+        ++m_qso;
+        m_qsoHasOvers = false;
+        m_calls = {};
+        m_previousStation = -1;
+    }
+    m_line = Line::Blank;
+}
+
+void OverFinder::endOver(std::vector<Over>& ended) {
+    if (!m_overOpen) {
+        return;
+    }
+    m_over.Station = stationOf(m_over.Call);
+    m_previousStation = m_over.Station;
+    ended.push_back(std::move(m_over));
+    m_overOpen = false;
+    m_callNext = false;
+}
+
+// The station of the over after one of m_previousStation (-1 for the QSO's first).
+int OverFinder::stationOf(const std::string& call) {
+    const int alternate = m_previousStation < 0 ? 0 : 1 - m_previousStation;
+    if (call.empty()) {
+        return alternate;
+    }
+    for (int station = 0; station < 2; ++station) {
+        if (m_calls[station] == call) {
+            return station;
+        }
+    }
+    for (const int station : {alternate, 1 - alternate}) {
+        if (m_calls[station].empty()) {
+            m_calls[station] = call;
+            return station;
+        }
+    }
+    return alternate; // a third call: a guest on the frequency, heard in turn
+}
 
 std::vector<Over> FindOvers(std::string_view text) {
     std::vector<Over> overs;
-    QsoStations stations;
-    std::size_t qso = 0;
-    bool qsoHasOvers = false;
-    bool overOpen = false; // an over has begun and not ended
-    bool callNext = false; // the word after the over's first DE is its call
-    std::size_t lineStart = 0;
-    const auto finishOver = [&] {
-        if (overOpen) {
-            Over& over = overs.back();
-            const int previous =
-                overs.size() > 1 && overs[overs.size() - 2].Qso == qso ? overs[overs.size() - 2].Station : -1;
-            over.Station = stations.stationOf(over.Call, previous);
-            overOpen = false;
-            callNext = false;
-        }
-    };
-    while (lineStart <= text.size()) {
-        const std::size_t newline = text.find('\n', lineStart);
-        const std::size_t lineEnd = newline == std::string_view::npos ? text.size() : newline;
-        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
-        std::size_t i = 0;
-        while (i < line.size() && isBlank(line[i])) {
-            ++i;
-        }
-        if (i == line.size()) {
-            // An empty line ends the QSO.
-            if (qsoHasOvers) {
-                finishOver();
-                ++qso;
-                qsoHasOvers = false;
-                stations = {};
-            }
-        } else if (line.front() != '@') {
-            while (i < line.size()) {
-                const std::size_t start = i;
-                while (i < line.size() && !isBlank(line[i])) {
-                    ++i;
-                }
-                const std::string_view word = line.substr(start, i - start);
-                if (!overOpen) {
-                    overs.push_back({lineStart + start, qso, 0, {}});
-                    overOpen = true;
-                    qsoHasOvers = true;
-                }
-                Over& over = overs.back();
-                if (callNext && !sameWord(word, "DE")) {
-                    for (char c : word) {
-                        over.Call += upper(c);
-                    }
-                    callNext = false;
-                } else if (over.Call.empty() && sameWord(word, "DE")) {
-                    callNext = true;
-                }
-                if (endsOver(word)) {
-                    finishOver();
-                }
-                while (i < line.size() && isBlank(line[i])) {
-                    ++i;
-                }
-            }
-        }
-        if (newline == std::string_view::npos) {
-            break;
-        }
-        lineStart = lineEnd + 1;
-    }
-    finishOver();
+    OverFinder finder;
+    finder.add(text, overs);
+    finder.finish(overs);
     return overs;
 }
 

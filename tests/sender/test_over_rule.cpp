@@ -80,7 +80,19 @@ private slots:
     void overs() {
         QFETCH(QByteArray, text);
         QFETCH(QString, overs);
-        QCOMPARE(describe(FindOvers(text.toStdString())), overs);
+        const std::vector<Over> whole = FindOvers(text.toStdString());
+        QCOMPARE(describe(whole), overs);
+        // A text read a part at a time, however short the parts, has the same overs.
+        for (const qsizetype part : {1, 5}) {
+            sender::OverFinder finder;
+            std::vector<Over> inParts;
+            for (qsizetype at = 0; at < text.size(); at += part) {
+                finder.add(std::string_view(text.constData() + at, std::size_t(std::min(part, text.size() - at))),
+                           inParts);
+            }
+            finder.finish(inParts);
+            QVERIFY(inParts == whole);
+        }
     }
 
     void overOffsets_pointAtTheirFirstWord() {
