@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Listen window through the real sound output: a PulseAudio server with a null sink,
-// started by the test's fixture, and its monitor recorded with parec while the window plays.
+// started by the test's fixture, and its monitor recorded with parec while the window plays:
+// the clean sender's marks and spaces, and two operators on the air.
 #include "listen/listen_window.h"
 #include "support/temp_folder.h"
 
@@ -9,7 +10,10 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <sndfile.h>
 
 using namespace taviq;
@@ -64,6 +68,47 @@ QList<Span> marks(const std::vector<std::int16_t>& samples, int rate) {
         on = now;
     }
     return spans;
+}
+
+// The strongest frequency from low to high Hz across samples [from, from + count), to 1 Hz.
+double peakFrequency(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count, int rate,
+                     double low, double high, double& amplitude) {
+    const auto at = [&](double frequency) {
+        const std::complex<double> turn = std::polar(1.0, -2.0 * std::numbers::pi * frequency / rate);
+        std::complex<double> phase = 1, sum = 0;
+        for (std::size_t i = 0; i < count; ++i, phase *= turn) {
+            sum += double(samples[from + i]) * phase;
+        }
+        return 2.0 * std::abs(sum) / double(count);
+    };
+    double best = low;
+    amplitude = -1;
+    for (double step : {10.0, 1.0}) {
+        const double from = step == 1.0 ? best - 10 : low, to = step == 1.0 ? best + 10 : high;
+        for (double f = from; f <= to; f += step) {
+            if (const double a = at(f); a > amplitude) {
+                amplitude = a;
+                best = f;
+            }
+        }
+    }
+    return best;
+}
+
+// Records the default sink's monitor while the window plays its text to the end.
+void recordPlaying(ListenWindow& window, const QString& recording, std::vector<std::int16_t>& samples, int& rate) {
+    QProcess recorder;
+    recorder.start("parec", {"-d", "out.monitor", "--file-format=wav", "--channels=1", "--rate=44100", recording});
+    QVERIFY(recorder.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording).size() > 44 * 100, 5000); // recording has begun
+    window.show();
+    window.play();
+    QTRY_COMPARE_WITH_TIMEOUT(window.state(), ListenWindow::State::Stopped, 20000);
+    const qint64 size = QFileInfo(recording).size();
+    QTRY_VERIFY(QFileInfo(recording).size() > size + 44100 / 2); // a quarter of a second more
+    recorder.terminate();
+    QVERIFY(recorder.waitForFinished(5000));
+    samples = readSamples(recording, rate);
 }
 
 } // namespace
@@ -123,6 +168,73 @@ private slots:
         }
         const double frequency = crossings / 2.0 / (double(to - from) / rate);
         QVERIFY2(std::abs(frequency - 600) < 15, qPrintable(QString::number(frequency)));
+    }
+
+    // On the air, two operators: the first over is heard at one station's tone, the answer
+    // at the other's, at least 60 Hz apart, over the noise of the band.
+    void twoOperators_areHeardEachAtItsOwnTone() {
+        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(), "the test's sound server is not running");
+        test::TempFolder folder;
+        settings::SettingsStore store(folder.path / "TAVIQ.INI");
+        settings::ProgramSettings& values = store.settings();
+        values.Operators = 2;
+        values.ToneLow = 400;
+        values.ToneHigh = 900;
+        values.SpeedSpread = 0;
+        values.Noise = 1;
+        values.SignalToNoise = 30;
+        ListenWindow window(nullptr, store, "x", "x", "@25,25\r\nTEST K\r\nR R K\r\n");
+        int rate = 0;
+        std::vector<std::int16_t> samples;
+        recordPlaying(window, QString::fromStdString((folder.path / "heard.wav").string()), samples, rate);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QCOMPARE(rate, 44100);
+
+        // The tone of each 40 ms of the recording that lies within a mark, in order; the
+        // quiet ones, the noise's, are passed over.
+        const std::size_t window40 = std::size_t(rate) / 25;
+        std::vector<std::pair<std::size_t, double>> power; // start, mean square
+        double strongest = 0;
+        for (std::size_t at = 0; at + window40 <= samples.size(); at += window40 / 2) {
+            double sum = 0;
+            for (std::size_t i = at; i < at + window40; ++i) {
+                sum += double(samples[i]) * double(samples[i]);
+            }
+            power.push_back({at, sum / double(window40)});
+            strongest = std::max(strongest, sum / double(window40));
+        }
+        std::vector<std::pair<double, double>> heard; // frequency, amplitude
+        double loudest = 0;
+        for (const auto& [at, meanSquare] : power) {
+            if (meanSquare > 0.25 * strongest) {
+                double amplitude = 0;
+                const double frequency = peakFrequency(samples, at, window40, rate, 380, 920, amplitude);
+                heard.push_back({frequency, amplitude});
+                loudest = std::max(loudest, amplitude);
+            }
+        }
+        QVERIFY2(loudest > 3000, qPrintable(QString::number(loudest)));
+        std::vector<double> tones;
+        for (const auto& [frequency, amplitude] : heard) {
+            if (amplitude > 0.7 * loudest) {
+                tones.push_back(frequency);
+            }
+        }
+        QVERIFY(tones.size() >= 6);
+        // Two tones, the first over's all before the answer's.
+        const double first = tones.front(), last = tones.back();
+        QString figures = QStringLiteral("%1 then %2 Hz:").arg(first).arg(last);
+        for (const double tone : tones) {
+            figures += QStringLiteral(" %1").arg(tone);
+        }
+        QVERIFY2(std::abs(first - last) >= 55, qPrintable(figures));
+        const auto answer = std::find_if(tones.begin(), tones.end(), [&](double t) { return std::abs(t - first) > 8; });
+        QVERIFY2(std::all_of(answer, tones.end(), [&](double t) { return std::abs(t - last) <= 8; }),
+                 qPrintable(figures));
+        QVERIFY2(answer != tones.end() && answer - tones.begin() > std::ptrdiff_t(tones.size() / 3),
+                 qPrintable(figures));
     }
 };
 
