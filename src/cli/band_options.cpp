@@ -50,7 +50,7 @@ bool pairInRange(const std::string& text, int lowA, int highA, int lowB, int hig
 }
 
 // "A,B" of two numbers within one range, taken in either order.
-bool rangeInOrder(const std::string& text, int low, int high, int& a, int& b) {
+bool RangeInOrder(const std::string& text, int low, int high, int& a, int& b) {
     if (!pairInRange(text, low, high, low, high, a, b)) {
         return false;
     }
@@ -99,7 +99,7 @@ void BandOptions::addTo(OptionParser& parser) {
     parser.addOption("--tones", "LOW,HIGH", "two operators' tones (default: ToneLow,ToneHigh, 400,900)",
                      [this](const std::string& value) {
                          int low = 0, high = 0;
-                         if (!rangeInOrder(value, kLowestVoiceTone, kHighestVoiceTone, low, high)) {
+                         if (!RangeInOrder(value, kLowestVoiceTone, kHighestVoiceTone, low, high)) {
                              return "give two tones; " + range("each", kLowestVoiceTone, kHighestVoiceTone, "Hz");
                          }
                          m_toneLow = low;
@@ -116,7 +116,7 @@ void BandOptions::addTo(OptionParser& parser) {
                      [this](const std::string& value) {
                          int low = 0, high = 0;
                          if (value.find(',') != std::string::npos) {
-                             if (!rangeInOrder(value, 0, kHighestFist, low, high)) {
+                             if (!RangeInOrder(value, 0, kHighestFist, low, high)) {
                                  return range("each end of the fist's range", 0, kHighestFist);
                              }
                          } else if (const std::optional<int> fist = signedInRange(value, 0, kHighestFist)) {
