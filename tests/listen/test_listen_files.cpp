@@ -3,6 +3,7 @@
 // as taviq audio reads it (a FIFO, a folder, /dev/zero, a huge sparse file or binary junk
 // refused at once, with the reason), and an export to a read-only file is refused with the
 // very words taviq audio uses, the old file kept.
+#include "common/output_file.h"
 #include "fake_audio_output.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
@@ -107,6 +108,34 @@ private slots:
         QCOMPARE(ended.front().front().toBool(), false);
         QCOMPARE(mb::shown().size(), 1);
         QCOMPARE(mb::shown().front().text, said.mid(7));
+        QCOMPARE(test::readBytes(target), QByteArray("the earlier sound"));
+        QVERIFY(test::hiddenFiles(folder.path).empty());
+    }
+
+    // A disk that fills during the export: the window says why, as the command line does,
+    // and the earlier file stays whole.
+    void exportOnAFullDisk_saysSoAndKeepsTheEarlierFile_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addRow("MP3") << "K.mp3";
+        QTest::addRow("WAV") << "K.wav";
+        QTest::addRow("FLAC") << "K.flac";
+    }
+    void exportOnAFullDisk_saysSoAndKeepsTheEarlierFile() {
+        QFETCH(QString, name);
+        test::TempFolder folder;
+        const QString target = QString::fromStdString((folder.path / name.toStdString()).string());
+        test::writeBytes(target, "the earlier sound");
+        settings::SettingsStore store(folder.path / "TAVIQ.INI");
+        ListenWindow window(nullptr, store, "CQ.TXT", "cq", QByteArray("CQ CQ DE G4ABC ").repeated(20));
+        QSignalSpy ended(&window, &ListenWindow::exportEnded);
+        mb::queueAnswer(shell::IdOk);
+        common::FailWritesAfterForTesting(4096);
+        window.exportTo(target);
+        QTRY_COMPARE(ended.size(), 1);
+        common::FailWritesAfterForTesting(std::nullopt);
+        QCOMPARE(ended.front().front().toBool(), false);
+        QCOMPARE(mb::shown().size(), 1);
+        QCOMPARE(mb::shown().front().text, "Could not write the sound file " + target + ": No space left on device");
         QCOMPARE(test::readBytes(target), QByteArray("the earlier sound"));
         QVERIFY(test::hiddenFiles(folder.path).empty());
     }
