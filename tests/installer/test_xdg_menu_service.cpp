@@ -2,6 +2,7 @@
 #include "installer/program_group_conversation.h"
 #include "installer/xdg_menu_service.h"
 #include "support/file_bytes.h"
+#include "support/special_files.h"
 #include "support/test_paths.h"
 
 #include <QDirIterator>
@@ -325,6 +326,24 @@ private slots:
 
         QVERIFY(service.removeItemsIn(desktop.path("Other")));
         QCOMPARE(desktop.menuFiles(), QStringList());
+    }
+
+    // The group's file read for its name may have been put in place by someone else: a FIFO
+    // there neither blocks the removal nor ends up in the menu.
+    void removeItemsIn_aFifoInPlaceOfTheGroupFile_isPassedOver() {
+        Desktop desktop;
+        QVERIFY(QDir(desktop.path("")).mkpath("Other"));
+        desktop.write("Other/taviq",
+                      "\x7f"
+                      "ELF",
+                      true);
+        XdgMenuService service(desktop.dataHome(), desktop.configHome());
+        carryOutAll(service, ProgmanCommands(desktop.destination()));
+        QVERIFY(service.carryOut("[AddItem(" + desktop.path("Other/taviq") + ",TAVIQ OTHER)]"));
+        QVERIFY(QFile::remove(desktop.path(DirectoryFile)));
+        QVERIFY(taviq::test::makeFifo(QFile::encodeName(desktop.path(DirectoryFile)).toStdString()));
+        QVERIFY(service.removeItemsIn(desktop.destination() + "/"));
+        QVERIFY(desktop.read(MenuFile).contains("<Filename>taviq-morse-taviq-other.desktop</Filename>"));
     }
 
     void opening_isAnsweredOnlyWhenTheMenuFoldersCanBeWritten_data() {
