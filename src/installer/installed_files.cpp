@@ -2,6 +2,7 @@
 #include "installer/installed_files.h"
 
 #include "installer/any_case_lookup.h"
+#include "installer/small_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -70,20 +71,13 @@ std::optional<InstalledFiles> ReadInstalledFiles(const QString& folder) {
     if (name.isEmpty()) {
         return std::nullopt;
     }
-    const QString path = QDir(folder).filePath(name);
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    QFile file;
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > kLargestRecord ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
+    const std::optional<QByteArray> bytes = ReadSmallFile(QDir(folder).filePath(name), kLargestRecord, Links::Refuse);
+    if (!bytes) {
         // A record that cannot be read is no record of ours: every file counts as changed.
         return InstalledFiles{};
     }
     InstalledFiles files;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray& line : bytes->split('\n')) {
         const QByteArray trimmed = line.trimmed();
         const qsizetype gap = trimmed.indexOf("  ");
         if (gap == 64) {
