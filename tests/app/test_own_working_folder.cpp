@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/own_working_folder.h"
+#include "common/output_file.h"
 #include "support/file_bytes.h"
 #include "support/special_files.h"
 
@@ -160,6 +161,24 @@ private slots:
         QVERIFY(!QFileInfo::exists(p.path("class/elsewhere.top")));
         QCOMPARE(QFileInfo(folder + "/TAVIQ.TOP").symLinkTarget(), p.path("class/elsewhere.top"));
         QCOMPARE(readBytes(p.path("class/MY.TPA")), QByteArray("my template"));
+    }
+
+    // A disk that fills while the samples are copied leaves no sample cut short and no
+    // temporary file: the next start copies what is missing.
+    void prepareOwnFolder_onAFullDisk_leavesNoHalfSample() {
+        Places p;
+        const QString folder = p.path("home/Taviq");
+        taviq::common::FailWritesAfterForTesting(20);
+        const std::optional<QString> error = PrepareOwnFolder(folder, p.path("program"));
+        taviq::common::FailWritesAfterForTesting(std::nullopt);
+        QCOMPARE(error, std::nullopt);
+        const QStringList copied = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(copied.size() < SampleFiles().size(), qPrintable(copied.join(' ')));
+        for (const QString& name : copied) {
+            QCOMPARE(readBytes(folder + "/" + name), "shipped " + name.toUtf8());
+        }
+        QCOMPARE(PrepareOwnFolder(folder, p.path("program")), std::nullopt);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), SampleFiles().size());
     }
 
     void prepareOwnFolder_saysWhenTheFolderCannotBeMade() {
