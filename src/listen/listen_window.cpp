@@ -11,6 +11,7 @@
 #include "shell/dialog_buttons.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
+#include "textfiles/replace_question.h"
 
 #include <QAudioFormat>
 #include <QCheckBox>
@@ -553,7 +554,7 @@ void ListenWindow::exportAudio() {
     }
     const std::optional<QString> path = textfiles::FileNameDialog::getFileName(
         this, textfiles::FileDialogForm::Save, QStringLiteral("Export Audio"), help::HcListenWindow, start + extension);
-    if (path) {
+    if (path && textfiles::MayReplace(this, *path, QStringLiteral("Export Audio"))) {
         exportTo(*path);
     }
 }

@@ -7,6 +7,7 @@
 #include "help_edit.h"
 #include "pdf_writer.h"
 #include "print_preview.h"
+#include "replace_question.h"
 #include "search_dialog.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
@@ -265,8 +266,16 @@ bool FileEditorWindow::save() {
 bool FileEditorWindow::saveAs() {
     const std::optional<QString> name = FileNameDialog::getFileName(
         this, FileDialogForm::Save, QStringLiteral("Save File"), help::HcEditorSave, m_filePath);
+    if (!name) {
+        return false;
+    }
+    // Saving again under its own name is no replacing of another file.
+    const QString target = absolutePath(*name);
+    if (target != m_filePath && !MayReplace(this, target, QStringLiteral("Save File"))) {
+        return false;
+    }
     // The window takes the new name only once the text is there.
-    if (!name || !storeText(absolutePath(*name))) {
+    if (!storeText(target)) {
         return false;
     }
     assignFileName(*name);
@@ -333,10 +342,7 @@ void FileEditorWindow::exportPdf() {
         return;
     }
     const QString target = absolutePath(*name);
-    if (QFileInfo::exists(target) &&
-        shell::ShowMessageBox(
-            this, QStringLiteral("%1 already exists.\n\nReplace it?").arg(QDir::toNativeSeparators(target)),
-            QStringLiteral("Export as PDF"), shell::MbYesNo | shell::MbIconQuestion) != shell::IdYes) {
+    if (!MayReplace(this, target, QStringLiteral("Export as PDF"))) {
         return;
     }
     PdfOptions options;

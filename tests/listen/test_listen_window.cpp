@@ -7,12 +7,14 @@
 #include "sender/tone_renderer.h"
 #include "shell/command_window.h"
 #include "shell/gui_ids.h"
+#include "shell/message_box.h"
 #include "support/temp_folder.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
@@ -242,6 +244,38 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addRow("its own close") << "close";
         QTest::addRow("a new Listen for the same text") << "closeFor";
+    void exportOntoAnExistingFile_asksFirst_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addRow("Yes") << int(shell::IdYes);
+        QTest::addRow("No") << int(shell::IdNo);
+    }
+    void exportOntoAnExistingFile_asksFirst() {
+        QFETCH(int, answer);
+        shell::message_box_testing::clear();
+        const QString target = QString::fromStdString((m_folder.path / "old.wav").string());
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an earlier file");
+        old.close();
+        ListenWindow window(nullptr, *m_store, "x", "a", "CQ");
+        window.show();
+        QSignalSpy ended(&window, &ListenWindow::exportEnded);
+        shell::message_box_testing::queueAnswer(answer);
+        textfiles::file_dialog_testing::setNextFileName(target);
+        QTest::mouseClick(child<QPushButton>(&window, "export"), Qt::LeftButton);
+        QCOMPARE(shell::message_box_testing::shown().size(), 1);
+        QCOMPARE(shell::message_box_testing::shown().front().text, target + " already exists.\n\nReplace it?");
+        if (answer == shell::IdYes) {
+            QTRY_COMPARE(ended.size(), 1);
+            QVERIFY(QFileInfo(target).size() > 1000);
+        } else {
+            QVERIFY(!window.isExporting());
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("an earlier file"));
+        }
+        QFile::remove(target);
+    }
+
         QTest::addRow("its owner closing") << "owner";
         QTest::addRow("a cancel") << "cancel";
     }

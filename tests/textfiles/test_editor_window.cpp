@@ -101,6 +101,8 @@ private slots:
     void largeFile_loadsWholeWhateverItsPieces_data();
     void largeFile_loadsWholeWhateverItsPieces();
     void saveAs_writesTheFilesBytesUnchanged();
+    void saveAs_ontoAnotherExistingFile_asksFirst_data();
+    void saveAs_ontoAnotherExistingFile_asksFirst();
     void save_writesOnlyChangedText();
     void save_untitledAsksForName_cancelKeepsWindowOpen();
     void newText_followsTheDiscardAnswer_data();
@@ -333,6 +335,47 @@ void TestEditorWindow::saveAs_writesTheFilesBytesUnchanged() {
     w->runCommand(EdSave);
     QCOMPARE(readBytes(path("copy.txt")), "X" + bytes);
     QVERIFY(!isModified(w));
+}
+
+void TestEditorWindow::saveAs_ontoAnotherExistingFile_asksFirst_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("answer"); // 0: no question expected
+    QTest::addColumn<bool>("written");
+    QTest::addRow("another file, Yes") << "other.qso" << int(IdYes) << true;
+    QTest::addRow("another file, No") << "other.qso" << int(IdNo) << false;
+    QTest::addRow("its own file") << "t.qso" << 0 << true;
+    QTest::addRow("a new name") << "new.qso" << 0 << true;
+}
+
+void TestEditorWindow::saveAs_ontoAnotherExistingFile_asksFirst() {
+    QFETCH(QString, target);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+    writeBytes(path("t.qso"), "CQ\r\n");
+    writeBytes(path("other.qso"), "OTHER\r\n");
+    const QByteArray before = QFile::exists(path(target)) ? readBytes(path(target)) : QByteArray();
+    FileEditorWindow* w = openText(path("t.qso"));
+    typeInto(w, "K");
+    file_dialog_testing::setNextFileName(path(target));
+    if (answer != 0) {
+        mb::queueAnswer(answer);
+    }
+    QCOMPARE(w->saveAs(), written);
+    QCOMPARE(mb::shown().size(), answer != 0 ? 1 : 0);
+    if (answer != 0) {
+        QCOMPARE(mb::shown()[0].text,
+                 QDir::toNativeSeparators(path(target)) + QStringLiteral(" already exists.\n\nReplace it?"));
+        QCOMPARE(mb::shown()[0].caption, QStringLiteral("Save File"));
+    }
+    if (written) {
+        QCOMPARE(readBytes(path(target)), QByteArray("CQ\r\nK"));
+        QCOMPARE(w->fileName(), path(target));
+        QVERIFY(!isModified(w));
+    } else {
+        QCOMPARE(readBytes(path(target)), before);
+        QCOMPARE(w->fileName(), path("t.qso"));
+        QVERIFY(isModified(w));
+    }
 }
 
 void TestEditorWindow::save_writesOnlyChangedText() {
