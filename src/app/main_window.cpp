@@ -9,6 +9,7 @@
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
+#include "shell/unsaved_work.h"
 #include "status_window.h"
 
 #include <QAction>
@@ -178,7 +179,7 @@ void MainWindow::removeMenuItem(int id) {
 }
 
 bool MainWindow::canClose() {
-    if (shell::PrintingActive()) {
+    if (shell::PrintingActive() || !shell::SettleUnsavedWork(*this)) {
         return false;
     }
     return m_settings.askSaveSettings(

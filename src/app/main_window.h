@@ -64,8 +64,8 @@ public:
     // The empty area between the menu bar and the window's bottom edge.
     QWidget* clientArea() const { return m_clientArea; }
 
-    // The close check: refused while printing; otherwise the save question when a settings
-    // dialog was confirmed since the start.
+    // The close check: refused while printing; otherwise each window with unsaved work asks
+    // its question, then the save question when the settings differ from the file.
     bool canClose();
     // The desktop session is ending: the close check, and when it agrees, the window closes.
     bool queryEndSession();

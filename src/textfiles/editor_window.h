@@ -10,6 +10,7 @@
 #include "help/help_contexts.h"
 #include "search.h"
 #include "shell/close_check.h"
+#include "shell/unsaved_work.h"
 #include "text_file_bytes.h"
 
 #include <QMainWindow>
@@ -40,7 +41,7 @@ enum EditorCommand : int {
     EdNext = 24328,
 };
 
-class FileEditorWindow : public QMainWindow {
+class FileEditorWindow : public QMainWindow, public shell::UnsavedWork {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileEditorWindow)
 
@@ -59,6 +60,7 @@ public:
 
     // The question asked before the text is given up: true when it may go.
     bool confirmDiscard();
+    bool settleUnsavedWork() override { return confirmDiscard(); }
     bool save();
     bool saveAs();
 
