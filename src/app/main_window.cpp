@@ -9,6 +9,7 @@
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
+#include "shell/screen_fit.h"
 #include "shell/unsaved_work.h"
 #include "status_window.h"
 
@@ -31,6 +32,7 @@ MainWindow::MainWindow(const std::filesystem::path& settingsFile, QWidget* paren
     setWindowTitle(QStringLiteral("Taviq"));
     buildMenuBar();
     new shell::ActivationHandback(this);
+    new shell::ScreenFit(this);
 
     // The client area shows the window colour, as an empty document would.
     m_clientArea->setObjectName(QStringLiteral("clientArea"));

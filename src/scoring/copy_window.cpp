@@ -5,6 +5,7 @@
 #include "help/help_contexts.h"
 #include "score_window.h"
 #include "shell/command_window.h"
+#include "shell/screen_fit.h"
 #include "textfiles/help_edit.h"
 
 #include <QFileInfo>
@@ -42,13 +43,25 @@ ScoreWindow* CopyWindow::score() {
 CopyWindow* OpenCopyWindow(shell::CommandWindow& owner, const QString& sourcePath, QWidget* beside) {
     auto* window = new CopyWindow(owner, sourcePath);
     if (beside) {
-        // To the right of the Listen window where the screen has room, else below it.
+        // Beside the Listen window where the screen has room: to its right, left, below or
+        // above; else over it, wholly on the screen all the same.
         const QRect frame = beside->frameGeometry();
+        const QSize outer = window->size() + (frame.size() - beside->size());
         const QRect screen = beside->screen() ? beside->screen()->availableGeometry() : QRect();
-        if (screen.isNull() || frame.right() + window->width() < screen.right()) {
-            window->move(frame.right() + 1, frame.top());
-        } else {
-            window->move(frame.left(), frame.bottom() + 1);
+        const QPoint places[] = {{frame.right() + 1, frame.top()},
+                                 {frame.left() - outer.width(), frame.top()},
+                                 {frame.left(), frame.bottom() + 1},
+                                 {frame.left(), frame.top() - outer.height()}};
+        QPoint chosen = places[0];
+        for (const QPoint& place : places) {
+            if (screen.isNull() || screen.contains(QRect(place, outer))) {
+                chosen = place;
+                break;
+            }
+        }
+        window->move(chosen);
+        if (!screen.isNull()) {
+            shell::FitInto(*window, screen);
         }
     }
     window->show();
