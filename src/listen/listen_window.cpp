@@ -28,6 +28,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 #include <random>
 
 namespace taviq::listen {
@@ -43,8 +44,10 @@ QHash<QString, QPointer<ListenWindow>>& openWindows() {
     return windows;
 }
 
-std::int64_t toMilliseconds(std::int64_t samples, int rate) {
-    return samples * 1000 / rate;
+// The position slider counts whole seconds: an int holds 68 years of them, where it holds
+// only 596 hours of milliseconds.
+int toSliderSeconds(std::int64_t samples, int rate) {
+    return static_cast<int>(std::min<std::int64_t>(samples / rate, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -188,9 +191,9 @@ QHBoxLayout* ListenWindow::buildTransport() {
     shell::SetGlyph(m_stopButton, QStyle::SP_MediaStop);
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("position"));
-    m_positionSlider->setSingleStep(1000);
-    m_positionSlider->setPageStep(10000);
-    // Its value is in milliseconds; the time it stands at is read as its description.
+    m_positionSlider->setSingleStep(1);
+    m_positionSlider->setPageStep(10);
+    // Its value is in seconds; the time it stands at is read as its description.
     m_positionSlider->setAccessibleName(QStringLiteral("Position"));
     m_timeText = new QLabel(this);
     m_timeText->setObjectName(QStringLiteral("time"));
@@ -265,11 +268,11 @@ void ListenWindow::connectControls() {
     connect(m_stopButton, &QPushButton::clicked, this, &ListenWindow::stop);
     connect(m_positionSlider, &QSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderMove) {
-            seek(m_positionSlider->sliderPosition() * std::int64_t(sampleRate()) / 1000);
+            seek(m_positionSlider->sliderPosition() * std::int64_t(sampleRate()));
         }
     });
     connect(m_positionSlider, &QSlider::sliderReleased, this,
-            [this] { seek(m_positionSlider->sliderPosition() * std::int64_t(sampleRate()) / 1000); });
+            [this] { seek(m_positionSlider->sliderPosition() * std::int64_t(sampleRate())); });
     connect(m_showText, &QCheckBox::toggled, this, [this](bool on) {
         m_textView->setVisible(on);
         m_markedCharacter = -2;
@@ -367,7 +370,8 @@ void ListenWindow::rebuild() {
     if (m_state == State::Playing && m_outputRunning) {
         m_source->moveTo(playedSound(), m_heldPosition);
     }
-    m_positionSlider->setRange(0, static_cast<int>(toMilliseconds(totalSamples(), sampleRate())));
+    // Its end stands at or past the end of the sound, so that End plays nothing more.
+    m_positionSlider->setRange(0, toSliderSeconds(totalSamples() + sampleRate() - 1, sampleRate()));
     showPosition();
 }
 
@@ -462,7 +466,7 @@ void ListenWindow::tick() {
 void ListenWindow::showPosition() {
     const std::int64_t now = position();
     if (!m_positionSlider->isSliderDown()) {
-        m_positionSlider->setValue(static_cast<int>(toMilliseconds(now, sampleRate())));
+        m_positionSlider->setValue(toSliderSeconds(now, sampleRate()));
     }
     m_timeText->setText(FormatTime(now, sampleRate()) + QStringLiteral(" / ") +
                         FormatTime(totalSamples(), sampleRate()));

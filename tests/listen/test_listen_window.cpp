@@ -138,6 +138,26 @@ private slots:
         QVERIFY(start == test::Rendered(kQso, {20, 20}, 44100 + 221, 5000 - 221, {600, 5, 44100, 80}));
     }
 
+    // Past 596 hours a count of milliseconds no longer fits an int: the slider still follows.
+    void longSound_theSliderFollowsPast596Hours() {
+        // Each T with the long word gaps of 60/5 wpm takes 4.25 s: 510,000 of them, 602 hours.
+        const QByteArray line = QByteArray("T ").repeated(39) + "T\r\n";
+        ListenWindow window(nullptr, *m_store, "x", "a", "@60,5\r\n" + line.repeated(12750));
+        const int rate = window.sampleRate();
+        QVERIFY(window.totalSamples() / rate > std::int64_t(600) * 3600);
+        auto* slider = child<QSlider>(&window, "position");
+        QVERIFY(slider->maximum() * std::int64_t(rate) >= window.totalSamples());
+        const std::int64_t place = std::int64_t(597) * 3600 * rate;
+        window.seek(place);
+        QCOMPARE(slider->value(), 597 * 3600);
+        QCOMPARE(child<QLabel>(&window, "time")->text().section(" / ", 0, 0), QString("35820:00"));
+        slider->setFocus();
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QCOMPARE(window.position(), place + 10 * rate);
+        QTest::keyClick(slider, Qt::Key_End);
+        QCOMPARE(window.position(), window.totalSamples());
+    }
+
     void showText_marksTheCharacterBeingSent() {
         ListenWindow window(nullptr, *m_store, "TAVIQ.QSO", "a", kQso);
         window.show();
@@ -224,26 +244,6 @@ private slots:
         QCOMPARE(textfiles::file_dialog_testing::asked().last().start, QString("a.mp3"));
     }
 
-    void export_isModalToTheWindow_andReportsWhenWritten() {
-        ListenWindow window(nullptr, *m_store, "x", "a", "CQ CQ");
-        window.show();
-        QSignalSpy ended(&window, &ListenWindow::exportEnded);
-        window.exportTo(QString::fromStdString((m_folder.path / "cq.wav").string()));
-        auto* progress = window.findChild<QProgressDialog*>("exportProgress");
-        QVERIFY(progress);
-        QVERIFY(progress->isVisible());
-        QCOMPARE(progress->windowModality(), Qt::WindowModal);
-        QTRY_COMPARE(ended.size(), 1);
-        QCOMPARE(ended.front().front().toBool(), true);
-        QVERIFY(!window.findChild<QProgressDialog*>("exportProgress"));
-        QCOMPARE(child<QLabel>(&window, "message")->text(),
-                 "Written: " + QString::fromStdString((m_folder.path / "cq.wav").string()));
-    }
-
-    void closedDuringAnExport_cancelsIt_andLeavesNoFile_data() {
-        QTest::addColumn<QString>("how");
-        QTest::addRow("its own close") << "close";
-        QTest::addRow("a new Listen for the same text") << "closeFor";
     void exportOntoAnExistingFile_asksFirst_data() {
         QTest::addColumn<int>("answer");
         QTest::addRow("Yes") << int(shell::IdYes);
@@ -276,6 +276,26 @@ private slots:
         QFile::remove(target);
     }
 
+    void export_isModalToTheWindow_andReportsWhenWritten() {
+        ListenWindow window(nullptr, *m_store, "x", "a", "CQ CQ");
+        window.show();
+        QSignalSpy ended(&window, &ListenWindow::exportEnded);
+        window.exportTo(QString::fromStdString((m_folder.path / "cq.wav").string()));
+        auto* progress = window.findChild<QProgressDialog*>("exportProgress");
+        QVERIFY(progress);
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->windowModality(), Qt::WindowModal);
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.front().front().toBool(), true);
+        QVERIFY(!window.findChild<QProgressDialog*>("exportProgress"));
+        QCOMPARE(child<QLabel>(&window, "message")->text(),
+                 "Written: " + QString::fromStdString((m_folder.path / "cq.wav").string()));
+    }
+
+    void closedDuringAnExport_cancelsIt_andLeavesNoFile_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("its own close") << "close";
+        QTest::addRow("a new Listen for the same text") << "closeFor";
         QTest::addRow("its owner closing") << "owner";
         QTest::addRow("a cancel") << "cancel";
     }
