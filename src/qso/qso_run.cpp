@@ -14,6 +14,22 @@
 
 namespace taviq::qso {
 
+namespace {
+
+// What became of the QSO file when nothing took its place: "the QSO file X was kept", or,
+// when there is none, "no QSO file was written to X"; capitalised to begin a sentence.
+std::string QsoFileFate(const std::filesystem::path& qsoFile, bool sentence) {
+    std::error_code error;
+    const bool there = std::filesystem::symlink_status(common::FindFileAnyCase(qsoFile), error).type() !=
+                       std::filesystem::file_type::not_found;
+    if (there) {
+        return std::string(sentence ? "The" : "the") + " QSO file " + qsoFile.string() + " was kept";
+    }
+    return std::string(sentence ? "No" : "no") + " QSO file was written to " + qsoFile.string();
+}
+
+} // namespace
+
 std::string MissingPromptText(const std::string& numberText, const common::CharSet& missingSet) {
     std::string text = "Characters missing from QSO number " + numberText.substr(0, 4) + ":";
     for (char c : missingSet.members('!', '_')) {
@@ -175,8 +191,8 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
 QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass,
                               const std::filesystem::path& tempFile, const QsoRunUi& ui, QsoCounter& counter,
                               common::Random& random) {
-    // The QSO file is what the user knows: every error says that it was kept.
-    const std::string kept = ". The QSO file " + settings.QSOFilename + " was kept.";
+    // The QSO file is what the user knows: every error says what became of it.
+    const std::string kept = ". " + QsoFileFate(settings.QSOFilename, true) + ".";
     FileWriter out;
     if (std::string error = out.create(common::FindFileAnyCase(tempFile)); !error.empty()) {
         ui.owner.showError(error + kept);
@@ -203,8 +219,8 @@ std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std:
     const int fd = ::open(tempFile.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         save.cancel();
-        return "Could not read " + tempFile.string() + ": " + std::strerror(errno) + ". The QSO file " +
-               qsoFile.string() + " was kept.";
+        return "Could not read " + tempFile.string() + ": " + std::strerror(errno) + ". " + QsoFileFate(qsoFile, true) +
+               ".";
     }
     // On one file system the finished file itself is renamed into place; elsewhere, or into
     // a device, its bytes are copied through the save.
@@ -229,8 +245,7 @@ std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std:
     ::close(fd);
     if (!readError.empty()) {
         save.cancel();
-        return "Could not read " + tempFile.string() + ": " + readError + ". The QSO file " + qsoFile.string() +
-               " was kept.";
+        return "Could not read " + tempFile.string() + ": " + readError + ". " + QsoFileFate(qsoFile, true) + ".";
     }
     if (std::string error = save.commit(); !error.empty()) {
         return error + keptIn;
@@ -240,7 +255,7 @@ std::string CommitQsoFile(const std::filesystem::path& temporaryFile, const std:
 }
 
 std::string QsoFileKeptText(const std::filesystem::path& qsoFile) {
-    return "No QSO was generated; the QSO file " + qsoFile.string() + " was kept.";
+    return "No QSO was generated; " + QsoFileFate(qsoFile, false) + ".";
 }
 
 } // namespace taviq::qso

@@ -94,7 +94,7 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
 // on failure tempFile is kept.
 [[nodiscard]] std::string CommitQsoFile(const std::filesystem::path& tempFile, const std::filesystem::path& qsoFile);
 
-// "No QSO was generated; the QSO file X was kept."
+// "No QSO was generated; the QSO file X was kept." (or that no QSO file was written to X)
 std::string QsoFileKeptText(const std::filesystem::path& qsoFile);
 
 } // namespace taviq::qso

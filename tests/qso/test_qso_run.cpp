@@ -346,9 +346,34 @@ private slots:
         QVERIFY(!result.canCommit());
         QVERIFY2(ui.moves.size() < 10000, // 164 KB written and buffered, of 29-byte QSOs
                  qPrintable(QString::number(ui.moves.size())));
+        // No QSO file was there before the run, and none is now.
         QCOMPARE(ui.errors, QStringList{QString::fromStdString("Could not write " + tempFile().string() +
-                                                               ": No space left on device. The QSO file "
-                                                               "/home/op/TAVIQ.QSO was kept.")});
+                                                               ": No space left on device. No QSO file was "
+                                                               "written to /home/op/TAVIQ.QSO.")});
+    }
+
+    // A run that put nothing in the QSO file's place says what became of it.
+    void keptText_saysWhatBecameOfTheQsoFile_data() {
+        QTest::addColumn<QString>("onDisk"); // empty: nothing there
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("a QSO file") << "TAVIQ.QSO"
+                                    << "No QSO was generated; the QSO file %1 was kept.";
+        QTest::addRow("under another case") << "taviq.qso"
+                                            << "No QSO was generated; the QSO file %1 was kept.";
+        QTest::addRow("none yet") << ""
+                                  << "No QSO was generated; no QSO file was written to %1.";
+    }
+    void keptText_saysWhatBecameOfTheQsoFile() {
+        QFETCH(QString, onDisk);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const fs::path folder = dir.path().toStdString();
+        if (!onDisk.isEmpty()) {
+            writeBytes(folder / onDisk.toStdString(), "old QSOs\r\n");
+        }
+        const fs::path qsoFile = folder / "TAVIQ.QSO";
+        QCOMPARE(QString::fromStdString(QsoFileKeptText(qsoFile)),
+                 expected.arg(QString::fromStdString(qsoFile.string())));
     }
 
     // Putting the run's QSO.TMP in place of the QSO file the user chose.
