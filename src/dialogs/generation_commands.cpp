@@ -93,8 +93,10 @@ void TestGenerateCommand(shell::CommandWindow& window) {
     std::optional<written_tests::TestDirectory> names;
     // From GO! to the end of the merge, Ctrl+C, SIGTERM and SIGHUP take the work files along.
     std::optional<written_tests::WorkFilesRemovedOnStop> workFiles;
+    int chosenCount = 0;
     GenerationDialog dialog(
         &window, kTestGenerateForm, [&](int count, int type, const qso::QsoRunUi& ui, qso::QsoCounter& counter) {
+            chosenCount = count;
             names.emplace(*directory);
             workFiles.emplace(*names);
             codes = written_tests::GenerateTestCodes(settings, count, type, *names, ui, counter, random);
@@ -106,6 +108,11 @@ void TestGenerateCommand(shell::CommandWindow& window) {
         return;
     }
     dialog.storeTo(settings.TestNum, settings.TestClass);
+    // The count shows the test being made while the run goes on; a run the user aborted
+    // keeps the number of tests chosen for the next run.
+    if (codes.Aborted) {
+        settings.TestNum.setPosition(static_cast<std::int16_t>(chosenCount));
+    }
     store.setChanged();
     if (!codes.Success) {
         return;

@@ -54,6 +54,7 @@ private slots:
     void firstPhaseFails_mergesNothingAndKeepsWorkFiles();
     void mergeFails_reportsItAndStillPutsEveryCodeSourceInPlace();
     void abortInPrompt_leavesNoFileOfTheAbortedTestAndNoError();
+    void abortInPrompt_keepsTheNumberOfTestsChosen();
 
 private:
     QString path(const QString& name) const { return m_fixture->path(name); }
@@ -64,6 +65,9 @@ private:
     }
     // Opens the dialog and presses GO!; the dialog's result.
     int runGo();
+    // runGo, answering each characters-missing prompt with the next button of `answers`
+    // (Abort once they are used up); every answer must have been given.
+    int runGoAnswering(QList<int> answers);
 
     std::unique_ptr<GenerationWindow> m_fixture;
 };
@@ -95,6 +99,23 @@ int TestTestGenerateDialog::runGo() {
     });
     window().dispatchCommand(CmGenerateTests);
     return result;
+}
+
+int TestTestGenerateDialog::runGoAnswering(QList<int> answers) {
+    QTimer prompts;
+    prompts.setInterval(1);
+    connect(&prompts, &QTimer::timeout, this, [&answers] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        if (!prompt || prompt->objectName() != "Missing" || !prompt->isVisible()) {
+            return;
+        }
+        const int next = answers.isEmpty() ? 3 : answers.takeFirst();
+        QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("button_%1").arg(next)), Qt::LeftButton);
+    });
+    prompts.start();
+    const int result = runGo();
+    prompts.stop();
+    return answers.isEmpty() ? result : -1;
 }
 
 void TestTestGenerateDialog::go_makesEveryTestSetAndRemovesWorkFiles() {
@@ -278,23 +299,20 @@ void TestTestGenerateDialog::abortInPrompt_leavesNoFileOfTheAbortedTestAndNoErro
     settings().MissingReplaceQso = 0;
     settings().MissingShowMessage = 1;
     settings().CheckCharacters = CharSet::of("?"); // the script never sends a question mark
-    QList<int> answers{102, 3};                    // Ignore, Abort
-    QTimer prompts;
-    prompts.setInterval(1);
-    connect(&prompts, &QTimer::timeout, this, [&answers] {
-        QWidget* prompt = QApplication::activeModalWidget();
-        if (!prompt || prompt->objectName() != "Missing" || !prompt->isVisible()) {
-            return;
-        }
-        const int next = answers.isEmpty() ? 3 : answers.takeFirst();
-        QTest::mouseClick(prompt->findChild<QPushButton*>(QStringLiteral("button_%1").arg(next)), Qt::LeftButton);
-    });
-    prompts.start();
-    QCOMPARE(runGo(), 103);
-    prompts.stop();
-    QVERIFY(answers.isEmpty());
+    QCOMPARE(runGoAnswering({102, 3}), 103);       // Ignore, Abort
     QCOMPARE(mb::shown().size(), 0);
     QCOMPARE(files(), (QStringList{"SHEET.TPA", "SHEET.TPL", "SHEETA.ANS", "SHEETA.QST", "SHEETA.TST"}));
+}
+
+// Chose 3, Abort on test 2: the next run offers 3 tests again.
+void TestTestGenerateDialog::abortInPrompt_keepsTheNumberOfTestsChosen() {
+    settings().TestNum.setPosition(3);
+    settings().MissingReplaceQso = 0;
+    settings().MissingShowMessage = 1;
+    settings().CheckCharacters = CharSet::of("?"); // the script never sends a question mark
+    QCOMPARE(runGoAnswering({102, 3}), 103);       // Ignore, Abort
+    QCOMPARE(settings().TestNum.Position, std::int16_t(3));
+    QVERIFY(window().settingsStore().isChanged());
 }
 
 QTEST_MAIN(TestTestGenerateDialog)
