@@ -114,10 +114,42 @@ std::optional<int> ShellOpen(const QString& file, const QString& directory) {
     return std::nullopt;
 }
 
+QString ShellErrorText(int error, const QString& file, const QString& directory) {
+    QString reason;
+    switch (error) {
+    case ShellFileNotFound:
+        reason = QStringLiteral("there is no such file");
+        break;
+    case ShellPathNotFound:
+        reason = QStringLiteral("there is no such folder");
+        break;
+    case ShellAccessDenied:
+        reason = QStringLiteral("access is denied");
+        break;
+    case ShellBadFormat:
+        reason = QStringLiteral("it is not a program that this system can run");
+        break;
+    case ShellNoAssociation:
+        reason = QStringLiteral("no program is set to open files of its kind");
+        break;
+    default:
+        reason = QStringLiteral("it could not be opened");
+        break;
+    }
+    const QString text = QStringLiteral("Could not open executable, shell error %1\n\n").arg(error);
+    if (file.isEmpty()) {
+        return text + QStringLiteral("No program is named.");
+    }
+    const QString folder = directory.isEmpty()
+                               ? QString()
+                               : QStringLiteral(" (working folder %1)").arg(QDir::toNativeSeparators(directory));
+    return text + QStringLiteral("\"%1\"%2: %3.").arg(file, folder, reason);
+}
+
 void RunProgram(QWidget* mainWindow, const QString& file, const QString& directory) {
     if (const std::optional<int> error = ShellOpen(file, directory)) {
-        shell::ShowMessageBox(mainWindow, QStringLiteral("Could not open executable, shell error %1").arg(*error),
-                              QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
+        shell::ShowMessageBox(mainWindow, ShellErrorText(*error, file, directory), QStringLiteral("Error"),
+                              shell::MbOk | shell::MbIconStop);
     }
 }
 

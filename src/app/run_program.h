@@ -32,8 +32,12 @@ enum ShellError : int {
 // shell error.
 std::optional<int> ShellOpen(const QString& file, const QString& directory);
 
-// Commands 2001 and 2002: ShellOpen, and on failure the message "Could not open executable,
-// shell error N", captioned "Error", over the main window.
+// "Could not open executable, shell error N", then the program as named, its working folder
+// and the reason in words.
+QString ShellErrorText(int error, const QString& file, const QString& directory);
+
+// Commands 2001 and 2002: ShellOpen, and on failure ShellErrorText, captioned "Error", over
+// the main window.
 void RunProgram(QWidget* mainWindow, const QString& file, const QString& directory);
 
 } // namespace taviq::app

@@ -238,7 +238,9 @@ private slots:
         mb::queueAnswer(IdOk);
         window->commandAction(CmRunItem1)->trigger();
         QCOMPARE(mb::shown().size(), 1);
-        QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not open executable, shell error 2"));
+        QVERIFY2(mb::shown()[0].text.startsWith(
+                     QStringLiteral("Could not open executable, shell error 2\n\n\"zembrit.exe\"")),
+                 qPrintable(mb::shown()[0].text));
         QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
     }
 

@@ -360,12 +360,32 @@ private slots:
         QFile::setPermissions(path(target), kExecutable);
     }
 
-    void runProgram_reportsTheErrorNumber() {
+    void runProgram_reportsTheErrorNumberAndNamesTheProgram_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("folder"); // under the test folder
+        QTest::addColumn<QString>("said");   // after the error line; %1: the working folder
+        QTest::addRow("no such program") << "zembrit.exe"
+                                         << "work"
+                                         << "\"zembrit.exe\" (working folder %1): there is no such file.";
+        QTest::addRow("no such folder") << "prog.sh"
+                                        << "gone"
+                                        << "\"prog.sh\" (working folder %1): there is no such folder.";
+        QTest::addRow("no name") << ""
+                                 << "work"
+                                 << "No program is named.";
+    }
+    void runProgram_reportsTheErrorNumberAndNamesTheProgram() {
+        QFETCH(QString, file);
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
         QWidget mainWindow;
         mb::queueAnswer(IdOk);
-        RunProgram(&mainWindow, "zembrit.exe", m_work);
+        const std::optional<int> error = ShellOpen(file, path(folder));
+        QVERIFY(error);
+        RunProgram(&mainWindow, file, path(folder));
         QCOMPARE(mb::shown().size(), 1);
-        QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not open executable, shell error 2"));
+        QCOMPARE(mb::shown()[0].text, QStringLiteral("Could not open executable, shell error %1\n\n").arg(*error) +
+                                          (said.contains("%1") ? said.arg(path(folder)) : said));
         QCOMPARE(mb::shown()[0].caption, QStringLiteral("Error"));
         QCOMPARE(mb::shown()[0].flags, unsigned(MbOk | MbIconStop));
     }
