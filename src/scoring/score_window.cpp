@@ -313,7 +313,10 @@ void ScoreWindow::saveAsText() {
 }
 
 void ScoreWindow::print() {
-    if (!textfiles::BeginPrintJob(&m_owner, m_sourceName)) {
+    // The print queue shows what the job is: this score, with the student's name when given.
+    const QString student = m_student->text().trimmed();
+    const QString job = student.isEmpty() ? windowTitle() : QStringLiteral("%1 - %2").arg(windowTitle(), student);
+    if (!textfiles::BeginPrintJob(&m_owner, job)) {
         return;
     }
     for (const QString& line : reportText().split(QLatin1Char('\n'))) {

@@ -48,7 +48,11 @@ const QByteArray kCopy = "helo wqrld 73 k\n";
 class LinePrinter final : public textfiles::PrintTarget {
 public:
     explicit LinePrinter(QStringList& lines) : m_lines(lines) {}
-    bool startDocument(const QString&) override { return true; }
+    // The job's title, as the print queue shows it, comes first.
+    bool startDocument(const QString& title) override {
+        m_lines.append("job: " + title);
+        return true;
+    }
     int fontHeight() const override { return 10; }
     int printableHeight() const override { return 100000; }
     int printableWidth() const override { return 100000; }
@@ -357,6 +361,7 @@ private slots:
         QTest::mouseClick(score->findChild<QPushButton*>("print"), Qt::LeftButton);
         textfiles::text_printer_testing::setTargetFactory({});
         QVERIFY2(printed.contains("Student:      Ann"), qPrintable(printed.join('|')));
+        QCOMPARE(printed.front(), QString("job: Score - T.QST - Ann"));
         QVERIFY(printed.contains("Accuracy:     83.3 %"));
         QVERIFY(printed.contains("HEL[-L]O W[Q>O]RLD 73 [+K]"));
     }
