@@ -1,9 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process figures of taviq audio on practice QSOs of the sample scripts at 20/15 wpm:
-# MP3 export beside ebook2cw on the same text at the same speeds, at its default sample
-# rate (11025 Hz) and at Taviq's (44100 Hz): the time, then the size and the noise inside
-# the marks of each file (bench/mark_noise.py); then the peak memory of an export of more
+# MP3 export beside ebook2cw on the same text, like for like (the same speeds, 600 Hz, a rise
+# and fall of 5 ms, the same constant bit rate), at ebook2cw's default sample rate (11025 Hz)
+# and at Taviq's (44100 Hz): the time, then the size and the noise inside the marks of each
+# file (bench/mark_noise.py). ebook2cw runs with a home of its own: the settings file it
+# makes at its first start would otherwise set its tone. Then the peak memory of an export of more
 # than an hour of audio, to WAV and to MP3, and of texts of 18 KB, 180 KB and 1.8 MB, the last
 # for its first 20 s (its memory does not grow with the part written).
 # Usage: bench/bench_audio_export.sh [path/to/taviq]   (default: build/bin/taviq)
@@ -18,9 +20,13 @@ export XDG_CONFIG_HOME="$work/config"
 "$taviq" generate-qso --count 4 --seed 7 --speed 20,15 --output four.qso >/dev/null
 "$taviq" generate-qso --count 8 --seed 7 --speed 20,15 --output hour.qso >/dev/null
 
+export HOME="$work/home"
+mkdir -p "$HOME"
+# Taviq's rise is 5 ms (the settings' default); its MP3 is 16 kbit/s, 32 from 32 kHz on.
+ebook2cw="ebook2cw -w 20 -e 15 -f 600"
 hyperfine --warmup 1 --runs 5 -N \
-    "$taviq audio four.qso --output t11.mp3 --rate 11025" "ebook2cw -w 20 -e 15 -o e11 four.qso" \
-    "$taviq audio four.qso --output t44.mp3 --rate 44100" "ebook2cw -w 20 -e 15 -s 44100 -o e44 four.qso"
+    "$taviq audio four.qso --output t11.mp3 --rate 11025" "$ebook2cw -R 55 -F 55 -b 16 -o e11 four.qso" \
+    "$taviq audio four.qso --output t44.mp3 --rate 44100" "$ebook2cw -s 44100 -R 220 -F 220 -b 32 -o e44 four.qso"
 
 /usr/bin/python3 "$here/bench/mark_noise.py" 600 t11.mp3 e110000.mp3 t44.mp3 e440000.mp3
 
