@@ -113,15 +113,20 @@ void BandRenderer::apply() {
     if (m_conditions.Qrm) {
         const double tone =
             std::clamp(centreOf(m_shape, m_conditions) + m_conditions.QrmOffset, 100.0, 0.45 * m_shape.SampleRate);
-        if (!m_qrmKeyer || m_qrmSeed != m_conditions.Seed) {
-            m_qrmSeed = m_conditions.Seed;
-            m_qrmKeyer.reset();
-            m_qrmText = ParseSendText(QrmText(m_qrmSeed), m_qrmSpeeds);
-            m_qrmKeyer.emplace(m_qrmSource, m_shape.SampleRate);
+        const Voice voice = DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone)));
+        if (m_qrmKeyer && m_qrmSeed == m_conditions.Seed) {
+            // It goes on calling, in its new voice from its next element.
+            m_qrmKeyer->setConditions(m_conditions, m_shape.Frequency);
+            m_qrmKeyer->setFixedVoice(voice, 1);
+            return;
         }
+        m_qrmSeed = m_conditions.Seed;
+        m_qrmKeyer.reset();
+        m_qrmText = ParseSendText(QrmText(m_qrmSeed), m_qrmSpeeds);
+        m_qrmKeyer.emplace(m_qrmSource, m_shape.SampleRate);
         m_qrmKeyer->setConditions(m_conditions, m_shape.Frequency);
-        m_qrmKeyer->setFixedVoice(DrawQrmVoice(m_conditions, static_cast<int>(std::lround(tone))), 1);
-        // It has been sending all along: its elements before the position are passed over.
+        m_qrmKeyer->setFixedVoice(voice, 1);
+        // It begins calling where the sound is.
         m_qrmKeyer->restart(static_cast<double>(m_position) / m_shape.SampleRate);
         m_qrmElement = m_qrmKeyer->next();
     } else {

@@ -35,7 +35,6 @@ void Keyer::setConditions(const BandConditions& conditions, int tone) {
 void Keyer::setFixedVoice(const Voice& voice, std::uint64_t drawStream) {
     m_fixedVoice = voice;
     m_drawStream = drawStream;
-    restart();
 }
 
 void Keyer::restart(double lead) {

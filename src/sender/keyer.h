@@ -36,7 +36,7 @@ public:
     // operator's tone.
     void setConditions(const BandConditions& conditions, int tone);
     // Keys every character with this one voice instead of the stations' (the second station on
-    // the frequency), and from the end of the text over again.
+    // the frequency), from the next element on, and from the end of the text over again.
     void setFixedVoice(const Voice& voice, std::uint64_t drawStream);
 
     // From the text's start again, its first element at least `lead` seconds from sample 0.

@@ -109,6 +109,33 @@ std::vector<std::pair<std::int64_t, std::int64_t>> keyDowns(const std::vector<st
     return runs;
 }
 
+// The key-down runs [start, end), in steps of 1 ms at 8 kHz, of a tone: where its envelope in
+// Hann windows of 10 ms, which hear nothing of a tone 500 Hz away, is above half its loudest.
+std::vector<std::pair<int, int>> keyDownsAt(const std::vector<std::int16_t>& samples, int rate, double frequency) {
+    constexpr int kWindow = 80, kStep = 8;
+    std::vector<double> envelope;
+    for (std::size_t at = 0; at + kWindow <= samples.size(); at += kStep) {
+        std::complex<double> sum = 0;
+        for (int i = 0; i < kWindow; ++i) {
+            const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kWindow);
+            sum += hann * double(samples[at + std::size_t(i)]) *
+                   std::polar(1.0, -2.0 * std::numbers::pi * frequency * i / rate);
+        }
+        envelope.push_back(std::abs(sum));
+    }
+    const double threshold = 0.5 * *std::max_element(envelope.begin(), envelope.end());
+    std::vector<std::pair<int, int>> runs;
+    for (int i = 0; i < int(envelope.size()); ++i) {
+        const bool down = envelope[std::size_t(i)] > threshold;
+        if (down && (runs.empty() || runs.back().second != i)) {
+            runs.push_back({i, i + 1});
+        } else if (down) {
+            runs.back().second = i + 1;
+        }
+    }
+    return runs;
+}
+
 // The fade of a station fitted to the levels (time in s, dB) of its elements: the level
 // a + b cos(wt) + c sin(wt) by least squares; gives the swing (peak to trough, dB), the
 // phase (radians) and the root-mean-square misfit (dB).
@@ -432,29 +459,8 @@ private slots:
             text += "PARIS ";
         }
         const Rendered r = render(text, {500, 5, rate, 80}, conditions);
-        // The envelope at the second station's 1000 Hz, in Hann windows of 10 ms that hear
-        // nothing of the text's 500 Hz.
-        constexpr int kWindow = 80, kStep = 8;
-        std::vector<double> envelope;
-        for (std::size_t at = 0; at + kWindow <= r.samples.size(); at += kStep) {
-            std::complex<double> sum = 0;
-            for (int i = 0; i < kWindow; ++i) {
-                const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / kWindow);
-                sum += hann * double(r.samples[at + std::size_t(i)]) *
-                       std::polar(1.0, -2.0 * std::numbers::pi * 1000.0 * i / rate);
-            }
-            envelope.push_back(std::abs(sum));
-        }
-        const double threshold = 0.5 * *std::max_element(envelope.begin(), envelope.end());
-        std::vector<std::pair<int, int>> runs; // key-down [start, end), in steps
-        for (int i = 0; i < int(envelope.size()); ++i) {
-            const bool down = envelope[std::size_t(i)] > threshold;
-            if (down && (runs.empty() || runs.back().second != i)) {
-                runs.push_back({i, i + 1});
-            } else if (down) {
-                runs.back().second = i + 1;
-            }
-        }
+        // The second station at 1000 Hz: the text's 500 Hz is not heard there.
+        const std::vector<std::pair<int, int>> runs = keyDownsAt(r.samples, rate, 1000);
         QVERIFY(runs.size() > 40);
         int dot = runs.front().second - runs.front().first;
         for (const auto& [start, end] : runs) {
@@ -481,6 +487,46 @@ private slots:
                  call.c_str());
         const std::string calling = "CQ CQ CQ DE " + call + " " + call + " K ";
         QVERIFY2(heard.starts_with(calling + calling), heard.c_str());
+    }
+
+    // A change while playing is heard from the next element: the second station goes on
+    // with its call where it was, rather than calling from its start again.
+    void aChange_letsTheSecondStationGoOnCalling() {
+        BandConditions conditions;
+        conditions.Qrm = true;
+        conditions.QrmOffset = 500;
+        conditions.QrmLevel = 0;
+        conditions.Seed = 5;
+        const int rate = 8000;
+        const ToneShape shape{500, 5, rate, 80};
+        std::string bytes = "@20,20\r\n";
+        for (int i = 0; i < 12; ++i) {
+            bytes += "PARIS ";
+        }
+        const Rendered straight = render(bytes, shape, conditions);
+        const SendText text = ParseSendText(bytes, {20, 20});
+        const std::vector<Over> overs = FindOvers(bytes);
+        BandRenderer changed(text, overs, shape, conditions);
+        std::vector<std::int16_t> samples(std::size_t(changed.totalSamples()));
+        const std::size_t half = changed.render(samples.data(), samples.size() / 2);
+        ToneShape louder = shape;
+        louder.Volume = 81;
+        changed.setConditions(louder, conditions);
+        samples.resize(half + changed.render(samples.data() + half, samples.size() - half));
+        QCOMPARE(samples.size(), straight.samples.size());
+        const std::vector<std::pair<int, int>> before = keyDownsAt(straight.samples, rate, 1000);
+        const std::vector<std::pair<int, int>> after = keyDownsAt(samples, rate, 1000);
+        QCOMPARE(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            QVERIFY2(std::abs(after[i].first - before[i].first) <= 2 &&
+                         std::abs(after[i].second - before[i].second) <= 2,
+                     qPrintable(QStringLiteral("run %1: %2-%3 ms, straight %4-%5 ms")
+                                    .arg(i)
+                                    .arg(after[i].first)
+                                    .arg(after[i].second)
+                                    .arg(before[i].first)
+                                    .arg(before[i].second)));
+        }
     }
 
     // Weight and spread from the lengths of the elements and spaces heard, each space never
