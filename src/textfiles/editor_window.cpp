@@ -215,6 +215,7 @@ void FileEditorWindow::loadText() {
     }
     DecodedText decoded = DecodeTextFile(bytes);
     m_lineEnd = decoded.lineEnd;
+    m_encoding = decoded.encoding;
     m_edit->setPlainText(decoded.text);
     m_isNewFile = false;
     m_edit->document()->setModified(false);
@@ -225,7 +226,9 @@ bool FileEditorWindow::storeText(const QString& path) {
     QString error;
     {
         shell::WaitCursor wait;
-        error = writeFileReplacing(path, EncodeTextFile(m_edit->document()->toRawText(), m_lineEnd));
+        const QString text = m_edit->document()->toRawText();
+        error =
+            writeFileReplacing(path, EncodeTextFile(text, m_lineEnd, m_encoding.value_or(EncodingForNewText(text))));
     }
     if (!error.isEmpty()) {
         showError(this, QStringLiteral("Could not save file \"%1\".\n\n%2").arg(path, error));
@@ -290,6 +293,7 @@ void FileEditorWindow::newText() {
     m_edit->document()->setModified(false);
     m_isNewFile = true;
     m_lineEnd = LineEnd::CrLf;
+    m_encoding.reset();
     assignFileName(QString());
 }
 

@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 namespace taviq::textfiles {
 
@@ -92,6 +93,8 @@ private:
     QString m_openPattern;
     bool m_isNewFile = true;
     LineEnd m_lineEnd = LineEnd::CrLf;
+    // The file's own encoding; none for a text that came from no file.
+    std::optional<common::TextEncoding> m_encoding;
     HelpEdit* m_edit = nullptr;
     SearchSettings m_search;
     shell::CloseCheck* m_closeCheck;

@@ -5,6 +5,7 @@
 #include "common/file_ops.h"
 #include "common/input_file.h"
 #include "common/replace_together.h"
+#include "common/text_encoding.h"
 #include "file_dialog.h"
 #include "pdf_writer.h"
 #include "print_tests_dialog.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <limits>
+#include <string>
 
 namespace taviq::textfiles {
 
@@ -60,11 +62,14 @@ std::optional<QStringList> printedLines(QWidget* mainWindow, const QString& path
                               QStringLiteral("Error"), shell::MbOk | shell::MbIconExclamation);
         return std::nullopt;
     }
+    // A sheet merged from a UTF-8 template is UTF-8 as a whole.
+    const bool utf8 = common::DetectTextEncoding(bytes) == common::TextEncoding::Utf8;
     common::DosText text(std::move(bytes));
     QStringList lines;
     while (!text.atEnd()) {
         const std::string line = text.readLine(std::numeric_limits<std::size_t>::max());
-        lines.append(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        const auto size = qsizetype(line.size());
+        lines.append(utf8 ? QString::fromUtf8(line.data(), size) : QString::fromLatin1(line.data(), size));
     }
     return lines;
 }

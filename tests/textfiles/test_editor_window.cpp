@@ -104,6 +104,8 @@ private slots:
     void saveAs_ontoAnotherExistingFile_asksFirst_data();
     void saveAs_ontoAnotherExistingFile_asksFirst();
     void save_writesOnlyChangedText();
+    void nationalLetters_showAndSaveInTheFilesEncoding_data();
+    void nationalLetters_showAndSaveInTheFilesEncoding();
     void save_untitledAsksForName_cancelKeepsWindowOpen();
     void newText_followsTheDiscardAnswer_data();
     void newText_followsTheDiscardAnswer();
@@ -388,6 +390,37 @@ void TestEditorWindow::save_writesOnlyChangedText() {
     w->runCommand(EdSave);
     QCOMPARE(readBytes(path("t.qso")), QByteArray("CQ\r\nK"));
     QVERIFY(file_dialog_testing::asked().isEmpty());
+}
+
+void TestEditorWindow::nationalLetters_showAndSaveInTheFilesEncoding_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("typed"); // the bytes of the letter typed in front
+    QTest::addRow("Latin-1 template") << "ZOE_LATIN1.TPL" << QString::fromUtf16(u"Name: Zo\u00EB M\u00FCller")
+                                      << QByteArray("\xC4");
+    QTest::addRow("UTF-8 template") << "ZOE_UTF8.TPL" << QString::fromUtf16(u"Name: Zo\u00EB M\u00FCller")
+                                    << QByteArray("\xC3\x84");
+    QTest::addRow("UTF-8 script") << "GRUSS.PHR" << QString::fromUtf16(u"GR\u00DC\u00DF AUS K\u00D6LN")
+                                  << QByteArray("\xC3\x84");
+}
+
+// What the editor shows is the file's letters; saved, the file keeps its encoding and its
+// CR LF, every byte but the typed letter as it was.
+void TestEditorWindow::nationalLetters_showAndSaveInTheFilesEncoding() {
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, typed);
+    const QByteArray bytes = readBytes(fixturePath("textfiles/encoding/" + file));
+    writeBytes(path(file), bytes);
+    FileEditorWindow* w = openText(path(file));
+    QVERIFY2(textOf(w).contains(shown), qPrintable(textOf(w)));
+    file_dialog_testing::setNextFileName(path("same_" + file));
+    w->runCommand(EdSaveAs);
+    QCOMPARE(readBytes(path("same_" + file)), bytes);
+    w->editArea()->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w->editArea(), QString::fromUtf16(u"\u00C4"));
+    w->runCommand(EdSave);
+    QCOMPARE(readBytes(path("same_" + file)), typed + bytes);
 }
 
 void TestEditorWindow::save_untitledAsksForName_cancelKeepsWindowOpen() {

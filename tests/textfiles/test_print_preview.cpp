@@ -7,6 +7,7 @@
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
 #include "support/pdf_reading.h"
+#include "support/test_paths.h"
 #include "textfiles/editor_window.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/help_edit.h"
@@ -146,6 +147,26 @@ private slots:
         QCOMPARE(pages[1], QStringList{QStringLiteral("LINE %1").arg(page + 1)});
         QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("TEMPLATA.TST"));
         QVERIFY(m_jobs.isEmpty());
+    }
+
+    // A UTF-8 file prints its letters: the lines the preview prints and the PDF's text.
+    void utf8File_printsItsLettersInThePreviewAndThePdf() {
+        if (!havePdfTools()) {
+            QSKIP("pdftotext, pdfinfo and pdffonts (poppler-utils) are needed");
+        }
+        const QString file = m_dir->filePath("ZOE.TPL");
+        writeBytes(file, readBytes(fixturePath("textfiles/encoding/ZOE_UTF8.TPL")));
+        FileEditorWindow* window =
+            OpenTextFileWindow(m_owner.get(), "View/Edit template", file, "*.TPL", taviq::help::HcViewTestSheet);
+        const QStringList lines{QString::fromUtf16(u"Name: Zo\u00EB M\u00FCller"), "Call: DL1ABC"};
+        inPreview([](QPrintPreviewDialog* dialog) { actionNamed(dialog, "Print")->trigger(); });
+        window->runCommand(EdPrintPreview);
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(m_jobs[0].texts(), lines);
+        const QString pdf = m_dir->filePath("zoe.pdf");
+        file_dialog_testing::setNextFileName(pdf);
+        window->runCommand(EdExportPdf);
+        QCOMPARE(pdfPagesWithoutBlankLines(pdf), QList<QStringList>{lines});
     }
 
     // An existing PDF is replaced only when the user says so, as Save As asks.
