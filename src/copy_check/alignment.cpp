@@ -72,7 +72,8 @@ Band OptimalBand(std::string_view a, std::string_view b) {
 // few rows.
 class Aligner {
 public:
-    Aligner(std::string_view sent, std::string_view copied) : m_a(sent), m_b(copied) {}
+    Aligner(std::string_view sent, std::string_view copied, const std::stop_token& stop)
+        : m_a(sent), m_b(copied), m_stop(stop) {}
 
     // Pairs of equal sent and copied characters, in order.
     std::vector<std::pair<Index, Index>> run() {
@@ -82,6 +83,9 @@ public:
 
 private:
     void solve(Index a0, Index a1, Index b0, Index b1) {
+        if (m_stopped) {
+            return;
+        }
         // A common start or end is always part of a best alignment.
         while (a0 < a1 && b0 < b1 && m_a[a0] == m_b[b0]) {
             m_right.emplace_back(a0++, b0++);
@@ -111,6 +115,9 @@ private:
         const Index split = std::min(a1 - a0, b1 - b0) <= kLongestNarrowSide
                                 ? splitColumn<std::int32_t>(a0, a1, b0, b1, m_forward32, m_backward32)
                                 : splitColumn<std::int64_t>(a0, a1, b0, b1, m_forward64, m_backward64);
+        if (m_stopped) {
+            return;
+        }
         const Index middle = a0 + (a1 - a0) / 2;
         solve(a0, middle, b0, b0 + split);
         solve(middle, a1, b0 + split, b1);
@@ -125,9 +132,12 @@ private:
         const Index middle = a0 + (a1 - a0) / 2;
         const Index columns = b1 - b0;
         // Diagonals are counted from each corner in the direction its search runs.
-        lastRow(m_a.data() + a0, 1, middle - a0, m_b.data() + b0, 1, columns, band, rightWorth, forward);
-        lastRow(m_a.data() + a1 - 1, -1, a1 - middle, m_b.data() + b1 - 1, -1, columns,
-                {(a1 - a0 - columns) - band.High, (a1 - a0 - columns) - band.Low}, rightWorth, backward);
+        if (!lastRow(m_a.data() + a0, 1, middle - a0, m_b.data() + b0, 1, columns, band, rightWorth, forward, m_stop) ||
+            !lastRow(m_a.data() + a1 - 1, -1, a1 - middle, m_b.data() + b1 - 1, -1, columns,
+                     {(a1 - a0 - columns) - band.High, (a1 - a0 - columns) - band.Low}, rightWorth, backward, m_stop)) {
+            m_stopped = true;
+            return 0;
+        }
         Index split = 0;
         Score best = kUnreachable<Score>;
         for (Index c = 0; c <= columns; ++c) {
@@ -142,10 +152,10 @@ private:
 
     // The best score from the corner to each cell of the last of `rows` rows: x holds the
     // rows' characters, y the columns', each read in the direction of its step. Cells off
-    // the band stay unreachable.
+    // the band stay unreachable. False when stopped before the last row.
     template <typename Score>
-    static void lastRow(const char* x, Index xStep, Index rows, const char* y, Index yStep, Index columns, Band band,
-                        Score rightWorth, std::vector<Score>& row) {
+    static bool lastRow(const char* x, Index xStep, Index rows, const char* y, Index yStep, Index columns, Band band,
+                        Score rightWorth, std::vector<Score>& row, const std::stop_token& stop) {
         constexpr Score unreachable = kUnreachable<Score>;
         row.assign(static_cast<std::size_t>(columns + 1), unreachable);
         std::vector<char> across(static_cast<std::size_t>(columns + 1));
@@ -157,6 +167,9 @@ private:
         Index last = std::min(columns, -band.Low);
         std::fill(row.begin(), row.begin() + last + 1, 0);
         for (Index r = 1; r <= rows; ++r) {
+            if (stop.stop_requested()) {
+                return false;
+            }
             const Index newFirst = std::max<Index>(0, r - band.High);
             const Index newLast = std::min(columns, r - band.Low);
             const char sent = x[(r - 1) * xStep];
@@ -180,6 +193,7 @@ private:
             first = newFirst;
             last = newLast;
         }
+        return true;
     }
 
     std::string_view m_a;
@@ -189,6 +203,8 @@ private:
     std::vector<std::int64_t> m_forward64;
     std::vector<std::int64_t> m_backward64;
     std::vector<std::pair<Index, Index>> m_right;
+    std::stop_token m_stop;
+    bool m_stopped = false;
 };
 
 // Between two right characters, the first missed characters pair with the first extra ones
@@ -219,8 +235,8 @@ std::vector<Edit> Edits(const std::vector<std::pair<Index, Index>>& right, std::
 
 } // namespace
 
-std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied) {
-    return Edits(Aligner(sent, copied).run(), sent.size(), copied.size());
+std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied, const std::stop_token& stop) {
+    return Edits(Aligner(sent, copied, stop).run(), sent.size(), copied.size());
 }
 
 std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied) {

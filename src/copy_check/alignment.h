@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct Edit {
     bool operator==(const Edit&) const = default;
 };
 
-// Every sent and every copied character once, in order.
-std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied);
+// Every sent and every copied character once, in order. Once `stop` is asked for, the
+// search ends within a row of its table and the alignment is not the best one.
+std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied, const std::stop_token& stop = {});
 
 // The cells of the comparison table AlignCopy fills for these texts: its time grows with
 // them. Two similar texts need few; two unrelated ones their lengths' product.

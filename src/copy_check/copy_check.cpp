@@ -43,7 +43,8 @@ std::size_t MaximumCopyLength(std::size_t sent) {
     return 2 * sent + 50;
 }
 
-CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults) {
+CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults,
+                    const std::stop_token& stop) {
     CopyCheck check;
     sourceBytes = withoutByteOrderMark(sourceBytes);
     copyBytes = withoutByteOrderMark(copyBytes);
@@ -70,7 +71,11 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         check.Error = CopyCheckError::TooDifferent;
         return check;
     }
-    check.Score = ScoreCopy(check.Sent, check.Copied, written_tests::CountCodeCharacters(sourceBytes));
+    check.Score = ScoreCopy(check.Sent, check.Copied, written_tests::CountCodeCharacters(sourceBytes), stop);
+    if (stop.stop_requested()) {
+        check.Error = CopyCheckError::Stopped;
+        check.Score = {};
+    }
     return check;
 }
 
@@ -93,6 +98,8 @@ std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceNa
     case CopyCheckError::TooDifferent:
         return copy + " and " + source +
                " differ in too many places to be compared: is it the copy of this code source?";
+    case CopyCheckError::Stopped:
+        return "The check of " + copy + " against " + source + " was stopped before it ended.";
     }
     return {};
 }

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ enum class CopyCheckError {
     NothingSent,   // the code source holds no character that is sent
     CopyTooLong,   // the copy holds far more characters than were sent
     TooDifferent,  // the copy and the source are so long and so unlike that comparing them would take minutes
+    Stopped,       // the check was asked to stop before it ended
 };
 
 struct CopyCheck {
@@ -51,7 +53,9 @@ inline constexpr std::uint64_t kMostAlignedCells = 1'000'000'000;
 // that is not a copy of this source.
 std::size_t MaximumCopyLength(std::size_t sent);
 
-CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults);
+// A check asked to `stop` (its window closed) ends early with CopyCheckError::Stopped.
+CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults,
+                    const std::stop_token& stop = {});
 
 // The message for a refused check, naming the two files.
 std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceName, std::string_view copyName);

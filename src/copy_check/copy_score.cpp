@@ -133,9 +133,10 @@ bool looksUnrelated(const CopyScore& score) {
 
 } // namespace
 
-CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText) {
+CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText,
+                    const std::stop_token& stop) {
     CopyScore score;
-    score.Edits = AlignCopy(sent.characters(), copied.characters());
+    score.Edits = AlignCopy(sent.characters(), copied.characters(), stop);
     score.WeightedText = weightedText;
     for (const Edit& edit : score.Edits) {
         switch (edit.Kind) {

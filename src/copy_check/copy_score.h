@@ -7,6 +7,7 @@
 #include "copy_check/keyed_text.h"
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,9 @@ struct CopyScore {
 };
 
 // Scores the copy against the sent text. `weightedText` is the weighted count of the code
-// file's bytes, which the answer sheet states.
-CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText);
+// file's bytes, which the answer sheet states. A score asked to `stop` ends early and is no score.
+CopyScore ScoreCopy(const KeyedText& sent, const KeyedText& copied, std::uint64_t weightedText,
+                    const std::stop_token& stop = {});
 
 // Every figure with a decimal is cut off after it, never rounded, wherever it is shown or
 // stored: only a perfect copy shows 100.0, and a run just short of a minute never reads as

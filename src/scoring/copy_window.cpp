@@ -4,6 +4,7 @@
 #include "help/help.h"
 #include "help/help_contexts.h"
 #include "score_window.h"
+#include "scoring_job.h"
 #include "shell/command_window.h"
 #include "shell/screen_fit.h"
 #include "textfiles/help_edit.h"
@@ -22,22 +23,26 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("copyButtons"));
     bar->setMovable(false);
-    auto* scoreButton = new QPushButton(QStringLiteral("Sc&ore"), bar);
-    scoreButton->setObjectName(QStringLiteral("score"));
-    scoreButton->setToolTip(QStringLiteral("Score the copy against %1").arg(QFileInfo(sourcePath).fileName()));
-    connect(scoreButton, &QPushButton::clicked, this, [this] { score(); });
+    m_scoreButton = new QPushButton(QStringLiteral("Sc&ore"), bar);
+    m_scoreButton->setObjectName(QStringLiteral("score"));
+    m_scoreButton->setToolTip(QStringLiteral("Score the copy against %1").arg(QFileInfo(sourcePath).fileName()));
+    connect(m_scoreButton, &QPushButton::clicked, this, [this] { score(); });
     auto* helpButton = new QPushButton(QStringLiteral("&Help"), bar);
     helpButton->setObjectName(QStringLiteral("help"));
     connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, help::HcCopyWindow); });
-    bar->addWidget(scoreButton);
+    bar->addWidget(m_scoreButton);
     bar->addWidget(helpButton);
     addToolBar(Qt::BottomToolBarArea, bar);
     resize(560, 320);
 }
 
-ScoreWindow* CopyWindow::score() {
+ScoringJob* CopyWindow::score() {
     const QString name = fileName().isEmpty() ? QStringLiteral("(typed in the Copy window)") : fileName();
-    return ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name);
+    ScoringJob* job = ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name);
+    m_scoreButton->setEnabled(false);
+    // The job belongs to the main window: this window may close while it runs.
+    connect(job, &QObject::destroyed, this, [this] { m_scoreButton->setEnabled(true); });
+    return job;
 }
 
 CopyWindow* OpenCopyWindow(shell::CommandWindow& owner, const QString& sourcePath, QWidget* beside) {

@@ -5,13 +5,15 @@
 
 #include "textfiles/editor_window.h"
 
+class QPushButton;
+
 namespace taviq::shell {
 class CommandWindow;
 }
 
 namespace taviq::scoring {
 
-class ScoreWindow;
+class ScoringJob;
 
 class CopyWindow final : public textfiles::FileEditorWindow {
     Q_OBJECT
@@ -22,12 +24,13 @@ public:
 
     const QString& sourcePath() const { return m_sourcePath; }
 
-    // Scores the text typed so far; the score window, or null when the copy could not be
-    // scored (the reason was shown).
-    ScoreWindow* score();
+    // Scores the text typed so far in the background; the score window opens when it is
+    // done. Score stays disabled until then.
+    ScoringJob* score();
 
 private:
     shell::CommandWindow& m_owner;
+    QPushButton* m_scoreButton = nullptr;
     QString m_sourcePath;
 };
 

@@ -15,6 +15,7 @@
 #include "help/help_key.h"
 #include "marked_copy_view.h"
 #include "score_reading.h"
+#include "scoring_job.h"
 #include "shell/accessibility.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
@@ -325,27 +326,26 @@ void ScoreWindow::print() {
     textfiles::EndPrintJob();
 }
 
-ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
-                       const QString& copyName) {
-    std::string source;
-    std::string error = copy_check::ReadCodeSource(toPath(sourcePath), source);
-    copy_check::CopyCheck check;
-    if (error.empty()) {
-        const settings::ProgramSettings& settings = owner.settingsStore().settings();
-        check = copy_check::CheckCopy(source, std::string_view(copy.constData(), static_cast<std::size_t>(copy.size())),
-                                      {settings.CharacterSpeed.Position, settings.CodeSpeed.Position});
-        error = copy_check::CopyCheckErrorText(check, sourcePath.toStdString(), copyName.toStdString());
-    }
-    if (!error.empty()) {
-        shell::ShowMessageBox(&owner, QString::fromStdString(error), kCaption, shell::MbOk | shell::MbIconStop);
-        return nullptr;
-    }
-    const std::filesystem::path history =
-        historyFileForTests().empty() ? copy_check::DefaultHistoryPath() : historyFileForTests();
-    auto* window =
-        new ScoreWindow(owner, std::move(check), sourcePath, copyName, history, QDateTime::currentSecsSinceEpoch());
-    window->show();
-    return window;
+ScoringJob* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
+                      const QString& copyName) {
+    const settings::ProgramSettings& settings = owner.settingsStore().settings();
+    const std::time_t when = QDateTime::currentSecsSinceEpoch();
+    const auto done = [&owner, sourcePath, copyName, when](ScoringResult result) {
+        std::string error = std::move(result.error);
+        if (error.empty()) {
+            error = copy_check::CopyCheckErrorText(result.check, sourcePath.toStdString(), copyName.toStdString());
+        }
+        if (!error.empty()) {
+            shell::ShowMessageBox(&owner, QString::fromStdString(error), kCaption, shell::MbOk | shell::MbIconStop);
+            return;
+        }
+        const std::filesystem::path history =
+            historyFileForTests().empty() ? copy_check::DefaultHistoryPath() : historyFileForTests();
+        auto* window = new ScoreWindow(owner, std::move(result.check), sourcePath, copyName, history, when);
+        window->show();
+    };
+    return new ScoringJob(&owner, toPath(sourcePath), copy.toStdString(),
+                          {settings.CharacterSpeed.Position, settings.CodeSpeed.Position}, done);
 }
 
 namespace score_window_testing {

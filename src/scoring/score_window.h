@@ -74,10 +74,13 @@ private:
     QChart* m_chart = nullptr;
 };
 
-// Scores the copy against the source file and opens the score window beside the owner; a
-// file that cannot be read or compared is reported in a message box instead.
-ScoreWindow* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
-                       const QString& copyName);
+class ScoringJob;
+
+// Scores the copy against the source file in the background, then opens the score window
+// beside the owner; a file that cannot be read or compared is reported in a message box
+// instead. The job runs until then, or until the owner goes.
+ScoringJob* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
+                      const QString& copyName);
 
 namespace score_window_testing {
 // Where ScoreCopy's windows keep their history (empty: $XDG_DATA_HOME/taviq/scores.csv).

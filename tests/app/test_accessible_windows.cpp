@@ -12,6 +12,7 @@
 #include "help/help_window.h"
 #include "scoring/copy_window.h"
 #include "scoring/score_window.h"
+#include "scoring/scoring_job.h"
 #include "shell/accessibility.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
@@ -225,6 +226,7 @@ private slots:
                     scoring::OpenCopyWindow(*m_window, source);
                 } else if (window == "Score") {
                     scoring::ScoreCopy(*m_window, source, "HELO WQRLD 73", QStringLiteral("typed"));
+                    QTRY_VERIFY(!m_window->findChild<scoring::ScoringJob*>()); // the score window is up
                 } else if (window == "Progress") {
                     auto& progress = dialogs::ProgressDialog::of(m_window.get());
                     progress.start(1, 3);

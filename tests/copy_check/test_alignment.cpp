@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <random>
+#include <stop_token>
 #include <string>
 
 using namespace taviq::copy_check;
@@ -286,6 +287,25 @@ private slots:
         const Figures found = figuresOf(edits);
         QCOMPARE(found.Right, copied.size());
         QCOMPARE(found.Edits, sent.size() - copied.size());
+    }
+
+    // Asked to stop, the search ends early (its alignment is no score), and still every
+    // character stands once, in order, so that nothing reads past the texts.
+    void alignCopy_stoppedStillCoversEveryCharacterOnce() {
+        std::mt19937 random(7);
+        const std::string sent = practiceText(random, 3000);
+        const std::string copied = practiceText(random, 3000);
+        std::stop_source stop;
+        stop.request_stop();
+        std::size_t a = 0;
+        std::size_t b = 0;
+        for (const Edit& edit : AlignCopy(sent, copied, stop.get_token())) {
+            QCOMPARE(edit.Sent, edit.Kind == EditKind::Extra ? kNone : a++);
+            QCOMPARE(edit.Copied, edit.Kind == EditKind::Missed ? kNone : b++);
+            QVERIFY(edit.Kind != EditKind::Right || sent[edit.Sent] == copied[edit.Copied]);
+        }
+        QCOMPARE(a, sent.size());
+        QCOMPARE(b, copied.size());
     }
 
     // The work grows with the differences: two texts with few need a narrow band of the table.

@@ -6,6 +6,7 @@
 #include "support/test_paths.h"
 
 #include <QTest>
+#include <stop_token>
 
 using namespace taviq::copy_check;
 using taviq::sender::Speeds;
@@ -126,6 +127,15 @@ private slots:
         const CopyCheck check = CheckCopy(view(source), view(copy), Speeds{});
         QCOMPARE(int(check.Error), error);
         QCOMPARE(CopyCheckErrorText(check, "T.QST", "C.TXT").empty(), error == int(CopyCheckError::None));
+    }
+
+    void checkCopy_askedToStop_isNoScore() {
+        std::stop_source stop;
+        stop.request_stop();
+        const CopyCheck check = CheckCopy("HELLO WORLD", "HELO WORLD", Speeds{}, stop.get_token());
+        QCOMPARE(check.Error, CopyCheckError::Stopped);
+        QCOMPARE(check.Score.Right, 0);
+        QVERIFY(!CopyCheckErrorText(check, "T.QST", "C.TXT").empty());
     }
 
     // A copy of another test set, or random letters, is said not to follow the source; a poor

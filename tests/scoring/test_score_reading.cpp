@@ -41,8 +41,8 @@ private slots:
         QVERIFY(source.open(QIODevice::WriteOnly));
         source.write("@20,15\r\nHELLO WORLD 73\r\n");
         source.close();
-        m_score = ScoreCopy(*m_window, source.fileName(), "helo wqrld 73 k\n", QStringLiteral("C.TXT"));
-        QVERIFY(m_score);
+        ScoreCopy(*m_window, source.fileName(), "helo wqrld 73 k\n", QStringLiteral("C.TXT"));
+        QTRY_VERIFY((m_score = m_window->findChild<ScoreWindow*>()));
         QVERIFY(QTest::qWaitForWindowExposed(m_score));
     }
 

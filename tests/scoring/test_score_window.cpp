@@ -7,6 +7,7 @@
 #include "scoring/copy_window.h"
 #include "scoring/marked_copy_view.h"
 #include "scoring/score_window.h"
+#include "scoring/scoring_job.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "support/command_table.h"
@@ -16,6 +17,7 @@
 #include "textfiles/print_target.h"
 #include "textfiles/text_printer.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QDateTimeAxis>
@@ -24,13 +26,16 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+#include <random>
 
 using namespace taviq;
 using namespace taviq::scoring;
@@ -69,6 +74,16 @@ std::filesystem::path localPath(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
 
+// Letters and word spaces of a seeded generator, the same on every run.
+QByteArray randomLetters(int count, unsigned seed) {
+    std::mt19937 random(seed);
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+        text += i % 6 == 5 ? ' ' : static_cast<char>('A' + random() % 26);
+    }
+    return text;
+}
+
 QString kinds(const QList<MarkedCell>& cells) {
     QString text;
     for (const MarkedCell& cell : cells) {
@@ -97,7 +112,20 @@ private:
         file_dialog_testing::setNextFileName(copy);
         message_box_testing::queueAnswer(shell::IdOk); // for a file that cannot be scored
         CheckCopyCommand(*m_window);
+        scoringEnded();
         return m_window->findChild<ScoreWindow*>();
+    }
+
+    // Waits until no scoring of the main window runs: the score window or the message is up.
+    void scoringEnded() {
+        QVERIFY(QTest::qWaitFor([this] { return !m_window->findChild<ScoringJob*>(); }, 120000));
+    }
+
+    // A Copy window for T.QST with `copy` typed in it.
+    CopyWindow* copyWindowWith(const QString& copy) {
+        auto* window = OpenCopyWindow(*m_window, path("T.QST"));
+        window->editArea()->setPlainText(copy);
+        return window;
     }
 
 private slots:
@@ -146,10 +174,85 @@ private slots:
         QTRY_VERIFY(copy->isVisible());
         QTest::keyClicks(copy->editArea(), "hello world 7");
         QTest::mouseClick(copy->findChild<QPushButton*>("score"), Qt::LeftButton);
+        scoringEnded();
         ScoreWindow* score = m_window->findChild<ScoreWindow*>();
         QVERIFY(score);
         QCOMPARE(score->check().Score.Right, 11);
         QCOMPARE(score->check().Score.Missed, 1);
+    }
+
+    // Two unrelated texts of 14,000 characters take the comparison about a second: the
+    // click returns at once, the windows take their events while it runs, and Score waits
+    // for it. The score is the one the copy check gives.
+    void longCopy_isScoredWhileTheWindowsStayFree() {
+        const QByteArray source = "@20,15\r\n" + randomLetters(14000, 1) + "\r\n";
+        const QByteArray copy = randomLetters(14000, 2);
+        writeBytes(path("T.QST"), source);
+        CopyWindow* window = copyWindowWith(QString::fromLatin1(copy));
+        auto* scoreButton = window->findChild<QPushButton*>("score");
+        QTest::mouseClick(scoreButton, Qt::LeftButton);
+        QPointer<ScoringJob> job = m_window->findChild<ScoringJob*>();
+        QVERIFY(job);
+        QVERIFY(!m_window->findChild<ScoreWindow*>());
+        QVERIFY(!scoreButton->isEnabled());
+        bool timerRanDuringTheWork = false;
+        QTimer::singleShot(1, window, [&] { timerRanDuringTheWork = !job.isNull(); });
+        QTRY_VERIFY(timerRanDuringTheWork);
+        scoringEnded();
+        ScoreWindow* score = m_window->findChild<ScoreWindow*>();
+        QVERIFY(score);
+        QVERIFY(scoreButton->isEnabled());
+        const copy_check::CopyCheck direct = copy_check::CheckCopy(source.toStdString(), copy.toStdString(), {});
+        QCOMPARE(score->check().Score.Right, direct.Score.Right);
+        QCOMPARE(score->check().Score.Wrong, direct.Score.Wrong);
+        QCOMPARE(score->check().Score.Extra, direct.Score.Extra);
+    }
+
+    // The scoring belongs to the main window: closing the Copy window does not stop it.
+    void closingTheCopyWindowWhileScoring_stillShowsTheScore() {
+        CopyWindow* window = copyWindowWith("hello world 7");
+        QTest::mouseClick(window->findChild<QPushButton*>("score"), Qt::LeftButton);
+        message_box_testing::queueAnswer(shell::IdNo); // the typed copy is not saved
+        QVERIFY(window->close());
+        delete window;
+        scoringEnded();
+        ScoreWindow* score = m_window->findChild<ScoreWindow*>();
+        QVERIFY(score);
+        QCOMPARE(score->check().Score.Right, 11);
+    }
+
+    // The program ends at any moment of a scoring: the work stops or has ended, nothing is
+    // handed to a window that is gone, nothing is freed twice (the sanitizer build checks).
+    void closingTheProgramWhileScoring_endsCleanly_data() {
+        QTest::addColumn<int>("moment");
+        QTest::addRow("at once") << 0;
+        QTest::addRow("while the comparison runs") << 1;
+        QTest::addRow("after the score window opened") << 2;
+    }
+    void closingTheProgramWhileScoring_endsCleanly() {
+        QFETCH(int, moment);
+        writeBytes(path("T.QST"), "@20,15\r\n" + randomLetters(14000, 3) + "\r\n");
+        CopyWindow* window = copyWindowWith(QString::fromLatin1(randomLetters(14000, 4)));
+        QTest::mouseClick(window->findChild<QPushButton*>("score"), Qt::LeftButton);
+        QPointer<ScoringJob> job = m_window->findChild<ScoringJob*>();
+        QVERIFY(job);
+        if (moment == 1) {
+            bool ran = false;
+            QTimer::singleShot(1, window, [&] { ran = true; });
+            QTRY_VERIFY(ran);
+        } else if (moment == 2) {
+            scoringEnded();
+            QVERIFY(m_window->findChild<ScoreWindow*>());
+        }
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(shell::IdNo); // the score window's name question, if asked
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(job.isNull());
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            QVERIFY2(!qobject_cast<ScoreWindow*>(widget), "a score window outlived the program's window");
+        }
+        QVERIFY(message_box_testing::shown().isEmpty());
     }
 
     void listenWindow_opensTheCopyWindowBesideIt() {
