@@ -28,4 +28,8 @@ struct KeyedText {
     std::string characters() const;
 };
 
+// A keyed character as the reports show it, in UTF-8: a national letter as itself (the
+// keyed character is its Latin-1 code), the sign CH as <CH>, as it is written in a text.
+std::string KeyedCharacterText(char keyed);
+
 } // namespace taviq::copy_check

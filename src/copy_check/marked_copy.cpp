@@ -28,13 +28,13 @@ std::string MarkedCopy(const KeyedText& sent, const KeyedText& copied, const Cop
         }
         switch (edit.Kind) {
         case EditKind::Right:
-            text += copied.Characters[edit.Copied].Character;
+            text += KeyedCharacterText(copied.Characters[edit.Copied].Character);
             break;
         case EditKind::Wrong:
             text += '[';
-            text += copied.Characters[edit.Copied].Character;
+            text += KeyedCharacterText(copied.Characters[edit.Copied].Character);
             text += '>';
-            text += sent.Characters[edit.Sent].Character;
+            text += KeyedCharacterText(sent.Characters[edit.Sent].Character);
             text += ']';
             break;
         case EditKind::Missed:
@@ -43,8 +43,8 @@ std::string MarkedCopy(const KeyedText& sent, const KeyedText& copied, const Cop
                 text += edit.Kind == EditKind::Missed ? "[-" : "[+";
                 open = edit.Kind;
             }
-            text += edit.Kind == EditKind::Missed ? sent.Characters[edit.Sent].Character
-                                                  : copied.Characters[edit.Copied].Character;
+            text += KeyedCharacterText(edit.Kind == EditKind::Missed ? sent.Characters[edit.Sent].Character
+                                                                     : copied.Characters[edit.Copied].Character);
             break;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "copy_check/marked_copy.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace taviq::copy_check {
@@ -24,7 +25,13 @@ std::string csvCell(char c) {
     if (c == ',') {
         return "\",\"";
     }
-    return std::string(1, c);
+    return KeyedCharacterText(c);
+}
+
+// The characters of UTF-8 text, for lining it up: each byte but a continuation byte.
+std::size_t shownWidth(std::string_view text) {
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // Breaks the text at blanks so no line is longer than the column, where a word allows.
@@ -57,7 +64,7 @@ std::string copiedAs(const CopyScore& score, char sent) {
             if (!list.empty()) {
                 list += ' ';
             }
-            list += confusion.CopiedAs;
+            list += KeyedCharacterText(confusion.CopiedAs);
             list += ' ';
             list += std::to_string(confusion.Count);
         }
@@ -118,15 +125,17 @@ std::string ScoreSummary(const CopyCheck& check, std::string_view sourceName, st
 std::string CharacterTable(const CopyScore& score) {
     std::string text = "Character  Sent  Right  Wrong  Missed  Error rate\n";
     for (const CharacterTally& t : score.Characters) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%-9c %5d  %5d  %5d  %6d  %8s %%\n", t.Character, t.Sent, t.Right, t.Wrong,
-                      t.Missed, ErrorRateText(t).c_str());
-        text += line;
+        const std::string character = KeyedCharacterText(t.Character);
+        char figures[96];
+        std::snprintf(figures, sizeof figures, " %5d  %5d  %5d  %6d  %8s %%\n", t.Sent, t.Right, t.Wrong, t.Missed,
+                      ErrorRateText(t).c_str());
+        text += character + std::string(9 - std::min<std::size_t>(9, shownWidth(character)), ' ') + figures;
     }
     if (!score.Confusions.empty()) {
         text += "\n";
         for (const Confusion& c : score.Confusions) {
-            text += std::string(1, c.Sent) + " copied as " + c.CopiedAs + ": " + std::to_string(c.Count) + "\n";
+            text += KeyedCharacterText(c.Sent) + " copied as " + KeyedCharacterText(c.CopiedAs) + ": " +
+                    std::to_string(c.Count) + "\n";
         }
     }
     return text;

@@ -8,7 +8,7 @@ namespace taviq::scoring {
 
 QString CharacterRowSentence(const copy_check::CharacterTally& tally) {
     return QStringLiteral("%1: sent %2, right %3, wrong %4, missed %5")
-        .arg(QChar::fromLatin1(tally.Character))
+        .arg(QString::fromStdString(copy_check::KeyedCharacterText(tally.Character)))
         .arg(tally.Sent)
         .arg(tally.Right)
         .arg(tally.Wrong)

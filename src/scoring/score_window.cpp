@@ -56,6 +56,11 @@ std::filesystem::path toPath(const QString& file) {
     return QFile::encodeName(file).toStdString();
 }
 
+// A national letter as itself, CH as <CH>.
+QString shownCharacter(char keyed) {
+    return QString::fromStdString(copy_check::KeyedCharacterText(keyed));
+}
+
 QString crLf(QString text) {
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
@@ -179,11 +184,13 @@ void ScoreWindow::buildTable() {
         QString copiedAs;
         for (const copy_check::Confusion& c : score.Confusions) {
             if (c.Sent == t.Character) {
-                copiedAs +=
-                    QStringLiteral("%1%2 %3").arg(copiedAs.isEmpty() ? "" : ", ").arg(QChar(c.CopiedAs)).arg(c.Count);
+                copiedAs += QStringLiteral("%1%2 %3")
+                                .arg(copiedAs.isEmpty() ? "" : ", ")
+                                .arg(shownCharacter(c.CopiedAs))
+                                .arg(c.Count);
             }
         }
-        const QStringList cells{QString(QChar(t.Character)),
+        const QStringList cells{shownCharacter(t.Character),
                                 QString::number(t.Sent),
                                 QString::number(t.Right),
                                 QString::number(t.Wrong),

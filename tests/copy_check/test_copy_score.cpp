@@ -5,6 +5,7 @@
 #include "copy_check/score_report.h"
 #include "keyed_text_of.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace taviq::copy_check;
@@ -123,6 +124,25 @@ private slots:
                                                       "H,2,0,2,0,100.0,S 2\n"
                                                       "\",\",2,1,0,1,50.0,\n"
                                                       "\"\"\"\",2,2,0,0,0.0,\n"));
+    }
+
+    // Keyed national letters are Latin-1 codes; every text of the score is UTF-8.
+    void nationalLetters_readAsTheirLettersInEveryText() {
+        const KeyedText sent = keyedTextOf("\xC4\xD6 M\xDC \x80");
+        const KeyedText copied = keyedTextOf("\xC4O MU \x80");
+        const CopyScore score = ScoreCopy(sent, copied, 0);
+        QCOMPARE(QString::fromStdString(MarkedCopy(sent, copied, score)),
+                 QString::fromUtf16(u"\u00C4[O>\u00D6] M[U>\u00DC] <CH>"));
+        const QStringList table = QString::fromStdString(CharacterTable(score)).split(u'\n');
+        QVERIFY(table.contains(QString::fromUtf16(u"\u00D6 copied as O: 1")));
+        // The letter's row lines up with the others.
+        const QString letterRow = table.filter(QRegularExpression(QString::fromUtf16(u"^\u00D6 "))).value(0);
+        const QString plainRow = table.filter(QRegularExpression("^M ")).value(0);
+        QCOMPARE(letterRow.size(), plainRow.size());
+        QVERIFY(table.filter(QRegularExpression("^<CH> ")).size() == 1);
+        const QString csv = QString::fromStdString(ScoreCsv(score));
+        QVERIFY2(csv.contains(QString::fromUtf16(u"\n\u00D6,1,0,1,0,100.0,O 1\n")), qPrintable(csv));
+        QVERIFY(csv.contains(QString::fromUtf16(u"\n\u00DC,1,0,1,0,100.0,U 1\n")));
     }
 
     void practiseThese_takesTheFiveWorstSentTwice_data() {

@@ -479,6 +479,22 @@ private slots:
         QVERIFY(saved.contains("\r\nHEL[-L]O W[Q>O]RLD 73 [+K]\r\n"));
         QVERIFY(!saved.contains("\r\r"));
     }
+
+    // A source in UTF-8 and a copy in Latin-1: the window and its saved report show the letters.
+    void nationalLetters_showAsTheirLettersInTheWindowAndItsReport() {
+        writeBytes(path("T.QST"), "@20,15\r\n\xC3\x84\xC3\x96 M\xC3\x9C\r\n");
+        writeBytes(path("C.TXT"), "\xC4O MU\r\n");
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        const auto* table = score->findChild<QTableWidget*>("characterTable");
+        QCOMPARE(table->item(0, 0)->text(), QString::fromUtf16(u"\u00D6"));
+        QCOMPARE(table->item(0, 6)->text(), QString("O 1"));
+        file_dialog_testing::setNextFileName(path("SCORE.TXT"));
+        QTest::mouseClick(score->findChild<QPushButton*>("saveAsText"), Qt::LeftButton);
+        const QByteArray saved = readBytes(path("SCORE.TXT"));
+        QVERIFY2(saved.contains("\r\n\xC3\x96 copied as O: 1\r\n"), saved.constData());
+        QVERIFY(saved.contains("\r\n\xC3\x84[O>\xC3\x96] M[U>\xC3\x9C]\r\n"));
+    }
 };
 
 QTEST_MAIN(TestScoreWindow)
