@@ -8,13 +8,20 @@
 #include <QApplication>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace taviq::textfiles {
 
 namespace {
 
+// The text block is 80 columns wide, in the middle of the page: the margins are equal. A
+// page too narrow for it keeps the least margin on both sides.
+constexpr int kBlockColumns = 80;
 constexpr int kLeftMargin = 10;
-constexpr int kTabOrigin = 1;
+// Tab stops are counted from a point this far left of the text.
+constexpr int kTabOriginBeforeText = 9;
+// The least room between the widest text of a block and the column its tabs lead to.
+constexpr int kColumnGap = 2;
 constexpr int kTopMarginLines = 3;
 constexpr int kMinimumLinesPerPage = 7;
 constexpr int kDefaultLineHeight = 10;
@@ -52,13 +59,25 @@ TextPrinter::TextPrinter(PrintTarget& target, int tabSpacing, std::function<bool
     }
     m_linesPerPage = std::max(m_target.printableHeight() / m_lineHeight, kMinimumLinesPerPage);
     m_lineCounter = kTopMarginLines;
+    const int width = m_target.printableWidth();
+    m_left = std::max(kLeftMargin, (width - m_target.textWidth(QString(kBlockColumns, u'0'))) / 2);
+    m_right = width - m_left;
 }
 
 void TextPrinter::printLine(const QString& line) {
+    // A sheet's lines with tabs, and the empty lines between them, are laid out together.
+    const bool tabbed = line.contains(u'\t') && !line.contains(u'\f');
+    if (tabbed || (line.isEmpty() && !m_block.isEmpty())) {
+        m_block.append(line);
+        return;
+    }
+    printBlock();
+    printOne(line, -1);
+}
+
+void TextPrinter::printOne(const QString& line, int firstTab) {
     if (!line.contains(u'\f')) {
-        for (const QString& row : rowsOf(line)) {
-            printRow(row);
-        }
+        printRows(line, firstTab);
         return;
     }
     const QStringList pages = line.split(u'\f');
@@ -68,18 +87,54 @@ void TextPrinter::printLine(const QString& line) {
             ejectPage();
         }
         if (!pages[i].isEmpty()) {
-            for (const QString& row : rowsOf(pages[i])) {
-                printRow(row);
-            }
+            printRows(pages[i], -1);
         }
     }
 }
 
-// Where the text ends when drawn from the left margin, its tabs at their stops.
-int TextPrinter::endOf(const QString& text) const {
-    int x = kLeftMargin;
+// Fixed tab stops would put the first choice of a multiple-choice question after a long
+// question at a stop of its own, far from the choices below it. The first tab of every
+// line of a block goes to one column instead: the first tab stop when the text before each
+// first tab ends before it, as on any sheet with short questions, else just past the
+// widest such text. A text too wide for the page leaves its line to the fixed stops.
+void TextPrinter::printBlock() {
+    if (m_block.isEmpty()) {
+        return;
+    }
+    const int firstStop = nextTabStop(m_left);
+    int widest = m_left;
+    for (const QString& line : m_block) {
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab > 0) {
+            const int end = m_left + m_target.textWidth(line.left(tab));
+            if (end <= m_right) {
+                widest = std::max(widest, end);
+            }
+        }
+    }
+    const int column = widest < firstStop ? firstStop : widest + m_target.textWidth(QString(kColumnGap, u' '));
+    const QStringList block = std::exchange(m_block, {});
+    for (const QString& line : block) {
+        const qsizetype tab = line.indexOf(u'\t');
+        const bool fits = tab >= 0 && m_left + m_target.textWidth(line.left(tab)) <= m_right;
+        printOne(line, fits && column < m_right ? column : -1);
+    }
+}
+
+int TextPrinter::nextTabStop(int x) const {
+    if (m_tabSpacing <= 0) {
+        return x;
+    }
+    const int origin = m_left - kTabOriginBeforeText;
+    return origin + ((x - origin) / m_tabSpacing + 1) * m_tabSpacing;
+}
+
+// Where the text ends when drawn from the left margin, its tabs at their stops; firstTab,
+// when not -1, is where its first tab leads.
+int TextPrinter::endOf(const QString& text, int firstTab) const {
+    int x = m_left;
     qsizetype start = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const qsizetype tab = text.indexOf(u'\t', start);
         const QString piece = text.mid(start, tab < 0 ? -1 : tab - start);
         if (!piece.isEmpty()) {
@@ -88,26 +143,32 @@ int TextPrinter::endOf(const QString& text) const {
         if (tab < 0) {
             return x;
         }
-        if (m_tabSpacing > 0) {
-            x = kTabOrigin + ((x - kTabOrigin) / m_tabSpacing + 1) * m_tabSpacing;
-        }
+        x = first && firstTab >= 0 ? std::max(x, firstTab) : nextTabStop(x);
         start = tab + 1;
     }
 }
 
-QStringList TextPrinter::rowsOf(const QString& line) const {
-    const int right = m_target.printableWidth() - kLeftMargin;
-    if (right <= kLeftMargin) {
+void TextPrinter::printRows(const QString& line, int firstTab) {
+    const QStringList rows = rowsOf(line, firstTab);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        printRow(rows[i], i == 0 ? firstTab : -1);
+    }
+}
+
+QStringList TextPrinter::rowsOf(const QString& line, int firstTab) const {
+    const int right = m_right;
+    if (right <= m_left) {
         return {line};
     }
     QStringList rows;
     QString rest = line;
-    while (endOf(rest) > right) {
+    while (endOf(rest, rows.isEmpty() ? firstTab : -1) > right) {
+        const int tabColumn = rows.isEmpty() ? firstTab : -1;
         // The longest beginning that fits, found by halving: at least one character a row.
         qsizetype fits = 1;
         for (qsizetype high = rest.size(); fits < high;) {
             const qsizetype middle = (fits + high + 1) / 2;
-            if (endOf(rest.left(middle)) <= right) {
+            if (endOf(rest.left(middle), tabColumn) <= right) {
                 fits = middle;
             } else {
                 high = middle - 1;
@@ -131,10 +192,10 @@ QStringList TextPrinter::rowsOf(const QString& line) const {
     return rows;
 }
 
-void TextPrinter::printRow(const QString& row) {
+void TextPrinter::printRow(const QString& row, int firstTab) {
     ++m_lineCounter;
     if (m_status > 0) {
-        drawLine(m_lineCounter * m_lineHeight, row);
+        drawLine(m_lineCounter * m_lineHeight, row, firstTab);
     }
     if (m_lineCounter >= m_linesPerPage - kTopMarginLines) {
         ejectPage();
@@ -142,6 +203,7 @@ void TextPrinter::printRow(const QString& row) {
 }
 
 void TextPrinter::finish() {
+    printBlock();
     if (m_lineCounter > kTopMarginLines) {
         ejectPage();
     }
@@ -157,10 +219,10 @@ void TextPrinter::ejectPage() {
     m_lineCounter = kTopMarginLines;
 }
 
-void TextPrinter::drawLine(int y, const QString& line) {
-    int x = kLeftMargin;
+void TextPrinter::drawLine(int y, const QString& line, int firstTab) {
+    int x = m_left;
     qsizetype start = 0;
-    for (;;) {
+    for (bool first = true;; first = false) {
         const qsizetype tab = line.indexOf(u'\t', start);
         const QString piece = line.mid(start, tab < 0 ? -1 : tab - start);
         if (!piece.isEmpty()) {
@@ -170,9 +232,7 @@ void TextPrinter::drawLine(int y, const QString& line) {
         if (tab < 0) {
             return;
         }
-        if (m_tabSpacing > 0) {
-            x = kTabOrigin + ((x - kTabOrigin) / m_tabSpacing + 1) * m_tabSpacing;
-        }
+        x = first && firstTab >= 0 ? std::max(x, firstTab) : nextTabStop(x);
         start = tab + 1;
     }
 }

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plain text laid out on pages: lines 4 to (lines per page - 3), one and a half font heights
-// apart, from x = 10, with tabs every PrintTabSpacing units counted from x = 1. A line too
-// long for the page goes on in the rows below it, broken at its last blank before the right
-// margin (as far from the edge as the left one), or where it meets the margin when it has no
-// blank there, so that no character is lost; a form feed starts a new page, as on a text
-// printer. TextPrinter is that layout; paper, the print preview and PDF files all come from it.
+// apart, in a block of 80 columns in the middle of the page (equal margins, at least 10
+// units), with tabs every PrintTabSpacing units counted from 9 units left of the block. In a
+// run of lines with tabs (a sheet's questions and choices, with the empty lines between
+// them), the first tabs lead to one column, so that the choices of a question stand
+// together. A line too long for the block goes on in the rows below it, broken at its last
+// blank before the right margin, or where it meets the margin when it has no blank there, so
+// that no character is lost; a form feed starts a new page, as on a text printer.
+// TextPrinter is that layout; paper, the print preview and PDF files all come from it.
 //
 // On paper, one document per BeginPrintJob ... EndPrintJob, one job at a time, on the default
 // printer. While a job runs, PrintAbortDialog lets the user stop it, and no window of the
@@ -31,6 +34,7 @@ public:
     // started its document.
     TextPrinter(PrintTarget& target, int tabSpacing, std::function<bool()> mayGoOn = {});
 
+    // A line with a tab is drawn once its run of tabbed lines has ended (or at finish).
     void printLine(const QString& line);
     // Ejects the last page when it holds lines.
     void finish();
@@ -38,11 +42,15 @@ public:
     bool isGoingOn() const { return m_status > 0; }
 
 private:
-    void printRow(const QString& row);
-    QStringList rowsOf(const QString& line) const;
-    int endOf(const QString& text) const;
+    void printOne(const QString& line, int firstTab);
+    void printBlock();
+    void printRows(const QString& line, int firstTab);
+    void printRow(const QString& row, int firstTab);
+    QStringList rowsOf(const QString& line, int firstTab) const;
+    int endOf(const QString& text, int firstTab) const;
+    int nextTabStop(int x) const;
     void ejectPage();
-    void drawLine(int y, const QString& line);
+    void drawLine(int y, const QString& line, int firstTab);
 
     PrintTarget& m_target;
     int m_tabSpacing;
@@ -51,6 +59,9 @@ private:
     int m_lineHeight = 0;
     int m_linesPerPage = 0;
     int m_lineCounter = 0;
+    int m_left = 0; // the margins of the text block
+    int m_right = 0;
+    QStringList m_block; // tabbed lines held back until their block is complete
 };
 
 // Starts a document named documentName (the file's path); mainWindow owns the abort dialog

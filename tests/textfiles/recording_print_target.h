@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A print device that writes down every job instead of printing: a font 10 units high,
-// pages 600 high and 2330 wide (an A4 sheet at 300 dots an inch), letters 6 wide. Tests
+// pages 600 high and 2330 wide (an A4 sheet at 300 dots an inch), letters 25 wide (a
+// 10-point fixed font), so that the 80 columns of the text block start at 165. Tests
 // install it with text_printer_testing, so that no test ever reaches a real printer.
 
 #include "textfiles/print_target.h"
@@ -43,7 +44,7 @@ public:
     int fontHeight() const override { return 10; }
     int printableHeight() const override { return 600; }
     int printableWidth() const override { return 2330; }
-    int textWidth(const QString& text) const override { return 6 * int(text.size()); }
+    int textWidth(const QString& text) const override { return 25 * int(text.size()); }
     void drawText(int x, int y, const QString& text) override { m_jobs.last().pieces.append({x, y, text}); }
     bool newPage() override { return true; }
     bool endDocument() override {

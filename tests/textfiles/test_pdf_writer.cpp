@@ -10,11 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <unistd.h>
 
 using namespace taviq::textfiles;
@@ -87,6 +90,8 @@ private slots:
     void pages_readBackAsTheyPrint();
     void longLine_wrapsAtBlanksAndLosesNoWord();
     void longWord_isBrokenAtTheMargin();
+    void page_hasEqualMarginsAndTheChoicesInOneColumn_data();
+    void page_hasEqualMarginsAndTheChoicesInOneColumn();
     void document_hasTitleCreatorEmbeddedFontsAndPaper_data();
     void document_hasTitleCreatorEmbeddedFontsAndPaper();
     void fullDisk_reportsAndKeepsTheEarlierFile();
@@ -184,6 +189,68 @@ void TestPdfWriter::longWord_isBrokenAtTheMargin() {
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages[0].size(), 2);
     QCOMPARE(pages[0].join(QString()), word);
+}
+
+void TestPdfWriter::page_hasEqualMarginsAndTheChoicesInOneColumn_data() {
+    QTest::addColumn<PaperSize>("paper");
+    QTest::addRow("A4") << PaperSize::A4;
+    QTest::addRow("Letter") << PaperSize::Letter;
+}
+
+// Rendered by pdftoppm, an 80-column line leaves as much paper on the right as on the left;
+// read back by pdftotext -layout, a multiple-choice sheet has its choice letters in one
+// column, after a long question as after a short one.
+void TestPdfWriter::page_hasEqualMarginsAndTheChoicesInOneColumn() {
+    QFETCH(PaperSize, paper);
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        QSKIP("pdftoppm (poppler-utils) is needed");
+    }
+    const QString pdf = path("sheet.pdf");
+    const QStringList sheet{QString(80, u'M'),
+                            "",
+                            " 1) WX\tA FOG",
+                            "\tB RAIN",
+                            "\tC SUNNY",
+                            "\tD SNOW",
+                            "",
+                            " 2) ANTENNA HEIGHT OF THE ANSWERING STATION\tA 10",
+                            "\tB 12",
+                            "\tC 15",
+                            "\tD 20"};
+    PdfOptions options;
+    options.paper = paper;
+    QCOMPARE(WritePdf(pdf, {sheet}, options), QString());
+
+    QProcess render;
+    render.start("pdftoppm", {"-r", "100", "-gray", "-singlefile", "-png", pdf, path("page")});
+    QVERIFY(render.waitForFinished() && render.exitCode() == 0);
+    const QImage page(path("page.png"));
+    QVERIFY(!page.isNull());
+    int left = page.width();
+    int right = -1;
+    for (int y = 0; y < page.height() / 8; ++y) { // the 80-column line is near the top
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const int rightMargin = page.width() - 1 - right;
+    QVERIFY2(left > 40 && std::abs(left - rightMargin) <= 3,
+             qPrintable(QStringLiteral("%1 px on the left, %2 on the right").arg(left).arg(rightMargin)));
+
+    const QStringList lines = pdfPagesWithoutBlankLines(pdf).value(0);
+    QList<qsizetype> columns;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch choice = QRegularExpression("\\s([ABCD]) \\S+$").match(line);
+        if (choice.hasMatch()) {
+            columns.append(choice.capturedStart(1));
+        }
+    }
+    QCOMPARE(columns.size(), 8);
+    QVERIFY2(std::all_of(columns.begin(), columns.end(), [&](qsizetype c) { return c == columns[0]; }),
+             qPrintable(lines.join(u'\n')));
 }
 
 void TestPdfWriter::document_hasTitleCreatorEmbeddedFontsAndPaper_data() {

@@ -332,7 +332,7 @@ private slots:
         }
     }
 
-    // A line longer than the page is wrapped, not cut: the recording page takes 385 letters.
+    // A line longer than the text block is wrapped, not cut: the block takes 80 letters.
     void print_wrapsLongLines_andSetsTabsEvery900() {
         const QByteArray long400 = QByteArray(60, 'A') + QByteArray(340, 'B');
         write("LONGA.QST", long400 + "\r\nA\tB\r\nbare line end\nlast line without end");
@@ -340,9 +340,10 @@ private slots:
         settings().PrintCodeSources = 1;
         PrintDeleteRun(m_window.get(), {"LONGA"}, settings());
         QCOMPARE(m_jobs.size(), 1);
-        QCOMPARE(m_jobs[0].texts(), (QStringList{QString(60, u'A') + QString(325, u'B'), QString(15, u'B'), "A", "B",
+        QCOMPARE(m_jobs[0].texts(), (QStringList{QString(60, u'A') + QString(20, u'B'), QString(80, u'B'),
+                                                 QString(80, u'B'), QString(80, u'B'), QString(80, u'B'), "A", "B",
                                                  "bare line end", "last line without end"}));
-        QCOMPARE(m_jobs[0].pieces[3].x, 901);
+        QCOMPARE(m_jobs[0].pieces[6].x, 1056);
         QCOMPARE(PrintTabSpacing(), 900);
     }
 

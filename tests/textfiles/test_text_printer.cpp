@@ -3,6 +3,7 @@
 // failures, and real print jobs handed to a print service, read back with pdftotext: what
 // reaches the queue, what a cancelled job sends (nothing), and a queue that refuses the job.
 #include "queue_print_service.h"
+#include "recording_print_target.h"
 #include "shell/message_box.h"
 #include "shell/printing_state.h"
 #include "support/file_bytes.h"
@@ -126,6 +127,34 @@ int firstInkedColumn(const QImage& page) {
     return -1;
 }
 
+int lastInkedColumn(const QImage& page) {
+    for (int x = page.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < page.height(); ++y) {
+            if (page.pixel(x, y) != qRgb(255, 255, 255)) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+// Where each piece of the lines starts, laid out on a page of 25 units a letter.
+QList<int> piecesAt(const QStringList& lines, int tabSpacing) {
+    QList<PrintedJob> jobs;
+    RecordingTarget target(jobs);
+    target.startDocument("x.tst");
+    TextPrinter printer(target, tabSpacing);
+    for (const QString& line : lines) {
+        printer.printLine(line);
+    }
+    printer.finish();
+    QList<int> xs;
+    for (const PrintedPiece& piece : jobs[0].pieces) {
+        xs.append(piece.x);
+    }
+    return xs;
+}
+
 // A page ten letters wide between its margins: 10 units a letter, 120 wide, margins of 10.
 class GridTarget final : public PrintTarget {
 public:
@@ -239,7 +268,7 @@ void TestTextPrinter::pageLayout_placesLinesAsThePrinterPagesThem() {
     QCOMPARE(m_record.drawn.size(), lines);
     QList<int> firstPage;
     for (const DrawnLine& line : m_record.drawn) {
-        QCOMPARE(line.x, 10);
+        QCOMPARE(line.x, m_record.drawn[0].x);
         if (line.page == 0) {
             firstPage.append(line.y);
         }
@@ -249,9 +278,10 @@ void TestTextPrinter::pageLayout_placesLinesAsThePrinterPagesThem() {
     }
 }
 
+// Lines of 80 columns, the text block: its margins on the page are equal.
 void TestTextPrinter::pageImage_showsLinesFromTheTopMarginOn() {
     QVERIFY(BeginPrintJob(m_mainWindow, "x.qso"));
-    printLines(34, "MMMM ");
+    printLines(34, QString(78, u'M')); // lines 10 to 34 are 80 columns
     EndPrintJob();
     QCOMPARE(m_record.pages.size(), 1);
     const QList<int> rows = inkedRows(m_record.pages[0]);
@@ -262,31 +292,40 @@ void TestTextPrinter::pageImage_showsLinesFromTheTopMarginOn() {
     for (int row : rows) {
         QVERIFY2((row - 60) % 15 < 10, qPrintable(QString::number(row)));
     }
-    QVERIFY(firstInkedColumn(m_record.pages[0]) >= 10);
-    QVERIFY(firstInkedColumn(m_record.pages[0]) < 14);
+    const int left = firstInkedColumn(m_record.pages[0]);
+    const int right = m_record.pages[0].width() - 1 - lastInkedColumn(m_record.pages[0]);
+    QVERIFY2(left > 10 && std::abs(left - right) <= 2, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
 }
 
+// On a page of 25 units a letter the 80 columns start at 165; the stops are every 900 from
+// 156 (1056, 1956), the first column of a block past its widest text before a tab.
 void TestTextPrinter::tabs_continueAtTheNextTabPosition_data() {
-    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QList<int>>("xs");
-    QTest::addRow("short text before a tab") << "ab\tcd" << QList<int>{10, 901};
-    QTest::addRow("tab first") << "\tcd" << QList<int>{901};
-    QTest::addRow("two tabs") << "a\t\tb" << QList<int>{10, 1801};
-    QTest::addRow("text past the first tab position") << QString(200, u'M') + "\tx" << QList<int>{10, 1801};
+    QTest::addRow("short text before a tab") << QStringList{"ab\tcd"} << QList<int>{165, 1056};
+    QTest::addRow("tab first") << QStringList{"\tcd"} << QList<int>{1056};
+    QTest::addRow("two tabs") << QStringList{"a\t\tb"} << QList<int>{165, 1956};
+    QTest::addRow("text past the first stop: two letters past it")
+        << QStringList{QString(40, u'M') + "\tx"} << QList<int>{165, 1215};
+    QTest::addRow("multiple choice, short questions: the first stop")
+        << QStringList{" 1) WX\tA FOG", "\tB RAIN", "\tC SUNNY", "\tD SNOW", "", " 2) QTH\tA PARIS", "\tB ROME"}
+        << QList<int>{165, 1056, 1056, 1056, 1056, 165, 1056, 1056};
+    // The A of a question longer than the first stop no longer goes to a stop of its own.
+    QTest::addRow("multiple choice, a long question: one column past it")
+        << QStringList{" 1) WX\tA FOG", "\tB RAIN", "",      " 2) ANTENNA HEIGHT OF THE STATION HERE\tA 10",
+                       "\tB 20",        "\tC 30",   "\tD 40"}
+        << QList<int>{165, 1165, 1165, 165, 1165, 1165, 1165, 1165};
+    QTest::addRow("a line without a tab ends the block")
+        << QStringList{" 1) ANTENNA HEIGHT OF THE STATION HERE\tA 10", "NAME:", "\tB 20"}
+        << QList<int>{165, 1165, 165, 1056};
+    QTest::addRow("a text too wide for the page keeps the fixed stops")
+        << QStringList{QString(100, u'M') + "\tx", "a\tb"} << QList<int>{165, 165, 1056, 165, 1056};
 }
 
 void TestTextPrinter::tabs_continueAtTheNextTabPosition() {
-    QFETCH(QString, line);
+    QFETCH(QStringList, lines);
     QFETCH(QList<int>, xs);
-    QVERIFY(BeginPrintJob(m_mainWindow, "x.qso"));
-    PrintLine(line);
-    EndPrintJob();
-    QList<int> drawnAt;
-    for (const DrawnLine& drawn : m_record.drawn) {
-        drawnAt.append(drawn.x);
-        QVERIFY(!drawn.text.contains(u'\t'));
-    }
-    QCOMPARE(drawnAt, xs);
+    QCOMPARE(piecesAt(lines, 900), xs);
 }
 
 void TestTextPrinter::cancelDuringFirstPage_printsNothing_data() {
@@ -369,6 +408,8 @@ void TestTextPrinter::secondJob_isRefusedWhileOneRuns() {
 }
 
 void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
+    QList<PrintedJob> jobs;
+    text_printer_testing::setTargetFactory([&jobs] { return std::make_unique<RecordingTarget>(jobs); });
     const QString file = m_dir->filePath("TEMPLATA.TST");
     writeBytes(file, "NAME:\r\n\r\n1. ____\tK\r\n");
     SetPrintTabSpacing(1); // creating the window sets it back to 900
@@ -376,17 +417,16 @@ void TestTextPrinter::editorPrint_printsEveryLineOfTheWindow() {
         OpenTextFileWindow(m_mainWindow, "View/Edit written test sheet", file, "*.TST", taviq::help::HcViewTestSheet);
     QTest::keyClicks(window->editArea(), "UNSAVED ");
     window->runCommand(EdPrint);
-    QCOMPARE(m_record.documentName, file);
-    QStringList texts;
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].documentName, file);
     QList<int> ys;
-    for (const DrawnLine& line : m_record.drawn) {
-        texts.append(line.text);
-        ys.append(line.y);
+    for (const PrintedPiece& piece : jobs[0].pieces) {
+        ys.append(piece.y);
     }
-    QCOMPARE(texts, QStringList({"UNSAVED NAME:", "1. ____", "K"}));
+    QCOMPARE(jobs[0].texts(), QStringList({"UNSAVED NAME:", "1. ____", "K"}));
     QCOMPARE(ys, QList<int>({60, 90, 90})); // the empty line takes its place; nothing after the last line end
-    QCOMPARE(m_record.drawn[2].x, 901);
-    QVERIFY(m_record.ended);
+    QCOMPARE(jobs[0].pieces[2].x, 1056);
+    QVERIFY(jobs[0].ended);
     QVERIFY(!taviq::shell::PrintingActive());
 }
 
@@ -512,6 +552,7 @@ void TestTextPrinter::longLine_wrapsAtItsLastBlankBeforeTheMargin() {
     for (const QString& line : lines) {
         printer.printLine(line);
     }
+    printer.finish();
     QCOMPARE(target.rows, rows);
 }
 
