@@ -9,6 +9,7 @@
 #include "listen/listen_window.h"
 #include "scoring/copy_window.h"
 #include "scoring/score_window.h"
+#include "scoring/scoring_job.h"
 #include "shell/gui_ids.h"
 #include "support/file_bytes.h"
 #include "support/test_paths.h"
@@ -78,6 +79,10 @@ private:
     }
     scoring::ScoreWindow* openScore(scoring::CopyWindow* copy) {
         QTest::mouseClick(copy->findChild<QPushButton*>("score"), Qt::LeftButton);
+        // The copy is scored in the background; the score window opens when it is done.
+        if (!QTest::qWaitFor([this] { return !m_window->findChild<scoring::ScoringJob*>(); })) {
+            return nullptr;
+        }
         auto* score = m_window->findChild<scoring::ScoreWindow*>();
         if (score) {
             score->findChild<QLineEdit*>("studentName")->setText("Ann"); // closes without a question
