@@ -7,6 +7,7 @@
 #include "rendered_text.h"
 #include "support/temp_folder.h"
 
+#include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
@@ -111,6 +112,34 @@ private slots:
         QTRY_VERIFY(m_log.played.size() > 2000);
         QVERIFY(peak(slice(m_log.played, 0, 20)) < 600);
         QVERIFY(peak(slice(m_log.played, kRise, 100)) > 20000);
+    }
+
+    // A click on the slider's groove that lasts no time (a press and its release at once, as
+    // a tool sends them): one page on, played from there, and no page step repeated after.
+    void zeroLengthClickOnTheGroove_movesOnePage_andPlaysOnFromThere() {
+        const QByteArray text = "@20,20\r\n" + QByteArray("PARIS ").repeated(20);
+        ListenWindow window(nullptr, *m_store, "x", "y", text);
+        window.show();
+        const sender::MorseTimeline timeline(sender::ParseSendText(text.toStdString(), kSpeeds), 44100);
+        const std::int64_t inside = timeline.elements().at(1).Start + 3000; // the dash of A
+        m_log.limit = std::size_t(inside);
+        window.play();
+        QTRY_COMPARE(m_log.played.size(), std::size_t(inside));
+        auto* slider = window.findChild<QSlider*>("position");
+        QSignalSpy actions(slider, &QAbstractSlider::actionTriggered);
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() * 3 / 4, slider->height() / 2));
+        QCOMPARE(actions.size(), 1);
+        QVERIFY(!slider->isSliderDown());
+        const std::int64_t target = 10 * 44100;
+        QCOMPARE(window.position(), target);
+        QVERIFY(!actions.wait(800)); // a held page step repeats from 500 ms on
+        m_log.limit = std::numeric_limits<std::size_t>::max();
+        QTRY_VERIFY(m_log.played.size() > std::size_t(inside) + 2 * kRise + 40000);
+        QVERIFY(peak(slice(m_log.played, std::size_t(inside) + kRise - 20, 20)) < 600); // the dash fell away
+        QVERIFY(slice(m_log.played, std::size_t(inside) + 2 * kRise, 40000) ==
+                Rendered(text, kSpeeds, target + std::int64_t(kRise), 40000));
+        QTRY_VERIFY(slider->value() > 10); // the slider follows what plays
+        QCOMPARE(window.state(), ListenWindow::State::Playing);
     }
 
     void stopAndPause_endTheToneWithAFall_data() {
