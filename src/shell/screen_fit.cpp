@@ -73,7 +73,11 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
         if (isPlacedWindow(window)) {
-            fitOnItsScreen(*window);
+            // A dialog not placed yet is placed by Qt over its parent as it shows: a move
+            // here would keep it from doing so.
+            if (window->testAttribute(Qt::WA_Moved) || window->windowType() != Qt::Dialog) {
+                fitOnItsScreen(*window);
+            }
             // Once shown: after a dialog has centred itself over its parent, and with the
             // frame the window system has given it.
             QTimer::singleShot(0, window, [window] {

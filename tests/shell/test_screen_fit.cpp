@@ -3,6 +3,7 @@
 // or size they were given: the offscreen platform's screen is a small one, 800 x 600.
 #include "shell/screen_fit.h"
 
+#include <QDialog>
 #include <QScreen>
 #include <QTest>
 
@@ -48,6 +49,20 @@ private slots:
         if (window.size() != placed.size()) { // as large as the screen lets it be
             QVERIFY(window.frameGeometry().width() == area.width() || window.frameGeometry().height() == area.height());
         }
+    }
+
+    // A message box or dialog still opens over the window it belongs to.
+    void dialog_opensOverItsParent() {
+        QWidget owner;
+        ScreenFit fit(&owner);
+        owner.setGeometry(300, 200, 400, 300);
+        owner.show();
+        QDialog dialog(&owner);
+        dialog.resize(200, 100);
+        dialog.show();
+        QTRY_VERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTRY_VERIFY2((dialog.frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() < 10,
+                     qPrintable(QStringLiteral("%1,%2").arg(dialog.x()).arg(dialog.y())));
     }
 };
 
