@@ -45,29 +45,45 @@ ScoringJob* CopyWindow::score() {
     return job;
 }
 
+namespace {
+
+// Beside the Listen window where the screen has room: to its right, left, below or above;
+// where the two fit side by side only with the Listen window moved, it moves; else the Copy
+// window stands over it, wholly on the screen all the same.
+void placeBeside(QWidget& window, QWidget& listen) {
+    const QRect frame = listen.frameGeometry();
+    const QSize outer = window.size() + (frame.size() - listen.size());
+    const QRect screen = listen.screen() ? listen.screen()->availableGeometry() : QRect();
+    if (screen.isNull()) {
+        window.move(frame.right() + 1, frame.top());
+        return;
+    }
+    const QPoint places[] = {{frame.right() + 1, frame.top()},
+                             {frame.left() - outer.width(), frame.top()},
+                             {frame.left(), frame.bottom() + 1},
+                             {frame.left(), frame.top() - outer.height()}};
+    for (const QPoint& place : places) {
+        if (screen.contains(QRect(place, outer))) {
+            window.move(place);
+            return;
+        }
+    }
+    if (frame.width() + outer.width() <= screen.width()) {
+        const int left = screen.right() + 1 - frame.width() - outer.width();
+        listen.move(listen.pos() + QPoint(left - frame.left(), 0));
+        window.move(left + frame.width(), frame.top());
+    } else {
+        window.move(frame.right() + 1, frame.top());
+    }
+    shell::FitInto(window, screen);
+}
+
+} // namespace
+
 CopyWindow* OpenCopyWindow(shell::CommandWindow& owner, const QString& sourcePath, QWidget* beside) {
     auto* window = new CopyWindow(owner, sourcePath);
     if (beside) {
-        // Beside the Listen window where the screen has room: to its right, left, below or
-        // above; else over it, wholly on the screen all the same.
-        const QRect frame = beside->frameGeometry();
-        const QSize outer = window->size() + (frame.size() - beside->size());
-        const QRect screen = beside->screen() ? beside->screen()->availableGeometry() : QRect();
-        const QPoint places[] = {{frame.right() + 1, frame.top()},
-                                 {frame.left() - outer.width(), frame.top()},
-                                 {frame.left(), frame.bottom() + 1},
-                                 {frame.left(), frame.top() - outer.height()}};
-        QPoint chosen = places[0];
-        for (const QPoint& place : places) {
-            if (screen.isNull() || screen.contains(QRect(place, outer))) {
-                chosen = place;
-                break;
-            }
-        }
-        window->move(chosen);
-        if (!screen.isNull()) {
-            shell::FitInto(*window, screen);
-        }
+        placeBeside(*window, *beside);
     }
     window->show();
     window->editArea()->setFocus();
