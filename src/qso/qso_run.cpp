@@ -39,6 +39,81 @@ std::string MissingPromptText(const std::string& numberText, const common::CharS
     return text;
 }
 
+namespace {
+
+// One attempt's QSO, drawn from the scripts and expanded into the attempt model; `missing`
+// starts as the characters to check for and ends as those the QSO lacks.
+void DrawAttempt(const QsoJob& job, const script::PhraseScript& phrases, const script::TopicsScript& topics,
+                 ScriptFiles& scripts, bool textOnly, common::CharSet& missing, common::Random& random) {
+    AttemptModel& model = scripts.model();
+    if (textOnly) {
+        phrases.drawOrder(job.phraseClass, random, model.order);
+        topics.drawValues(random, model.topics);
+        ExpandQsoText(model.order, phrases, topics, model.topics, scripts.lines(), missing, random, model.text);
+    } else {
+        phrases.drawSections(job.phraseClass, random, model.sections, model.parsed);
+        topics.draw(random, model.topics);
+        ExpandQso(model.sections, model.parsed, phrases, topics, model.topics, scripts.lines(), job.testLetter,
+                  job.testFiles != nullptr, missing, random);
+    }
+}
+
+// Writes an attempt's QSO: its text alone, or its sections with their test objects.
+void WriteAttempt(const QsoJob& job, const AttemptModel& model, bool textOnly, OutputWriter& out) {
+    if (textOnly) {
+        WriteQsoText(model.text, out);
+    } else {
+        WriteQso(model.sections, out, job.testFiles);
+    }
+}
+
+// The phrase and topics files of an attempt; false, with the user told why, when one of them
+// cannot be read.
+bool OpenScripts(ScriptFiles& scripts, const settings::ProgramSettings& s, const QsoRunUi& ui,
+                 const script::PhraseScript*& phrases, const script::TopicsScript*& topics) {
+    scripts.look();
+    phrases = scripts.phrases(s.Phrases);
+    if (!phrases) {
+        ui.owner.showError(ScriptFailureText(kCouldNotOpenPhrases, scripts.failure()));
+        return false;
+    }
+    topics = scripts.topics(s.Topics);
+    if (!topics) {
+        ui.owner.showError(ScriptFailureText(kCouldNotOpenTopics, scripts.failure()));
+        return false;
+    }
+    return true;
+}
+
+// What the user chose when told which characters an attempt lacks.
+struct MissingChoice {
+    bool write = false;
+    bool retry = false;
+    bool ignore = false;
+};
+
+MissingChoice AskAboutMissing(const std::string& numberText, const common::CharSet& missing, const QsoRunUi& ui,
+                              QsoState& state) {
+    MissingChoice choice;
+    switch (ui.prompt.ask(MissingPromptText(numberText, missing))) {
+    case MissingPrompt::Abort:
+        state.AbortRun = true;
+        break;
+    case MissingPrompt::Retry:
+        choice.retry = true;
+        break;
+    case MissingPrompt::Ignore:
+        choice.write = true;
+        choice.ignore = true;
+        break;
+    default:
+        break;
+    }
+    return choice;
+}
+
+} // namespace
+
 QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, const QsoRunUi& ui,
                       common::Random& random) {
     const settings::ProgramSettings& s = job.settings;
@@ -50,47 +125,23 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
     std::string numberText = job.number;
     bool written = false;
     for (;;) {
-        bool retryChosen = false;
-        bool ignoreChosen = false;
+        MissingChoice choice;
         state.AbortRun = false;
         random.seed();
 
         // Without the run's scripts, each attempt reads and parses the files afresh.
         std::optional<ScriptFiles> ownScripts;
         ScriptFiles& scripts = job.scripts ? *job.scripts : ownScripts.emplace();
-        scripts.look();
-        const script::PhraseScript* phraseFile = scripts.phrases(s.Phrases);
-        if (!phraseFile) {
-            ui.owner.showError(ScriptFailureText(kCouldNotOpenPhrases, scripts.failure()));
-            return QsoOutcome::ScriptNotOpened;
-        }
-        const script::TopicsScript* topicsFile = scripts.topics(s.Topics);
-        if (!topicsFile) {
-            ui.owner.showError(ScriptFailureText(kCouldNotOpenTopics, scripts.failure()));
+        const script::PhraseScript* phraseFile = nullptr;
+        const script::TopicsScript* topicsFile = nullptr;
+        if (!OpenScripts(scripts, s, ui, phraseFile, topicsFile)) {
             return QsoOutcome::ScriptNotOpened;
         }
         // A QSO of which only the text is written needs no objects for its sections.
         const bool textOnly = !job.testLetter && !job.testFiles;
-        AttemptModel& model = scripts.model();
         common::CharSet missing = s.CheckCharacters;
-        if (textOnly) {
-            phraseFile->drawOrder(job.phraseClass, random, model.order);
-            topicsFile->drawValues(random, model.topics);
-            ExpandQsoText(model.order, *phraseFile, *topicsFile, model.topics, scripts.lines(), missing, random,
-                          model.text);
-        } else {
-            phraseFile->drawSections(job.phraseClass, random, model.sections, model.parsed);
-            topicsFile->draw(random, model.topics);
-            ExpandQso(model.sections, model.parsed, *phraseFile, *topicsFile, model.topics, scripts.lines(),
-                      job.testLetter, job.testFiles != nullptr, missing, random);
-        }
-        auto writeQso = [&] {
-            if (textOnly) {
-                WriteQsoText(model.text, out);
-            } else {
-                WriteQso(model.sections, out, job.testFiles);
-            }
-        };
+        DrawAttempt(job, *phraseFile, *topicsFile, scripts, textOnly, missing, random);
+        auto writeQso = [&] { WriteAttempt(job, scripts.model(), textOnly, out); };
         auto writeQsoWithEnd = [&] {
             writeQso();
             WriteQsoEnd(out);
@@ -108,25 +159,10 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
             ui.display.showNumber(numberText);
         }
         if (showMessage) {
-            if (missing.empty()) {
+            choice = missing.empty() ? MissingChoice{.write = true} : AskAboutMissing(numberText, missing, ui, state);
+            if (choice.write) {
                 writeQsoWithEnd();
                 written = true;
-            } else {
-                switch (ui.prompt.ask(MissingPromptText(numberText, missing))) {
-                case MissingPrompt::Abort:
-                    state.AbortRun = true;
-                    break;
-                case MissingPrompt::Retry:
-                    retryChosen = true;
-                    break;
-                case MissingPrompt::Ignore:
-                    writeQsoWithEnd();
-                    written = true;
-                    ignoreChosen = true;
-                    break;
-                default:
-                    break;
-                }
             }
         }
         if (noAction) {
@@ -143,7 +179,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
         }
 
         if (showMessage) {
-            if (state.AbortRun || ignoreChosen || !retryChosen) {
+            if (state.AbortRun || choice.ignore || !choice.retry) {
                 break;
             }
         } else if (insertWarning || noAction || state.FailedAttempts > kMaxFailedAttempts || missing.empty()) {
