@@ -89,6 +89,15 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
         setWindowTitle(caption);
     }
 
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(buildFields(), 1);
+    layout->addLayout(buildButtons());
+    connectControls();
+    showStart(start);
+}
+
+// The name, the folder shown and the lists (the file list in the open form only).
+QVBoxLayout* FileNameDialog::buildFields() {
     m_nameEdit = new QLineEdit(this);
     m_nameEdit->setObjectName(QStringLiteral("control_100"));
     m_nameEdit->setMaxLength(kNameLength);
@@ -114,7 +123,7 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
     directoryRow->addWidget(m_directoryText, 1);
     fields->addLayout(directoryRow);
     auto* lists = new QHBoxLayout;
-    if (form == FileDialogForm::Open) {
+    if (m_form == FileDialogForm::Open) {
         m_fileList = makeList(this, 102);
         auto* fileLabel = new QLabel(QStringLiteral("&Files:"), this);
         fileLabel->setBuddy(m_fileList);
@@ -122,41 +131,49 @@ FileNameDialog::FileNameDialog(QWidget* owner, FileDialogForm form, const QStrin
         fileColumn->addWidget(fileLabel);
         fileColumn->addWidget(m_fileList, 1);
         lists->addLayout(fileColumn);
-        connect(m_fileList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::fileSelected);
-        connect(m_fileList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::fileDoubleClicked);
-        m_fileList->installEventFilter(this);
     }
     auto* directoryColumn = new QVBoxLayout;
     directoryColumn->addWidget(directoryLabel);
     directoryColumn->addWidget(m_directoryList, 1);
     lists->addLayout(directoryColumn);
     fields->addLayout(lists, 1);
+    return fields;
+}
 
+QVBoxLayout* FileNameDialog::buildButtons() {
     m_okButton = shell::MakeDialogButton(this, shell::IdOk, QStringLiteral("OK"), QStyle::SP_DialogOkButton);
     m_okButton->setDefault(true);
-    QPushButton* cancelButton =
+    m_cancelButton =
         shell::MakeDialogButton(this, shell::IdCancel, QStringLiteral("Cancel"), QStyle::SP_DialogCancelButton);
     QPushButton* helpButton = createHelpButton();
     shell::SetGlyph(helpButton, QStyle::SP_DialogHelpButton);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_okButton);
-    buttons->addWidget(cancelButton);
+    buttons->addWidget(m_cancelButton);
     buttons->addWidget(helpButton);
     buttons->addStretch(1);
+    return buttons;
+}
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(fields, 1);
-    layout->addLayout(buttons);
-
+void FileNameDialog::connectControls() {
     connect(m_okButton, &QPushButton::clicked, this, &FileNameDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &FileNameDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &FileNameDialog::reject);
     connect(m_nameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_okButton->setEnabled(!text.isEmpty() || m_form == FileDialogForm::Folder);
     });
     connect(m_directoryList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::directorySelected);
     connect(m_directoryList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::directoryDoubleClicked);
     m_directoryList->installEventFilter(this);
+    if (m_fileList) {
+        connect(m_fileList, &QListWidget::itemSelectionChanged, this, &FileNameDialog::fileSelected);
+        connect(m_fileList, &QListWidget::itemDoubleClicked, this, &FileNameDialog::fileDoubleClicked);
+        m_fileList->installEventFilter(this);
+    }
+}
 
+// Lists the folder of the start name (or the current folder) with the start name in the
+// name box, selected.
+void FileNameDialog::showStart(const QString& start) {
     m_pathName = start;
     m_defaultExtension = ExtensionOf(m_pathName);
     if (HasWildcards(m_defaultExtension)) {

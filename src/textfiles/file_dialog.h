@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 namespace taviq::textfiles {
 
@@ -46,6 +47,10 @@ public:
     void accept() override; // OK: choose, navigate, or beep
 
 private:
+    QVBoxLayout* buildFields();
+    QVBoxLayout* buildButtons();
+    void connectControls();
+    void showStart(const QString& start);
     void chooseFolder();
     bool refreshLists(const QString& path);
     bool fillFileList(const QString& directory, const QString& namePattern);
@@ -71,6 +76,7 @@ private:
     QListWidget* m_fileList = nullptr; // open form only
     QListWidget* m_directoryList = nullptr;
     QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
 };
 
 // For tests of the commands that ask for a file: answers queued here are taken, in order,
