@@ -48,26 +48,25 @@ public:
     void finish() override {}
 };
 
-} // namespace
-
-int RunGenerateTests(const std::vector<std::string>& arguments) {
-    GenerationOptions options;
+// The options of this command beside the generation options every generating command takes.
+struct TestOptions {
     std::optional<int> count;
     std::optional<std::string> testTemplate;
     FormatChoice formats;
     bool qsoOnAnswers = false;
+};
 
-    OptionParser parser;
+void AddTestOptions(OptionParser& parser, TestOptions& test) {
     parser.addOption("--template", "FILE", "test sheet template (default: TestSheetTemplate), with its .TPA beside it",
-                     [&testTemplate](const std::string& value) {
+                     [&test](const std::string& value) {
                          if (value.empty()) {
                              return std::string("the template needs a name");
                          }
-                         testTemplate = value;
+                         test.testTemplate = value;
                          return std::string();
                      });
     parser.addOption("--format", "qa|mc|fib", "test format, repeat to combine (default: the settings)",
-                     [&formats](const std::string& value) {
+                     [&formats = test.formats](const std::string& value) {
                          if (value == "qa") {
                              formats.questionAnswer = true;
                          } else if (value == "mc") {
@@ -80,69 +79,92 @@ int RunGenerateTests(const std::vector<std::string>& arguments) {
                          formats.given = true;
                          return std::string();
                      });
-    parser.addFlag("--qso-on-answers", "put the QSO on the answer sheets", [&qsoOnAnswers] { qsoOnAnswers = true; });
+    parser.addFlag("--qso-on-answers", "put the QSO on the answer sheets", [&test] { test.qsoOnAnswers = true; });
     parser.addOption("--count", "N", "number of test sets, 1 to 26 (default: TestNum)",
-                     [&count](const std::string& value) {
+                     [&test](const std::string& value) {
                          unsigned long long number = 0;
                          if (!ParseNumber(value, written_tests::kMaxTests, number) || number < 1) {
                              return std::string("the number of test sets goes from 1 to 26");
                          }
-                         count = static_cast<int>(number);
+                         test.count = static_cast<int>(number);
                          return std::string();
                      });
-    AddGenerationOptions(parser, options);
+}
 
-    settings::ProgramSettings settings;
-    if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
-        return *ended;
+void ApplyTestOptions(const TestOptions& test, settings::ProgramSettings& settings) {
+    if (test.testTemplate) {
+        settings.TestSheetTemplate = *test.testTemplate;
     }
-    if (testTemplate) {
-        settings.TestSheetTemplate = *testTemplate;
+    if (test.formats.given) {
+        settings.FormatQuestionAnswer = test.formats.questionAnswer;
+        settings.FormatMultipleChoice = test.formats.multipleChoice;
+        settings.FormatFillBlanks = test.formats.fillBlanks;
     }
-    if (formats.given) {
-        settings.FormatQuestionAnswer = formats.questionAnswer;
-        settings.FormatMultipleChoice = formats.multipleChoice;
-        settings.FormatFillBlanks = formats.fillBlanks;
-    }
-    if (qsoOnAnswers) {
+    if (test.qsoOnAnswers) {
         settings.QsoOnAnswerSheets = 1;
     }
+}
 
-    // The desktop program would fail the merge after a missing template; here nothing is
-    // written, so that a mistyped name costs no test set.
-    std::error_code ec;
-    const std::filesystem::path directory = std::filesystem::current_path(ec);
-    if (ec) {
-        PrintError("Could not read the current directory: " + ec.message());
-        return kUsageError;
-    }
-    if (!ScriptsOpen(settings)) {
-        return kUsageError;
-    }
+// The desktop program would fail the merge after a missing template; here nothing is
+// written, so that a mistyped name costs no test set.
+bool TemplatesReadable(const settings::ProgramSettings& settings, const std::filesystem::path& directory) {
     settings::ProgramSettings derived = settings;
     written_tests::DeriveTemplatePaths(derived, directory);
     for (const std::string& name : {derived.TestSheetTemplate, derived.AnswerSheetTemplate}) {
         // Read as the merge will read it: a FIFO or an oversized file is refused here.
         if (const written_tests::SheetTemplate read = written_tests::SheetTemplate::read(name); !read.Bytes) {
             PrintError("Could not open the template " + name + ": " + read.Error);
-            return kUsageError;
+            return false;
         }
     }
+    return true;
+}
 
-    // One run at a time makes the folder's test sets: a second one waits for the first.
-    common::FolderLock lock;
+// One run at a time makes the folder's test sets: a second one waits for the first.
+bool LockTestSets(common::FolderLock& lock, const std::filesystem::path& directory) {
     if (!lock.tryLock(directory)) {
         PrintError("waiting for another run to finish the test sets in " + directory.string());
         if (!lock.lock(directory)) {
             PrintError("Could not lock the test sets in " + directory.string() + ": " + std::strerror(errno));
-            return kGenerationFailed;
+            return false;
         }
+    }
+    return true;
+}
+
+} // namespace
+
+int RunGenerateTests(const std::vector<std::string>& arguments) {
+    GenerationOptions options;
+    TestOptions test;
+    OptionParser parser;
+    AddTestOptions(parser, test);
+    AddGenerationOptions(parser, options);
+
+    settings::ProgramSettings settings;
+    if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
+        return *ended;
+    }
+    ApplyTestOptions(test, settings);
+
+    std::error_code ec;
+    const std::filesystem::path directory = std::filesystem::current_path(ec);
+    if (ec) {
+        PrintError("Could not read the current directory: " + ec.message());
+        return kUsageError;
+    }
+    if (!ScriptsOpen(settings) || !TemplatesReadable(settings, directory)) {
+        return kUsageError;
+    }
+    common::FolderLock lock;
+    if (!LockTestSets(lock, directory)) {
+        return kGenerationFailed;
     }
     common::CompleteInterruptedReplacements(directory, &lock);
 
     TerminalUi ui(stdin, stderr);
     common::Random random(options.seed);
-    const int wanted = count.value_or(settings.TestNum.Position);
+    const int wanted = test.count.value_or(settings.TestNum.Position);
     // Both phases look names up in one reading of the folder.
     written_tests::TestDirectory names(directory);
     // Ctrl+C, SIGTERM and SIGHUP remove the run's work files, as they remove its temporary files.
