@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "about_dialog.h"
 
+#include "help/help_key.h"
 #include "shell/dialog_units.h"
 #include "shell/message_box.h"
 #include "shell/resources.h"
@@ -53,6 +54,7 @@ QFrame* shadedFrame(QWidget* owner, int id, const QRect& geometry) {
 AboutDialog::AboutDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("About"));
     setWindowTitle(QStringLiteral("Taviq 0.00"));
+    help::SetWindowHelpContext(this, help::HcAbout);
     const shell::DialogUnits du(font());
 
     auto* picture = new BitmapControl(this, 102, QStringLiteral("Taviq"));

@@ -3,6 +3,7 @@
 
 #include "common/file_save.h"
 #include "common/random.h"
+#include "help/help_key.h"
 #include "lesson/lesson.h"
 #include "lesson/lesson_file.h"
 #include "shell/wait_cursor.h"
@@ -32,6 +33,7 @@ QString fileFor(int lesson) {
 LessonDialog::LessonDialog(QWidget* owner, settings::SettingsStore& store, std::filesystem::path folder)
     : QDialog(owner), m_store(store), m_folder(std::move(folder)) {
     setWindowTitle(QStringLiteral("Generate lesson"));
+    help::SetWindowHelpContext(this, help::HcGenerateLesson);
     const settings::ProgramSettings& s = store.settings();
 
     m_order = new QLineEdit(QString::fromStdString(s.LessonOrder), this);

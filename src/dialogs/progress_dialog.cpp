@@ -2,6 +2,7 @@
 #include "progress_dialog.h"
 
 #include "dialog_controls.h"
+#include "help/help_key.h"
 #include "shell/dialog_buttons.h"
 #include "shell/dialog_units.h"
 #include "shell/gui_ids.h"
@@ -28,6 +29,7 @@ constexpr int kExposeWaitStepMs = 20;
 ProgressDialog::ProgressDialog(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(QStringLiteral("Status"));
     setWindowTitle(QStringLiteral("Generating tests."));
+    help::SetWindowHelpContext(this, help::HcGenerateTests);
     setModal(false);
     const shell::DialogUnits units(font());
 

@@ -8,6 +8,7 @@
 // clang-format off
 #define TAVIQ_HELP_CONTEXTS(TAVIQ_HELP_CONTEXT)                                                  \
     TAVIQ_HELP_CONTEXT(GenerateQso, 5)                                                           \
+    TAVIQ_HELP_CONTEXT(GenerateLesson, 6)                                                        \
     TAVIQ_HELP_CONTEXT(QsoEditor, 10)                                                            \
     TAVIQ_HELP_CONTEXT(PhraseEditor, 15)                                                         \
     TAVIQ_HELP_CONTEXT(TopicsEditor, 20)                                                         \
@@ -38,15 +39,20 @@
     TAVIQ_HELP_CONTEXT(CheckCopy, 130)                                                           \
     TAVIQ_HELP_CONTEXT(CopyWindow, 131)                                                          \
     TAVIQ_HELP_CONTEXT(ScoreWindow, 132)                                                         \
+    TAVIQ_HELP_CONTEXT(ClassScores, 133)                                                         \
     TAVIQ_HELP_CONTEXT(EditorOpen, 206)                                                          \
     TAVIQ_HELP_CONTEXT(EditorSave, 207)                                                          \
     TAVIQ_HELP_CONTEXT(ExportPdf, 208)                                                           \
+    TAVIQ_HELP_CONTEXT(SearchBox, 209)                                                           \
+    TAVIQ_HELP_CONTEXT(PrintPreview, 210)                                                        \
+    TAVIQ_HELP_CONTEXT(Printing, 211)                                                            \
     TAVIQ_HELP_CONTEXT(MainWindow, 300)                                                          \
     TAVIQ_HELP_CONTEXT(MaximiseButton, 301)                                                      \
     TAVIQ_HELP_CONTEXT(MinimiseButton, 302)                                                      \
     TAVIQ_HELP_CONTEXT(WindowMenuButton, 303)                                                    \
     TAVIQ_HELP_CONTEXT(Caption, 306)                                                             \
     TAVIQ_HELP_CONTEXT(WindowBorder, 307)                                                        \
+    TAVIQ_HELP_CONTEXT(About, 308)                                                               \
     TAVIQ_HELP_CONTEXT(Procedures, 904)
 // clang-format on
 

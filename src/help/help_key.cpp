@@ -4,11 +4,14 @@
 #include "help.h"
 
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWidget>
 
 namespace taviq::help {
 
 namespace {
+
+const char* const kContextProperty = "taviqHelpContext";
 
 class HelpKeyFilter final : public QObject {
 public:
@@ -40,6 +43,20 @@ private:
 
 void InstallHelpKey(QWidget* widget, HelpContext context) {
     new HelpKeyFilter(widget, context);
+}
+
+void SetWindowHelpContext(QWidget* window, HelpContext context) {
+    window->setProperty(kContextProperty, static_cast<int>(context));
+}
+
+std::optional<HelpContext> WindowHelpContext(const QWidget* window) {
+    // A window's parent widget is its owner, a window too.
+    for (const QWidget* w = window; w != nullptr; w = w->window()->parentWidget()) {
+        if (const QVariant context = w->window()->property(kContextProperty); context.isValid()) {
+            return static_cast<HelpContext>(context.toInt());
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace taviq::help

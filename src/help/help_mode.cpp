@@ -3,6 +3,7 @@
 
 #include "help.h"
 #include "help_dialog.h"
+#include "help_key.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "shell/resources.h"
@@ -27,6 +28,7 @@ struct CommandContext {
 // The help menu's own items and Exit have no topic of their own here.
 constexpr CommandContext kCommandContexts[] = {
     {shell::CmGenerateQso, HcGenerateQso},
+    {shell::CmGenerateLesson, HcGenerateLesson},
     {shell::CmViewQso, HcQsoEditor},
     {shell::CmEditPhrases, HcPhraseEditor},
     {shell::CmEditTopics, HcTopicsEditor},
@@ -52,11 +54,18 @@ constexpr CommandContext kCommandContexts[] = {
     {shell::CmRunItem2, HcRunItems},
     {shell::CmRunPath, HcShellToProgram},
     {shell::CmCheckCopy, HcCheckCopy},
+    {shell::CmClassScores, HcClassScores},
 };
 
 } // namespace
 
-HelpMode::HelpMode(QMainWindow* window) : QObject(window), m_window(window), m_cursor(shell::HelpCursor()) {
+HelpMode::HelpMode(QMainWindow* window) : HelpMode(window, &HelpMode::commandContext, HcMainWindow) {
+    m_isMainWindow = true;
+}
+
+HelpMode::HelpMode(QMainWindow* window, CommandContexts contexts, HelpContext windowContext)
+    : QObject(window), m_window(window), m_contexts(std::move(contexts)), m_windowContext(windowContext),
+      m_isMainWindow(false), m_cursor(shell::HelpCursor()) {
     // Keys reach the focused control, and menus are windows of their own: the application
     // sees them all.
     qApp->installEventFilter(this);
@@ -75,7 +84,7 @@ bool HelpMode::takeCommand(int id) {
     if (!m_on) {
         return false;
     }
-    if (const std::optional<HelpContext> context = commandContext(id)) {
+    if (const std::optional<HelpContext> context = m_contexts(id)) {
         leave();
         Help::showContext(m_window, *context);
     } else {
@@ -97,7 +106,7 @@ bool HelpMode::eventFilter(QObject* watched, QEvent* event) {
         if (m_on && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && widget->window() == m_window &&
             !belongsToMenuBar(widget)) {
             leave();
-            Help::showContext(m_window, HcMainWindow);
+            Help::showContext(m_window, m_windowContext);
             return true;
         }
         return false;
@@ -123,10 +132,12 @@ bool HelpMode::keyPressed(QWidget* target, const QKeyEvent& key) {
             return true;
         }
         if (target->window() != m_window) {
-            return plainDialogAsksForHelp(target->window(), key);
+            return m_isMainWindow && plainWindowAsksForHelp(target->window(), key);
         }
         if (key.modifiers().testFlag(Qt::ShiftModifier)) {
             enter();
+        } else if (!m_isMainWindow) {
+            return false;
         } else if (!key.isAutoRepeat()) {
             Help::showIndex(m_window);
         }
@@ -139,22 +150,32 @@ bool HelpMode::keyPressed(QWidget* target, const QKeyEvent& key) {
     return false;
 }
 
-// A dialog with no topic of its own (the About box, a message, the progress window) over
-// this window: F1 there shows the index, as it does in this window, so that F1 works
-// everywhere. A help dialog, and a window over one, answer with their own topic first.
-bool HelpMode::plainDialogAsksForHelp(QWidget* dialog, const QKeyEvent& key) const {
-    if (qobject_cast<QDialog*>(dialog) == nullptr || qobject_cast<HelpDialog*>(dialog) != nullptr) {
+// A window over this one that is not a help dialog (the About box, a message, the Search
+// box): F1 there shows the topic it names, or that of the window it stands over; a dialog
+// with neither shows the index, as F1 does in this window, so that F1 works everywhere. A
+// help dialog, and a window over one, answer with their own topic first.
+bool HelpMode::plainWindowAsksForHelp(QWidget* owned, const QKeyEvent& key) const {
+    // A menu of another window's menu bar belongs to that window's own help mode.
+    if (qobject_cast<HelpDialog*>(owned) != nullptr || owned->windowType() == Qt::Popup) {
         return false;
     }
-    QWidget* owner = dialog->parentWidget();
+    QWidget* owner = owned->parentWidget();
     while (owner != nullptr && owner != m_window) {
         owner = owner->parentWidget();
     }
     if (owner == nullptr) {
         return false;
     }
+    const std::optional<HelpContext> context = WindowHelpContext(owned);
+    if (!context && qobject_cast<QDialog*>(owned) == nullptr) {
+        return false; // a window of its own answers its keys itself
+    }
     if (!key.isAutoRepeat()) {
-        Help::showIndex(dialog);
+        if (context) {
+            Help::showContext(owned, *context);
+        } else {
+            Help::showIndex(owned);
+        }
     }
     return true;
 }

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Help mode of the main window: after Shift+F1, or F1 held in a menu of the main window, the
-// next command chosen shows its help topic instead of running, and a click in the window
-// shows the topic of the main window. The help cursor stands over the window (and over its
-// menus) while help mode is on; Escape leaves it. Outside help mode, F1 in the main window
-// shows the help index. The caption, borders and window buttons belong to the desktop's
-// window manager: their clicks never reach the program, so help mode cannot answer them.
+// Help mode of a window with a menu bar, the main window or an editor: after Shift+F1, or F1
+// held in a menu of the window, the next command chosen shows its help topic instead of
+// running, and a click in the window shows the window's own topic. The help cursor stands
+// over the window (and over its menus) while help mode is on; Escape leaves it. Outside help
+// mode, F1 in the main window shows the help index (an editor's text answers F1 itself). The
+// caption, borders and window buttons belong to the desktop's window manager: their clicks
+// never reach the program, so help mode cannot answer them.
 
 #include "help_contexts.h"
 
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -25,7 +27,12 @@ class HelpMode final : public QObject {
     Q_DISABLE_COPY_MOVE(HelpMode)
 
 public:
+    using CommandContexts = std::function<std::optional<HelpContext>(int id)>;
+
+    // The main window, with the main menu's topics.
     explicit HelpMode(QMainWindow* window);
+    // Another window: its commands' topics, and the topic a click in it shows.
+    HelpMode(QMainWindow* window, CommandContexts contexts, HelpContext windowContext);
 
     bool isOn() const { return m_on; }
 
@@ -34,7 +41,7 @@ public:
     // Returns whether help mode took the command, so that it is not carried out.
     bool takeCommand(int id);
 
-    // The topic of a command chosen in help mode, if it has one.
+    // The topic of a main menu command chosen in help mode, if it has one.
     static std::optional<HelpContext> commandContext(int id);
 
 protected:
@@ -43,11 +50,14 @@ protected:
 private:
     bool keyPressed(QWidget* target, const QKeyEvent& key);
     bool belongsToMenuBar(const QWidget* widget) const;
-    bool plainDialogAsksForHelp(QWidget* dialog, const QKeyEvent& key) const;
+    bool plainWindowAsksForHelp(QWidget* owned, const QKeyEvent& key) const;
     void enter();
     void leave();
 
     QMainWindow* m_window;
+    CommandContexts m_contexts;
+    HelpContext m_windowContext;
+    bool m_isMainWindow;
     QCursor m_cursor;
     bool m_on = false;
     QList<QPointer<QMenu>> m_menusShowingCursor;

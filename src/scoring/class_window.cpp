@@ -6,6 +6,7 @@
 #include "copy_check/copy_check.h"
 #include "copy_check/score_report.h"
 #include "help/help_contexts.h"
+#include "help/help_key.h"
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
@@ -42,6 +43,8 @@ ClassWindow::ClassWindow(shell::CommandWindow& owner, std::filesystem::path hist
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("classScores"));
     setWindowTitle(kCaption);
+    help::InstallHelpKey(this, help::HcClassScores);
+    help::SetWindowHelpContext(this, help::HcClassScores);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
 
@@ -74,6 +77,7 @@ ClassWindow::ClassWindow(shell::CommandWindow& owner, std::filesystem::path hist
     m_table->setAccessibleName(QStringLiteral("Scorings of the class"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(false); // Tab goes on to the buttons
     m_table->verticalHeader()->hide();
     layout->addWidget(m_table, 1);
     m_note = new QLabel(central);
@@ -91,7 +95,7 @@ ClassWindow::ClassWindow(shell::CommandWindow& owner, std::filesystem::path hist
     };
     addButton(QStringLiteral("&Refresh"), "refresh", &ClassWindow::refresh);
     addButton(QStringLiteral("Save as &CSV..."), "saveAsCsv", &ClassWindow::saveAsCsv);
-    addButton(QStringLiteral("P&rint..."), "print", &ClassWindow::print);
+    addButton(QStringLiteral("Pr&int..."), "print", &ClassWindow::print);
     buttons->addStretch();
     addButton(QStringLiteral("Cl&ose"), "close", &QWidget::close);
     layout->addLayout(buttons);

@@ -33,6 +33,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,8 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     m_table = new QTableWidget(lower);
     m_table->setObjectName(QStringLiteral("characterTable"));
     m_table->setAccessibleName(QStringLiteral("Characters"));
+    // Tab goes on to the chart and the buttons; the arrows move from cell to cell.
+    m_table->setTabKeyNavigation(false);
     buildTable();
     m_chart = new QChart;
     m_chart->setTitle(QStringLiteral("Accuracy of the last scorings"));
@@ -157,6 +160,7 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     layout->addLayout(buttons);
     setCentralWidget(central);
     help::InstallHelpKey(this, help::HcScoreWindow);
+    help::SetWindowHelpContext(this, help::HcScoreWindow);
 
     connect(m_student, &QLineEdit::textChanged, this, &ScoreWindow::refreshChart);
     refreshChart();
@@ -271,6 +275,15 @@ void ScoreWindow::closeEvent(QCloseEvent* event) {
                               kCaption, shell::MbOk | shell::MbIconExclamation);
     }
     event->accept();
+}
+
+// Esc closes the window, as it closes a dialog, wherever the focus is.
+void ScoreWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void ScoreWindow::practiseThese() {

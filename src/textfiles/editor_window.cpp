@@ -4,6 +4,8 @@
 #include "common/bounded_read.h"
 #include "common/file_save.h"
 #include "file_dialog.h"
+#include "help/help_key.h"
+#include "help/help_mode.h"
 #include "help_edit.h"
 #include "pdf_writer.h"
 #include "print_preview.h"
@@ -52,6 +54,29 @@ void showError(QWidget* owner, const QString& text) {
     shell::ShowMessageBox(owner, text, QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
 }
 
+// The topic of an editor command chosen in help mode: the boxes it opens have topics of
+// their own; the rest is told on the editor's own page.
+help::HelpContext commandContext(int id, help::HelpContext editor) {
+    switch (id) {
+    case EdOpen:
+        return help::HcEditorOpen;
+    case EdSaveAs:
+        return help::HcEditorSave;
+    case EdPrintPreview:
+        return help::HcPrintPreview;
+    case EdExportPdf:
+        return help::HcExportPdf;
+    case EdListen:
+        return help::HcListenWindow;
+    case EdFind:
+    case EdReplace:
+    case EdNext:
+        return help::HcSearchBox;
+    default:
+        return editor;
+    }
+}
+
 } // namespace
 
 QString EditorCaption(const QString& title, const QString& fileName) {
@@ -72,6 +97,9 @@ FileEditorWindow::FileEditorWindow(QWidget* owner, const QString& title, const Q
     m_edit->setFrameShape(QFrame::NoFrame);
     setCentralWidget(m_edit);
     setFocusProxy(m_edit);
+    help::SetWindowHelpContext(this, helpContext);
+    m_helpMode = new help::HelpMode(
+        this, [helpContext](int id) { return std::optional(commandContext(id, helpContext)); }, helpContext);
     buildMenus();
     move(150, 150);
     resize(500, 200);
@@ -131,6 +159,9 @@ void FileEditorWindow::buildMenus() {
 }
 
 void FileEditorWindow::runCommand(int id) {
+    if (m_helpMode->takeCommand(id)) {
+        return;
+    }
     switch (id) {
     case EdNew:
         newText();

@@ -17,6 +17,10 @@
 #include <functional>
 #include <optional>
 
+namespace taviq::help {
+class HelpMode;
+}
+
 namespace taviq::textfiles {
 
 class HelpEdit;
@@ -56,7 +60,7 @@ public:
     HelpEdit* editArea() const { return m_edit; }
     SearchSettings& searchSettings() { return m_search; }
 
-    // Carries out a FILECOMMANDS command.
+    // Carries out a FILECOMMANDS command; in help mode (Shift+F1) shows its topic instead.
     void runCommand(int id);
 
     // The question asked before the text is given up: true when it may go.
@@ -97,6 +101,7 @@ private:
     std::optional<common::TextEncoding> m_encoding;
     HelpEdit* m_edit = nullptr;
     SearchSettings m_search;
+    help::HelpMode* m_helpMode = nullptr;
     shell::CloseCheck* m_closeCheck;
 };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_abort_dialog.h"
 
+#include "help/help_key.h"
 #include "shell/dialog_buttons.h"
 #include "shell/gui_ids.h"
 
@@ -16,6 +17,7 @@ namespace taviq::textfiles {
 PrintAbortDialog::PrintAbortDialog(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("AbortDiag"));
     setWindowTitle(QStringLiteral("Printing"));
+    help::SetWindowHelpContext(this, help::HcPrinting);
     setModal(false);
 
     auto* frame = new QGroupBox(this);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_preview.h"
 
+#include "help/help_key.h"
 #include "page_setup.h"
 #include "print_target.h"
+#include "shell/dialog_sizes.h"
 #include "text_printer.h"
 
 #include <QAction>
@@ -40,6 +42,8 @@ void ShowPrintPreview(QWidget* owner, const QString& title, const QStringList& l
     QPrintPreviewDialog dialog(&printer, owner);
     dialog.setObjectName(QStringLiteral("PrintPreview"));
     dialog.setWindowTitle(QStringLiteral("Print preview - %1").arg(title));
+    help::SetWindowHelpContext(&dialog, help::HcPrintPreview);
+    shell::LetDialogResize(&dialog); // the larger, the larger its pages
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&](QPrinter* device) { drawPages(device, title, lines, tabSpacing); });
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "search_dialog.h"
 
+#include "help/help_key.h"
 #include "shell/dialog_buttons.h"
 #include "shell/gui_ids.h"
 
@@ -38,6 +39,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
     const bool replace = kind == SearchDialogKind::Replace;
     setObjectName(replace ? QStringLiteral("32531") : QStringLiteral("32530"));
     setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Search"));
+    help::SetWindowHelpContext(this, help::HcSearchBox);
 
     auto* frame = new QGroupBox(this);
     auto* form = new QFormLayout(frame);
@@ -47,8 +49,7 @@ SearchDialog::SearchDialog(QWidget* owner, SearchDialogKind kind, SearchSettings
         m_newTextEdit = makeTextEdit(frame, 102, settings.NewText);
         form->addRow(QStringLiteral("Replace with:"), m_newTextEdit);
     }
-    m_matchCaseBox = makeCheckBox(
-        frame, 101, replace ? QStringLiteral("Case sensitive") : QStringLiteral("Case Sensitive"), settings.MatchCase);
+    m_matchCaseBox = makeCheckBox(frame, 101, QStringLiteral("Case sensitive"), settings.MatchCase);
     form->addRow(m_matchCaseBox);
     if (replace) {
         m_replaceEveryBox = makeCheckBox(frame, 103, QStringLiteral("All occurrences"), settings.ReplaceEvery);

@@ -20,6 +20,7 @@
 #include "support/accessible_tree.h"
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
+#include "support/window_walker.h"
 #include "textfiles/file_dialog.h"
 
 #include <QAction>
@@ -40,72 +41,17 @@ using namespace taviq::app;
 
 namespace {
 
-// Walks each window of the program as soon as it shows, then closes it as a user would,
-// so that a command that opens one window after another is walked through to its end.
-class WindowWalker {
-public:
-    explicit WindowWalker(QWidget* mainWindow) : m_main(mainWindow) {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { walkShown(); });
-        m_timer.start();
+// What a screen reader would miss in a window.
+QStringList unreadableParts(QWidget* window) {
+    QStringList faults = test::unreadableControls(window);
+    for (const QString& cut : test::clippedTexts(window)) {
+        faults << QStringLiteral("cut off: ") + cut;
     }
-
-    // What was read, window by window ("Generate QSO's: QPushButton button_7 ...: no name").
-    const QStringList& faults() const { return m_faults; }
-    const QStringList& titles() const { return m_titles; }
-
-    bool allClosed() const {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        return std::none_of(windows.begin(), windows.end(), [this](QWidget* w) { return isWalked(w); });
+    if (QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty()) {
+        faults << QStringLiteral("the window has no name");
     }
-
-private:
-    bool isWalked(QWidget* w) const {
-        return w != m_main && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip;
-    }
-
-    // A question is answered No where it offers No (an editor's save question), so that the
-    // window asking it closes.
-    static void closeAsAUser(QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->button(QMessageBox::No)) {
-            box->button(QMessageBox::No)->click();
-            return;
-        }
-        test::endAnyway(window);
-    }
-
-    void walkShown() {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!isWalked(window) || m_walked.contains(QPointer<QWidget>(window))) {
-                continue;
-            }
-            m_walked.append(window);
-            const QString title = window->windowTitle().isEmpty()
-                                      ? QString::fromLatin1(window->metaObject()->className())
-                                      : window->windowTitle();
-            m_titles << title;
-            for (const QString& fault : test::unreadableControls(window)) {
-                m_faults << title + QStringLiteral(": ") + fault;
-            }
-            for (const QString& cut : test::clippedTexts(window)) {
-                m_faults << title + QStringLiteral(": cut off: ") + cut;
-            }
-            if (QAccessible::queryAccessibleInterface(window)->text(QAccessible::Name).isEmpty()) {
-                m_faults << title + QStringLiteral(": the window has no name");
-            }
-            // Closed once this tick is over: a close that asks a question must not hold it up.
-            QTimer::singleShot(0, window, [window] { closeAsAUser(window); });
-            return;
-        }
-    }
-
-    QWidget* m_main;
-    QTimer m_timer;
-    QStringList m_faults;
-    QStringList m_titles;
-    // Guarded: a window made after one is deleted may take its address.
-    QList<QPointer<QWidget>> m_walked;
-};
+    return faults;
+}
 
 const QByteArray kSource = "@20,15\r\nHELLO WORLD 73\r\n";
 
@@ -131,7 +77,7 @@ private:
 
     // Runs what may open windows, walking each; they are all closed afterwards.
     QStringList walk(const std::function<void()>& open, QStringList* titles = nullptr) {
-        WindowWalker walker(m_window.get());
+        test::WindowWalker walker(m_window.get(), unreadableParts);
         open();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(walker.allClosed(), 10000); }();
         if (titles) {
@@ -296,16 +242,22 @@ private slots:
         QCOMPARE(lineField, QStringLiteral("NO TOPIC HERE"));
     }
 
-    // F1 works everywhere: in a dialog without a topic of its own it shows the index.
-    void f1_inADialogWithoutATopic_showsTheIndex_data() {
+    // F1 works everywhere: in a dialog without a Help button it shows the dialog's topic, and
+    // the index where there is none.
+    void f1_inADialogWithoutAHelpButton_showsItsTopicOrTheIndex_data() {
         QTest::addColumn<QString>("dialog");
-        QTest::addRow("About box") << "About";
-        QTest::addRow("message box") << "Message";
-        QTest::addRow("progress window") << "Progress";
+        QTest::addColumn<QString>("shown");
+        QTest::addRow("About box") << "About"
+                                   << "About Taviq";
+        QTest::addRow("message box") << "Message"
+                                     << "Taviq Help Index";
+        QTest::addRow("progress window") << "Progress"
+                                         << "Generate test sheets";
     }
 
-    void f1_inADialogWithoutATopic_showsTheIndex() {
+    void f1_inADialogWithoutAHelpButton_showsItsTopicOrTheIndex() {
         QFETCH(QString, dialog);
+        QFETCH(QString, shown);
         bool helpShown = false;
         const auto pressF1 = [&helpShown](QWidget* shown) {
             QTest::keyClick(shown->focusWidget() ? shown->focusWidget() : shown, Qt::Key_F1);
@@ -331,7 +283,7 @@ private slots:
             }
         }
         QVERIFY(helpShown);
-        QCOMPARE(help::help_testing::window()->windowTitle(), QStringLiteral("Taviq Help - Taviq Help Index"));
+        QCOMPARE(help::help_testing::window()->windowTitle(), QStringLiteral("Taviq Help - ") + shown);
     }
 
     // The prompt and the message boxes are alerts: a screen reader speaks them as they come.

@@ -37,8 +37,8 @@ QMenu* menuOf(const QAction* action) {
 }
 
 // Every command id of the menu bar, the Run items included.
-const QList<int> kAllCommands{1,   2,   3,   24340, 101, 102, 110, 112, 109, 107, 108, 113, 111,  103, 105,
-                              104, 106, 321, 322,   201, 202, 98,  901, 902, 904, 905, 999, 2001, 2002};
+const QList<int> kAllCommands{1,   2,   3,   24340, 101, 121, 102, 110, 112, 109, 107, 108, 113, 111,  103, 105,
+                              104, 106, 321, 322,   201, 202, 122, 98,  901, 902, 904, 905, 999, 2001, 2002};
 
 } // namespace
 
@@ -94,10 +94,10 @@ private slots:
     void commandInHelpMode_showsItsTopicInsteadOfRunning_data() {
         QTest::addColumn<int>("command");
         QTest::addColumn<int>("context");
-        const QList<std::pair<int, int>> table{{1, 90},   {2, 100},  {3, 95},   {98, 110},   {101, 5},   {102, 10},
-                                               {103, 20}, {104, 15}, {105, 25}, {106, 30},   {107, 50},  {108, 55},
-                                               {109, 45}, {110, 40}, {111, 60}, {112, 35},   {113, 75},  {201, 80},
-                                               {202, 85}, {321, 70}, {322, 65}, {2001, 105}, {2002, 105}};
+        const QList<std::pair<int, int>> table{
+            {1, 90},   {2, 100},  {3, 95},   {98, 110},   {101, 5},    {102, 10}, {103, 20}, {104, 15}, {105, 25},
+            {106, 30}, {107, 50}, {108, 55}, {109, 45},   {110, 40},   {111, 60}, {112, 35}, {113, 75}, {201, 80},
+            {202, 85}, {321, 70}, {322, 65}, {2001, 105}, {2002, 105}, {121, 6},  {122, 133}};
         for (const auto& [command, context] : table) {
             QTest::addRow("%d", command) << command << context;
         }

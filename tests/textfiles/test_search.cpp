@@ -210,7 +210,7 @@ void TestSearch::searchDialog_showsSettingsAndStoresThemOnlyOnOk() {
     {
         SearchDialog dialog(nullptr, SearchDialogKind::Find, settings);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Search"));
-        QCOMPARE(dialog.findChild<QCheckBox*>("control_101")->text(), QStringLiteral("Case Sensitive"));
+        QCOMPARE(dialog.findChild<QCheckBox*>("control_101")->text(), QStringLiteral("Case sensitive"));
         QVERIFY(!dialog.findChild<QLineEdit*>("control_102"));
         dialog.show();
         dialog.findChild<QLineEdit*>("control_100")->setText("CQ");
