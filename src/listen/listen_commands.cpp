@@ -8,6 +8,7 @@
 #include "listen/listen_window.h"
 #include "listen/shown_text.h"
 #include "shell/command_window.h"
+#include "shell/dialog_buttons.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
 #include "textfiles/editor_window.h"
@@ -42,6 +43,7 @@ void listenToFile(shell::CommandWindow& window, const QString& name) {
     if (window.hasWindowCommandHandler(shell::CmCopyListened) && !listen->findChild<QPushButton*>("copy")) {
         auto* copy = new QPushButton(QStringLiteral("Cop&y"), listen);
         copy->setObjectName(QStringLiteral("copy"));
+        shell::SetGlyph(copy, QStringLiteral("editor"));
         copy->setToolTip(QStringLiteral("Type what you hear in the Copy window, then score it"));
         QObject::connect(copy, &QPushButton::clicked, listen,
                          [&window, listen] { window.runWindowCommand(shell::CmCopyListened, *listen); });

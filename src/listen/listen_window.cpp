@@ -9,6 +9,7 @@
 #include "sender/audio_export.h"
 #include "sender/send_notes.h"
 #include "shell/dialog_buttons.h"
+#include "shell/dialog_sizes.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/replace_question.h"
@@ -81,6 +82,7 @@ ListenWindow::ListenWindow(QWidget* owner, settings::SettingsStore& settings, co
       m_bytes(text), m_overs(sender::FindOvers(m_bytes.toStdString())), m_seed(std::random_device()()),
       m_source(std::make_unique<SenderSource>()), m_output(CreateAudioOutput()) {
     setWindowModality(Qt::NonModal);
+    shell::LetDialogResize(this); // a window of its own, whose text view takes what room it gets
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Listen - %1").arg(title));
 
@@ -406,6 +408,7 @@ void ListenWindow::play() {
     }
     m_state = State::Playing;
     m_playButton->setText(QStringLiteral("&Pause"));
+    shell::SetGlyph(m_playButton, QStyle::SP_MediaPause);
     m_ticker->start();
 }
 
@@ -416,6 +419,7 @@ void ListenWindow::endSound(std::int64_t heldPosition) {
     }
     m_heldPosition = heldPosition;
     m_playButton->setText(QStringLiteral("&Play"));
+    shell::SetGlyph(m_playButton, QStyle::SP_MediaPlay);
     showPosition();
 }
 
@@ -455,6 +459,7 @@ void ListenWindow::tick() {
             m_state = State::Stopped;
             m_heldPosition = totalSamples();
             m_playButton->setText(QStringLiteral("&Play"));
+            shell::SetGlyph(m_playButton, QStyle::SP_MediaPlay);
         }
     }
     if (!m_outputRunning) {

@@ -186,7 +186,34 @@ void drawHelpCursor() {
 }
 
 // Glyphs shared by the button faces and the standard dialog buttons, drawn into `box`.
-enum class Glyph { Check, Cross, NoEntry, Question, Stop, Retry, Ignore, Editor, Go, Sheets };
+enum class Glyph {
+    Check,
+    Cross,
+    NoEntry,
+    Question,
+    Stop,
+    Retry,
+    Ignore,
+    Editor,
+    Go,
+    Sheets,
+    Play,
+    Pause,
+    EndPlay,
+    Save,
+    Close,
+    Print,
+    Score
+};
+
+// A white sheet with a folded corner, its top left at `o`.
+void drawSheet(QPainter& p, QPointF o, double width, double height) {
+    p.setPen(QPen(kBlack, 0.8));
+    p.setBrush(kWhite);
+    p.drawPolygon(QPolygonF(
+        {o, o + QPointF(width - 3, 0), o + QPointF(width, 3), o + QPointF(width, height), o + QPointF(0, height)}));
+    p.drawPolyline(QPolygonF({o + QPointF(width - 3, 0), o + QPointF(width - 3, 3), o + QPointF(width, 3)}));
+}
 
 void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
     p.save();
@@ -276,6 +303,70 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
             }
         }
         break;
+    case Glyph::Play:
+        p.setPen(QPen(kGreen.darker(150), 1));
+        p.setBrush(kLime.darker(115));
+        p.drawPolygon(QPolygonF({QPointF(3.5, 2), QPointF(14, 8), QPointF(3.5, 14)}));
+        break;
+    case Glyph::Pause:
+        p.setPen(QPen(kNavy, 1));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(3.5, 2.5, 3.5, 11));
+        p.drawRect(QRectF(9, 2.5, 3.5, 11));
+        break;
+    case Glyph::EndPlay:
+        p.setPen(QPen(kNavy, 1));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(3, 3, 10, 10));
+        break;
+    case Glyph::Save:
+        // A diskette: its shutter at the top, its label below.
+        p.setPen(QPen(kBlack, 0.8));
+        p.setBrush(kNavy);
+        p.drawPolygon(QPolygonF(
+            {QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5), QPointF(1.5, 14.5)}));
+        p.setBrush(kSilver);
+        p.drawRect(QRectF(4.5, 1.5, 7, 4.5));
+        p.setBrush(kNavy);
+        p.drawRect(QRectF(9, 2.5, 1.5, 2.5));
+        p.setBrush(kWhite);
+        p.drawRect(QRectF(3.5, 8.5, 9, 6));
+        break;
+    case Glyph::Close:
+        // A window with its title bar, and the cross that closes it.
+        p.setPen(QPen(kBlack, 0.8));
+        p.setBrush(kWhite);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(kNavy);
+        p.drawRect(QRectF(1.5, 2.5, 13, 3));
+        p.setPen(QPen(kRed, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 8), QPointF(10.5, 12.5));
+        p.drawLine(QPointF(10.5, 8), QPointF(5.5, 12.5));
+        break;
+    case Glyph::Print:
+        // A printer with a sheet going in at the back and one coming out at the front.
+        drawSheet(p, QPointF(4, 0.5), 8, 6);
+        p.setPen(QPen(kBlack, 0.8));
+        p.setBrush(kGrey);
+        p.drawRect(QRectF(1, 6, 14, 6));
+        p.setBrush(kLime);
+        p.drawRect(QRectF(11.5, 7.5, 1.5, 1.5));
+        p.setBrush(kWhite);
+        p.drawRect(QRectF(4, 10, 8, 5.5));
+        p.setPen(QPen(kNavy, 0.8));
+        p.drawLine(QPointF(5.5, 12.5), QPointF(10.5, 12.5));
+        p.drawLine(QPointF(5.5, 14), QPointF(9, 14));
+        break;
+    case Glyph::Score:
+        // A copy marked: a sheet with a red tick on it.
+        drawSheet(p, QPointF(2, 0.5), 11, 15);
+        p.setPen(QPen(kNavy, 0.8));
+        for (double y = 4.5; y < 9; y += 2) {
+            p.drawLine(QPointF(4, y), QPointF(10, y));
+        }
+        p.setPen(QPen(kRed, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 11), QPointF(7, 13.5), QPointF(14.5, 6.5)}));
+        break;
     case Glyph::Go:
         p.setPen(QPen(kGreen.darker(150), 1));
         p.setBrush(kLime.darker(115));
@@ -287,13 +378,21 @@ void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box) {
 }
 
 void drawStandardGlyphs() {
-    const std::array<std::pair<Glyph, const char*>, 7> glyphs{{{Glyph::Check, "ok"},
-                                                               {Glyph::Cross, "cancel"},
-                                                               {Glyph::NoEntry, "no"},
-                                                               {Glyph::Question, "help"},
-                                                               {Glyph::Stop, "abort"},
-                                                               {Glyph::Retry, "retry"},
-                                                               {Glyph::Ignore, "ignore"}}};
+    const std::array<std::pair<Glyph, const char*>, 15> glyphs{{{Glyph::Check, "ok"},
+                                                                {Glyph::Cross, "cancel"},
+                                                                {Glyph::NoEntry, "no"},
+                                                                {Glyph::Question, "help"},
+                                                                {Glyph::Stop, "abort"},
+                                                                {Glyph::Retry, "retry"},
+                                                                {Glyph::Ignore, "ignore"},
+                                                                {Glyph::Play, "play"},
+                                                                {Glyph::Pause, "pause"},
+                                                                {Glyph::EndPlay, "stop"},
+                                                                {Glyph::Save, "save"},
+                                                                {Glyph::Close, "close"},
+                                                                {Glyph::Print, "print"},
+                                                                {Glyph::Score, "score"},
+                                                                {Glyph::Editor, "editor"}}};
     for (const auto& [glyph, name] : glyphs) {
         QImage image(16, 16, QImage::Format_ARGB32);
         image.fill(Qt::transparent);

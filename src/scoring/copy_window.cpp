@@ -6,6 +6,7 @@
 #include "score_window.h"
 #include "scoring_job.h"
 #include "shell/command_window.h"
+#include "shell/dialog_buttons.h"
 #include "shell/screen_fit.h"
 #include "textfiles/help_edit.h"
 
@@ -25,10 +26,12 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     bar->setMovable(false);
     m_scoreButton = new QPushButton(QStringLiteral("Sc&ore"), bar);
     m_scoreButton->setObjectName(QStringLiteral("score"));
+    shell::SetGlyph(m_scoreButton, QStringLiteral("score"));
     m_scoreButton->setToolTip(QStringLiteral("Score the copy against %1").arg(QFileInfo(sourcePath).fileName()));
     connect(m_scoreButton, &QPushButton::clicked, this, [this] { score(); });
     auto* helpButton = new QPushButton(QStringLiteral("&Help"), bar);
     helpButton->setObjectName(QStringLiteral("help"));
+    shell::SetGlyph(helpButton, QStyle::SP_DialogHelpButton);
     connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, help::HcCopyWindow); });
     bar->addWidget(m_scoreButton);
     bar->addWidget(helpButton);

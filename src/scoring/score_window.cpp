@@ -18,6 +18,7 @@
 #include "scoring_job.h"
 #include "shell/accessibility.h"
 #include "shell/command_window.h"
+#include "shell/dialog_buttons.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
 #include "textfiles/text_printer.h"
@@ -144,19 +145,22 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     layout->addWidget(splitter, 1);
 
     auto* buttons = new QHBoxLayout;
-    const auto addButton = [&](const QString& text, const char* name, auto slot) {
+    const auto addButton = [&](const QString& text, const char* name, auto glyph, auto slot) {
         auto* button = new QPushButton(text, central);
         button->setObjectName(QString::fromLatin1(name));
+        shell::SetGlyph(button, glyph);
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
         return button;
     };
-    addButton(QStringLiteral("P&ractise these"), "practiseThese", &ScoreWindow::practiseThese);
-    addButton(QStringLiteral("&Print..."), "print", &ScoreWindow::print);
-    addButton(QStringLiteral("Save as &text..."), "saveAsText", &ScoreWindow::saveAsText);
+    addButton(QStringLiteral("P&ractise these"), "practiseThese", QStyle::SP_DialogRetryButton,
+              &ScoreWindow::practiseThese);
+    addButton(QStringLiteral("&Print..."), "print", QStringLiteral("print"), &ScoreWindow::print);
+    addButton(QStringLiteral("Save as &text..."), "saveAsText", QStyle::SP_DialogSaveButton, &ScoreWindow::saveAsText);
     buttons->addStretch();
-    addButton(QStringLiteral("&Close"), "close", &QWidget::close);
-    addButton(QStringLiteral("&Help"), "help", [this] { help::Help::showContext(this, help::HcScoreWindow); });
+    addButton(QStringLiteral("&Close"), "close", QStyle::SP_DialogCloseButton, &QWidget::close);
+    addButton(QStringLiteral("&Help"), "help", QStyle::SP_DialogHelpButton,
+              [this] { help::Help::showContext(this, help::HcScoreWindow); });
     layout->addLayout(buttons);
     setCentralWidget(central);
     help::InstallHelpKey(this, help::HcScoreWindow);

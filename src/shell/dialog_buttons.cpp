@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialog_buttons.h"
 
+#include "resources.h"
+
 #include <QPushButton>
 
 namespace taviq::shell {
@@ -14,6 +16,10 @@ QPushButton* MakeDialogButton(QWidget* dialog, int id, const QString& text, QSty
 
 void SetGlyph(QPushButton* button, QStyle::StandardPixmap glyph) {
     button->setIcon(button->style()->standardIcon(glyph));
+}
+
+void SetGlyph(QPushButton* button, const QString& glyphName) {
+    button->setIcon(ButtonGlyph(glyphName));
 }
 
 } // namespace taviq::shell

@@ -14,5 +14,7 @@ QPushButton* MakeDialogButton(QWidget* dialog, int id, const QString& text, QSty
 
 // Gives a button made elsewhere (a help dialog's Help button) its glyph.
 void SetGlyph(QPushButton* button, QStyle::StandardPixmap glyph);
+// A glyph of the program's own that no standard button has: "print", "score", "editor".
+void SetGlyph(QPushButton* button, const QString& glyphName);
 
 } // namespace taviq::shell

@@ -2,6 +2,7 @@
 #include "taviq_style.h"
 
 #include "contrast.h"
+#include "dialog_sizes.h"
 #include "resources.h"
 
 #include <QApplication>
@@ -61,6 +62,16 @@ QIcon TaviqStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, 
         return ButtonGlyph(QStringLiteral("retry"));
     case SP_DialogIgnoreButton:
         return ButtonGlyph(QStringLiteral("ignore"));
+    case SP_MediaPlay:
+        return ButtonGlyph(QStringLiteral("play"));
+    case SP_MediaPause:
+        return ButtonGlyph(QStringLiteral("pause"));
+    case SP_MediaStop:
+        return ButtonGlyph(QStringLiteral("stop"));
+    case SP_DialogSaveButton:
+        return ButtonGlyph(QStringLiteral("save"));
+    case SP_DialogCloseButton:
+        return ButtonGlyph(QStringLiteral("close"));
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
@@ -92,6 +103,7 @@ void ApplyTaviqLook(QApplication& app) {
     QApplication::setStyle(style);
     QApplication::setPalette(IsHighContrast(desktop) ? desktop : style->standardPalette());
     app.setWindowIcon(TaviqIcon());
+    KeepDialogsAtTheirSize(app);
 }
 
 } // namespace taviq::shell

@@ -26,7 +26,7 @@ public:
 };
 
 // Sets the style, its palette (or the desktop's, when that is a high-contrast one) and the
-// program's icon on the application.
+// program's icon on the application, and keeps its dialogs at their size.
 void ApplyTaviqLook(QApplication& app);
 
 } // namespace taviq::shell

@@ -26,12 +26,16 @@
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QtMath>
 
 namespace taviq::textfiles {
 
 namespace {
 
 constexpr int kEditorTabSpacing = 900;
+// The program's files keep their lines within 78 columns; a new editor shows that much.
+constexpr int kShownColumns = 78;
+constexpr int kShownLines = 12;
 
 QString absolutePath(const QString& name) {
     return name.isEmpty() ? QString() : QFileInfo(name).absoluteFilePath();
@@ -52,6 +56,17 @@ std::filesystem::path toPath(const QString& path) {
 
 void showError(QWidget* owner, const QString& text) {
     shell::ShowMessageBox(owner, text, QStringLiteral("Error"), shell::MbOk | shell::MbIconStop);
+}
+
+// Room for kShownColumns of the edit area's font, whatever its size. The files hold
+// capitals, digits and blanks: a column is as wide as they are on average.
+QSize openingTextSize(const HelpEdit& edit) {
+    const QString sample = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    const QFontMetricsF metrics(edit.font());
+    const qreal column = metrics.horizontalAdvance(sample) / qreal(sample.size());
+    const int margins = 2 * (edit.frameWidth() + qCeil(edit.document()->documentMargin()));
+    return {qCeil(column * kShownColumns) + margins + edit.verticalScrollBar()->sizeHint().width(),
+            qCeil(metrics.lineSpacing() * kShownLines) + margins + edit.horizontalScrollBar()->sizeHint().height()};
 }
 
 // The topic of an editor command chosen in help mode: the boxes it opens have topics of
@@ -102,7 +117,8 @@ FileEditorWindow::FileEditorWindow(QWidget* owner, const QString& title, const Q
         this, [helpContext](int id) { return std::optional(commandContext(id, helpContext)); }, helpContext);
     buildMenus();
     move(150, 150);
-    resize(500, 200);
+    const QSize text = openingTextSize(*m_edit);
+    resize(text.width(), menuBar()->sizeHint().height() + text.height());
 
     assignFileName(fileName);
     if (!m_fileName.isEmpty()) {

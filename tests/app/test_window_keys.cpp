@@ -2,7 +2,8 @@
 // The keys of the program's windows, pressed on the real windows: F1 in every box shows the
 // topic of that box, or of the window it stands over; Shift+F1 in an editor starts help mode
 // there; the score window's Tab reaches its buttons and Esc closes it; and no two items of
-// one window or one menu share an Alt key.
+// one window or one menu share an Alt key; dialogs keep their size, and the windows of a
+// code source carry glyphs on their buttons.
 #include "app/command_wiring.h"
 #include "app/main_menu.h"
 #include "app/main_window.h"
@@ -17,6 +18,7 @@
 #include "scoring/scoring_job.h"
 #include "shell/gui_ids.h"
 #include "shell/message_box.h"
+#include "shell/taviq_style.h"
 #include "support/file_bytes.h"
 #include "support/modal_answers.h"
 #include "support/window_walker.h"
@@ -28,6 +30,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -130,6 +133,31 @@ QStringList SharedAltKeysInWindow(QWidget* window) {
     return faults << SharedAltKeys(texts, QString());
 }
 
+// A dialog holds its size (no maximise button, no border to drag), unless it asked to
+// be resizable.
+QStringList DialogThatResizes(QWidget* window) {
+    if (qobject_cast<QDialog*>(window) == nullptr || window->property("taviqResizable").toBool() ||
+        window->minimumSize() == window->maximumSize()) {
+        return {};
+    }
+    return {QStringLiteral("the dialog can be resized and maximised")};
+}
+
+QStringList WindowFaults(QWidget* window) {
+    return SharedAltKeysInWindow(window) << DialogThatResizes(window);
+}
+
+// Every button shows one of the program's glyphs beside its caption.
+QStringList ButtonWithoutGlyph(QWidget* window) {
+    QStringList faults;
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->window() == window && button->isVisibleTo(window) && button->icon().isNull()) {
+            faults << QStringLiteral("no glyph on ") + button->text();
+        }
+    }
+    return faults;
+}
+
 } // namespace
 
 class TestWindowKeys : public QObject {
@@ -184,7 +212,10 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(m_lookup.isOpen()); }
+    void initTestCase() {
+        QVERIFY(m_lookup.isOpen());
+        shell::ApplyTaviqLook(*qApp);
+    }
 
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -344,8 +375,8 @@ private slots:
 
     void mainWindow_andItsMenus_giveEachAltKeyOnce() { QCOMPARE(SharedAltKeysInWindow(m_window.get()), QStringList()); }
 
-    // Every window a command opens, and those it leads to.
-    void everyWindow_givesEachAltKeyOnce_data() {
+    // Every window a command opens, and those it leads to; its dialogs keep their size.
+    void everyWindow_givesEachAltKeyOnce_andDialogsKeepTheirSize_data() {
         QTest::addColumn<int>("id");
         for (const app::MenuEntry& entry : app::MainMenuEntries()) {
             if (entry.text != nullptr && entry.id != 0 && entry.id != shell::CmExit) {
@@ -353,23 +384,25 @@ private slots:
             }
         }
     }
-    void everyWindow_givesEachAltKeyOnce() {
+    void everyWindow_givesEachAltKeyOnce_andDialogsKeepTheirSize() {
         QFETCH(int, id);
-        test::WindowWalker walker(m_window.get(), SharedAltKeysInWindow);
+        test::WindowWalker walker(m_window.get(), WindowFaults);
         m_window->dispatchCommand(id);
         QTRY_VERIFY_WITH_TIMEOUT(walker.allClosed(), 10000);
         QVERIFY2(walker.faults().isEmpty(), qPrintable(walker.faults().join(QLatin1Char('\n'))));
     }
 
-    void windowsOpenedOnAFile_giveEachAltKeyOnce_data() {
+    // The windows of a code source: their buttons carry glyphs as the dialogs' do.
+    void windowsOfACodeSource_giveEachAltKeyOnce_andGlyphsOnButtons_data() {
         QTest::addColumn<QString>("window");
         for (const char* window : {"Listen", "Copy", "Score"}) {
             QTest::addRow("%s", window) << QString::fromLatin1(window);
         }
     }
-    void windowsOpenedOnAFile_giveEachAltKeyOnce() {
+    void windowsOfACodeSource_giveEachAltKeyOnce_andGlyphsOnButtons() {
         QFETCH(QString, window);
-        test::WindowWalker walker(m_window.get(), SharedAltKeysInWindow);
+        test::WindowWalker walker(m_window.get(),
+                                  [](QWidget* shown) { return WindowFaults(shown) << ButtonWithoutGlyph(shown); });
         if (window == "Listen") {
             textfiles::file_dialog_testing::setNextFileName(path("T.QST"));
             m_window->dispatchCommand(shell::CmListenCode);

@@ -14,12 +14,14 @@
 #include "textfiles/help_edit.h"
 #include "textfiles/text_printer.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,8 @@ private slots:
     void cleanup();
 
     void window_hasItsGeometryAndMenus();
+    void newWindow_showsAWholeLineOf78Columns_data();
+    void newWindow_showsAWholeLineOf78Columns();
     void caption_cutsTitleAndName_data();
     void caption_cutsTitleAndName();
     void textWindow_keepsFileAsItIs_data();
@@ -136,7 +140,7 @@ private:
         return track(OpenTextFileWindow(nullptr, "View/Edit QSO", file, "*.QSO", taviq::help::HcQsoEditor));
     }
     FileEditorWindow* openScript(const QString& file, int lineNumber = 0) {
-        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file.", file, lineNumber, "*.TOP",
+        return track(OpenScriptFileWindow(nullptr, "View/Edit current topics file", file, lineNumber, "*.TOP",
                                           taviq::help::HcTopicsEditor));
     }
 
@@ -171,7 +175,6 @@ void TestEditorWindow::cleanup() {
 void TestEditorWindow::window_hasItsGeometryAndMenus() {
     FileEditorWindow* w = openText(QString());
     QCOMPARE(w->pos(), QPoint(150, 150));
-    QCOMPARE(w->size(), QSize(500, 200));
     QCOMPARE(w->editArea()->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(w->editArea()->objectName(), QStringLiteral("control_200"));
 
@@ -192,6 +195,36 @@ void TestEditorWindow::window_hasItsGeometryAndMenus() {
                         "24322=&Paste\tShift+Ins, 24323=&Delete\tDel",
                         "&Search: 24326=&Find..., 24327=&Replace..., 24328=&Next",
                     }));
+}
+
+// A line of a QSO file as the program writes them, at the font the desktop gives: it shows
+// whole, and a line a dozen columns longer does not, so the window is not wider than that.
+void TestEditorWindow::newWindow_showsAWholeLineOf78Columns_data() {
+    QTest::addColumn<qreal>("fontScale");
+    QTest::addRow("usual font") << 1.0;
+    QTest::addRow("twice the font") << 2.0;
+}
+
+void TestEditorWindow::newWindow_showsAWholeLineOf78Columns() {
+    QFETCH(qreal, fontScale);
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * fontScale);
+    QApplication::setFont(larger);
+    const QByteArray line = "VVV CQ CQ CQ DE DL2ABC DL2ABC K = GM OM ES TNX FER CALL UR RST 599 5NN HR IN 7";
+    QCOMPARE(line.size(), 78);
+    writeBytes(path("LINE.QSO"), line + "\r\n" + line + " ES GUD DX SK" + "\r\n");
+    const auto restoreFont = qScopeGuard([&usual] { QApplication::setFont(usual); });
+    FileEditorWindow* w = openText(path("LINE.QSO"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QPlainTextEdit* edit = w->editArea();
+    const qreal margin = 2 * edit->document()->documentMargin();
+    const qreal shortLine = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(line)) + margin;
+    const qreal longLine = edit->fontMetrics().horizontalAdvance(QString::fromLatin1(line + " ES GUD DX SK")) + margin;
+    QVERIFY2(shortLine <= edit->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(shortLine).arg(edit->viewport()->width())));
+    QVERIFY2(longLine > edit->viewport()->width(),
+             qPrintable(QStringLiteral("%1 <= %2").arg(longLine).arg(edit->viewport()->width())));
 }
 
 void TestEditorWindow::caption_cutsTitleAndName_data() {
