@@ -84,7 +84,7 @@ void finish(shell::CommandWindow& window, const script::FileChoiceOutcome& outco
 
 void SelectTemplatesCommand(shell::CommandWindow& window) {
     const std::optional<fs::path> chosen =
-        chooseFile(window, "Templates for test and answer sheets.", help::HcChooseTemplates, "*.TPL");
+        chooseFile(window, "Templates for test and answer sheets", help::HcChooseTemplates, "*.TPL");
     if (!chosen) {
         return;
     }

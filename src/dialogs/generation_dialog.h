@@ -41,7 +41,7 @@ inline constexpr GenerationForm kQsoGenerateForm{"QSOGenerate",  "Generate QSO",
 // of QSO. GO! makes the code text and the work files of every test letter (the first phase)
 // and ends with 103; the command then merges the sheets.
 inline constexpr GenerationForm kTestGenerateForm{"TestGenerate",  "Generate test sheets", help::HcGenerateTests,
-                                                  shell::IdTestGo, "Number of tests:",     "Type of QSO"};
+                                                  shell::IdTestGo, "Number of tests:",     "Type of QSO:"};
 
 class GenerationDialog final : public help::HelpDialog {
     Q_OBJECT

@@ -39,7 +39,7 @@ struct EditorOfFile {
 };
 
 constexpr EditorOfFile kQsoEditor{"View/Edit QSO", "*.QSO", help::HcQsoEditor};
-constexpr EditorOfFile kTopicsEditor{"View/Edit current topics file.", "*.TOP", help::HcTopicsEditor};
+constexpr EditorOfFile kTopicsEditor{"View/Edit current topics file", "*.TOP", help::HcTopicsEditor};
 constexpr EditorOfFile kPhraseEditor{"View/Edit current phrase file", "*.PHR", help::HcPhraseEditor};
 constexpr EditorOfFile kTestSheetTemplateEditor{"View/Edit Test Sheet Template", "*.TPL", help::HcTestTemplateEditor};
 constexpr EditorOfFile kAnswerSheetTemplateEditor{"View/Edit Answer Sheet Template", "*.TPA",

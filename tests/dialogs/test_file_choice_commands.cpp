@@ -82,7 +82,7 @@ void TestFileChoiceCommands::commands_askWithTheirFileDialog_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("helpContext");
     QTest::addColumn<QString>("start");
-    QTest::addRow("Templates") << int(CmTemplates) << "Templates for test and answer sheets." << 90 << "*.TPL";
+    QTest::addRow("Templates") << int(CmTemplates) << "Templates for test and answer sheets" << 90 << "*.TPL";
     QTest::addRow("QSO filename") << int(CmQsoFilename) << "Select QSO file" << 100 << "*.QSO";
     QTest::addRow("Scripts") << int(CmScripts) << "Select script files" << 95 << "*.PHR";
 }

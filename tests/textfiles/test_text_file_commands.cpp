@@ -111,7 +111,7 @@ void TestTextFileCommands::viewEdit_opensEditorOnCurrentFile_data() {
     QTest::addColumn<int>("helpContext");
     QTest::addRow("QSO") << 102 << "TAVIQ.QSO" << false << "View/Edit QSO"
                          << "*.QSO" << 10;
-    QTest::addRow("topics") << 103 << "TAVIQ.TOP" << true << "View/Edit current topics file."
+    QTest::addRow("topics") << 103 << "TAVIQ.TOP" << true << "View/Edit current topics file"
                             << "*.TOP" << 20;
     QTest::addRow("phrases") << 104 << "TAVIQ.PHR" << true << "View/Edit current phrase file"
                              << "*.PHR" << 15;
@@ -254,7 +254,7 @@ void TestTextFileCommands::check_errorDialogEditorOpensFaultyLine_data() {
                             << "11"
                             << "[A]"
                             << "Section header needs at least 2 characters."
-                            << "View/Edit current topics file." << 20;
+                            << "View/Edit current topics file" << 20;
     QTest::addRow("phrases") << 106 << QByteArray("[1:1 CQ]\r\nCQ CQ\r\n[5:1weather]\r\nWX\r\n")
                              << "Error in Phrase File"
                              << "7"
