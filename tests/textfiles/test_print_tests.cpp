@@ -349,6 +349,21 @@ private slots:
 
     // A set's file that no reader takes whole (a huge sparse file, binary junk) is said, with
     // its reason, and passed over; the other files of the set print.
+    // A sheet merged from a UTF-8 template prints its letters; a Latin-1 one as before.
+    void print_aSheetPrintsItsLettersInItsEncoding_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("UTF-8") << QByteArray("Name: Zo\xC3\xAB M\xC3\xBCller\r\n");
+        QTest::addRow("Latin-1") << QByteArray("Name: Zo\xEB M\xFCller\r\n");
+    }
+    void print_aSheetPrintsItsLettersInItsEncoding() {
+        QFETCH(QByteArray, bytes);
+        write("SETA.TST", bytes);
+        settings().PrintTestSheets = 1;
+        PrintDeleteRun(m_window.get(), {"SETA"}, settings());
+        QCOMPARE(m_jobs.size(), 1);
+        QCOMPARE(m_jobs[0].texts(), QStringList{QString::fromUtf16(u"Name: Zo\u00EB M\u00FCller")});
+    }
+
     void print_aFileNoReaderTakes_isSaidAndTheOthersPrint_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
