@@ -25,13 +25,17 @@ struct Band {
 };
 
 // The fewest sent and copied characters to leave out so that the rest are equal, by Myers'
-// greedy search, or -1 when that is more than `limit`. Linear memory.
-Index IndelDistance(std::string_view a, std::string_view b, Index limit) {
+// greedy search, or -1 when that is more than `limit` or the search was asked to stop.
+// Linear memory.
+Index IndelDistance(std::string_view a, std::string_view b, Index limit, const std::stop_token& stop) {
     const auto n = static_cast<Index>(a.size());
     const auto m = static_cast<Index>(b.size());
     const Index offset = limit + 1;
     std::vector<Index> furthest(static_cast<std::size_t>(2 * limit + 3), 0);
     for (Index d = 0; d <= limit; ++d) {
+        if (stop.stop_requested()) {
+            return -1;
+        }
         for (Index k = -d; k <= d; k += 2) {
             const Index i = offset + k;
             Index x =
@@ -55,10 +59,10 @@ Index IndelDistance(std::string_view a, std::string_view b, Index limit) {
 // alignment with fewer is never better. The search takes about the square of the distance:
 // past an eighth of the shorter text it would cost more than it saves, and the band is the
 // whole table.
-Band OptimalBand(std::string_view a, std::string_view b) {
+Band OptimalBand(std::string_view a, std::string_view b, const std::stop_token& stop) {
     const auto n = static_cast<Index>(a.size());
     const auto m = static_cast<Index>(b.size());
-    const Index d = IndelDistance(a, b, std::min(n, m) / 8 + 1);
+    const Index d = IndelDistance(a, b, std::min(n, m) / 8 + 1, stop);
     if (d < 0) {
         return {-m, n};
     }
@@ -127,7 +131,7 @@ private:
     template <typename Score>
     Index splitColumn(Index a0, Index a1, Index b0, Index b1, std::vector<Score>& forward,
                       std::vector<Score>& backward) {
-        const Band band = OptimalBand(m_a.substr(a0, a1 - a0), m_b.substr(b0, b1 - b0));
+        const Band band = OptimalBand(m_a.substr(a0, a1 - a0), m_b.substr(b0, b1 - b0), m_stop);
         const auto rightWorth = static_cast<Score>(std::min(a1 - a0, b1 - b0) + 1);
         const Index middle = a0 + (a1 - a0) / 2;
         const Index columns = b1 - b0;
@@ -239,8 +243,8 @@ std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied, cons
     return Edits(Aligner(sent, copied, stop).run(), sent.size(), copied.size());
 }
 
-std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied) {
-    const Band band = OptimalBand(sent, copied);
+std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied, const std::stop_token& stop) {
+    const Band band = OptimalBand(sent, copied, stop);
     const auto width =
         static_cast<std::uint64_t>(std::min<Index>(band.High - band.Low + 1, static_cast<Index>(copied.size()) + 1));
     return static_cast<std::uint64_t>(sent.size()) * width;

@@ -34,7 +34,9 @@ struct Edit {
 std::vector<Edit> AlignCopy(std::string_view sent, std::string_view copied, const std::stop_token& stop = {});
 
 // The cells of the comparison table AlignCopy fills for these texts: its time grows with
-// them. Two similar texts need few; two unrelated ones their lengths' product.
-[[nodiscard]] std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied);
+// them. Two similar texts need few; two unrelated ones their lengths' product. Asked to
+// stop, the count is that of the whole table.
+[[nodiscard]] std::uint64_t AlignmentCells(std::string_view sent, std::string_view copied,
+                                           const std::stop_token& stop = {});
 
 } // namespace taviq::copy_check

@@ -67,7 +67,12 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         check.Error = CopyCheckError::CopyTooLong;
         return check;
     }
-    if (AlignmentCells(check.Sent.characters(), check.Copied.characters()) > kMostAlignedCells) {
+    const std::uint64_t cells = AlignmentCells(check.Sent.characters(), check.Copied.characters(), stop);
+    if (stop.stop_requested()) {
+        check.Error = CopyCheckError::Stopped;
+        return check;
+    }
+    if (cells > kMostAlignedCells) {
         check.Error = CopyCheckError::TooDifferent;
         return check;
     }
