@@ -24,13 +24,19 @@ run: build
 	@cd $(RUN_DIR) && ../bin/taviq
 
 # A source that clang-format would lay out differently fails the tests before they run.
+# clang-tidy runs beside the tests, at a lower priority, on the processors that the tests
+# (most of them waiting on windows, timers and child programs) and the fuzz run leave idle,
+# instead of adding a cold run's time (longer than the tests') to theirs. Its findings are
+# shown at the end; a file found clean is checked again only once it changes.
 test: build
 	@cmake --build build --target format-check
-	@cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long
-	@$(MAKE) --no-print-directory fuzz-short
+	@nice -n 10 tools/run-clang-tidy build $(JOBS) >build/clang-tidy.log 2>&1 & tidy=$$!; rc=0; \
+	(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) -LE fuzz-long) || rc=1; \
+	$(MAKE) --no-print-directory fuzz-short || rc=1; \
+	wait $$tidy || rc=1; cat build/clang-tidy.log; exit $$rc
 
-# clang-tidy (.clang-tidy) over src/; a file found clean is checked again only once it changes.
-# Apart from make test: a cold run takes longer than the rest of the tests together.
+# clang-tidy (.clang-tidy) over src/ alone; a file found clean is checked again only once it
+# changes.
 tidy: build
 	@tools/run-clang-tidy build $(JOBS)
 
