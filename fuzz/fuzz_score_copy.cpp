@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         const std::string report = ScoreReport(check, "S.QST", "C.TXT") + ScoreCsv(score);
-        if (report.empty() || ChoosePracticeCharacters(score.Characters, [](char) { return true; }).size() > 5) {
+        if (report.empty() ||
+            ChoosePractice(score, check.Sent, check.Copied, [](char) { return true; }).Characters.size() > 5) {
             std::abort();
         }
     }

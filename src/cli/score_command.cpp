@@ -32,7 +32,8 @@ void printUsage(const OptionParser& parser) {
                 "and the copy with its errors marked: [S>H] an H copied as S, [-H] a missed H,\n"
                 "[+X] an extra X. Several copies of one source are scored one after the other,\n"
                 "each headed by its file's name; --by-file adds each to the history under its\n"
-                "file's name (ANN.TXT as ANN).\n\nOptions:\n%s"
+                "file's name (ANN.TXT as ANN), or one --student for each copy names them in turn.\n"
+                "The source goes into the history as it is given here.\n\nOptions:\n%s"
                 "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
                 "2 for a usage error or a file that cannot be read or compared.\n",
                 parser.helpText().c_str());
@@ -44,7 +45,8 @@ int RunScore(const std::vector<std::string>& arguments) {
     GenerationOptions options;
     std::vector<std::string> files;
     Format format = Format::Text;
-    std::optional<std::string> student;
+    std::vector<std::string> students;
+    std::string label;
     bool byFile = false;
     bool help = false;
 
@@ -60,13 +62,19 @@ int RunScore(const std::vector<std::string>& arguments) {
                          }
                          return std::string();
                      });
-    parser.addOption("--student", "NAME", "add the score to the student's history ($XDG_DATA_HOME/taviq/scores.csv)",
-                     [&student](const std::string& value) {
+    parser.addOption("--student", "NAME",
+                     "add the score to the student's history ($XDG_DATA_HOME/taviq/scores.csv); once for each copy",
+                     [&students](const std::string& value) {
                          // A score under no name can never be found again in the history.
                          if (value.find_first_not_of(" \t") == std::string::npos) {
                              return std::string("the student's name is empty");
                          }
-                         student = value;
+                         students.push_back(value);
+                         return std::string();
+                     });
+    parser.addOption("--label", "WEEK", "the week or exercise the history records with the score, as in WEEK3",
+                     [&label](const std::string& value) {
+                         label = value;
                          return std::string();
                      });
     parser.addFlag("--by-file", "add each copy's score to the history under the copy's file name",
@@ -93,8 +101,14 @@ int RunScore(const std::vector<std::string>& arguments) {
                    "Try 'taviq score --help'.");
         return kUsageError;
     }
-    if (student && (byFile || files.size() > 2)) {
-        PrintError("--student names the student of one copy; for several, --by-file names each after its file\n"
+    if (!students.empty() && (byFile || students.size() != files.size() - 1)) {
+        PrintError(std::string(byFile ? "--by-file names each copy after its file: leave --student out"
+                                      : "give one --student for each copy, in the copies' order") +
+                   "\nTry 'taviq score --help'.");
+        return kUsageError;
+    }
+    if (!label.empty() && students.empty() && !byFile) {
+        PrintError("--label goes into the history with the score: name the student with --student or --by-file\n"
                    "Try 'taviq score --help'.");
         return kUsageError;
     }
@@ -135,12 +149,14 @@ int RunScore(const std::vector<std::string>& arguments) {
             text = (i > 1 ? "\n== " : "== ") + files[i] + " ==\n" + text;
         }
         std::fwrite(text.data(), 1, text.size(), stdout);
-        const std::optional<std::string> name =
-            byFile ? std::optional(std::filesystem::path(files[i]).stem().string()) : student;
+        const std::optional<std::string> name = byFile ? std::optional(std::filesystem::path(files[i]).stem().string())
+                                                : students.empty() ? std::nullopt
+                                                                   : std::optional(students[i - 1]);
         if (name) {
-            const std::string error = copy_check::AppendToHistory(
-                copy_check::DefaultHistoryPath(),
-                copy_check::RecordOfScoring(check, copy_check::HistoryTimeText(std::time(nullptr)), *name, files[0]));
+            copy_check::ScoreRecord record =
+                copy_check::RecordOfScoring(check, copy_check::HistoryTimeText(std::time(nullptr)), *name, files[0]);
+            record.Label = label;
+            const std::string error = copy_check::AppendToHistory(copy_check::DefaultHistoryPath(), record);
             if (!error.empty()) {
                 PrintError((several ? "the score of " + files[i] : std::string("the score")) +
                            " was not added to the history: " + error);

@@ -10,6 +10,12 @@
 
 namespace taviq::common {
 
+// The characters a QSO can be required to hold (Character Checking lists them): capitals,
+// digits, the punctuation from ' to ; and " $ = ?.
+constexpr bool IsCheckableCharacter(char c) {
+    return c == '"' || c == '$' || c == '=' || c == '?' || (c >= '\'' && c <= ';') || (c >= 'A' && c <= 'Z');
+}
+
 // Four words rather than a std::bitset: erasing the characters of every text of a QSO
 // is then one unchecked store each.
 class CharSet {

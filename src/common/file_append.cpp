@@ -85,7 +85,8 @@ std::string AppendToFile(const fs::path& file, std::string_view what, std::strin
     if (status.st_size == 0) {
         text = header;
     } else if (!endsWithLineEnd(out.fd, status.st_size)) {
-        text = "\r\n";
+        // The line cut short is ended as the new lines end.
+        text = bytes.ends_with("\r\n") ? "\r\n" : "\n";
     }
     text += bytes;
     if (!WriteAll(out.fd, text) || ::fsync(out.fd) != 0) {

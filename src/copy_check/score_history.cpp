@@ -18,7 +18,14 @@ namespace taviq::copy_check {
 
 namespace {
 
-constexpr std::size_t kFieldCount = 10;
+// The columns of a line without and with the label and the characters to practise.
+constexpr std::size_t kFieldsBeforeLabel = 10;
+constexpr std::size_t kFieldCount = 12;
+
+bool isHeader(std::string_view line) {
+    return line.starts_with("Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,"
+                            "Solid seconds");
+}
 
 std::string csvField(std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -82,7 +89,7 @@ bool parseDouble(const std::string& text, double& value) {
 
 std::optional<ScoreRecord> parseRecord(std::string_view line) {
     const auto fields = splitCsv(line);
-    if (!fields || fields->size() != kFieldCount || (*fields)[0].empty()) {
+    if (!fields || (fields->size() != kFieldCount && fields->size() != kFieldsBeforeLabel) || (*fields)[0].empty()) {
         return std::nullopt;
     }
     const std::vector<std::string>& f = *fields;
@@ -90,6 +97,10 @@ std::optional<ScoreRecord> parseRecord(std::string_view line) {
     record.When = f[0];
     record.Student = f[1];
     record.Source = f[2];
+    if (f.size() == kFieldCount) {
+        record.Label = f[10];
+        record.Practise = f[11];
+    }
     if (!parseDouble(f[3], record.CharacterSpeed) || !parseDouble(f[4], record.CodeSpeed) ||
         !parseInt(f[5], record.Sent) || !parseInt(f[6], record.Right) || !parseDouble(f[7], record.Accuracy) ||
         !parseInt(f[8], record.SolidCharacters) || !parseDouble(f[9], record.SolidSeconds) ||
@@ -124,7 +135,7 @@ std::string HistoryLine(const ScoreRecord& record) {
     return csvField(record.When) + ',' + csvField(record.Student) + ',' + csvField(record.Source) + ',' +
            number(record.CharacterSpeed) + ',' + number(record.CodeSpeed) + ',' + std::to_string(record.Sent) + ',' +
            std::to_string(record.Right) + ',' + number(record.Accuracy) + ',' + std::to_string(record.SolidCharacters) +
-           ',' + number(record.SolidSeconds) + "\r\n";
+           ',' + number(record.SolidSeconds) + ',' + csvField(record.Label) + ',' + csvField(record.Practise) + '\n';
 }
 
 History ReadHistory(std::string_view bytes) {
@@ -140,7 +151,7 @@ History ReadHistory(std::string_view bytes) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line.find_first_not_of(" \t") == std::string_view::npos || line == kHistoryHeader) {
+        if (line.find_first_not_of(" \t") == std::string_view::npos || isHeader(line)) {
             continue;
         }
         if (auto record = parseRecord(line)) {
@@ -174,7 +185,7 @@ fs::path DefaultHistoryPath() {
 }
 
 std::string AppendToHistory(const fs::path& file, const ScoreRecord& record) {
-    return common::AppendToFile(file, "history file", std::string(kHistoryHeader) + "\r\n", HistoryLine(record));
+    return common::AppendToFile(file, "history file", std::string(kHistoryHeader) + '\n', HistoryLine(record));
 }
 
 } // namespace taviq::copy_check

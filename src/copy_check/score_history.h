@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of scorings: scores.csv, one line per scoring, appended and never rewritten,
-// so that a line that cannot be written costs that line and nothing else.
+// so that a line that cannot be written costs that line and nothing else. Lines end in LF,
+// as CSV files on Linux do; CR LF lines of older files read alike, and so do the lines of
+// histories from before the label and practise columns.
 
 #include <filesystem>
 #include <string>
@@ -21,14 +23,17 @@ struct ScoreRecord {
     double Accuracy = 0.0; // percent
     int SolidCharacters = 0;
     double SolidSeconds = 0.0;
+    std::string Label;    // the week or exercise the scoring belongs to ("WEEK3"); may be empty
+    std::string Practise; // the characters this copy says to practise, worst first
     bool operator==(const ScoreRecord&) const = default;
 };
 
-// The first line of a new history file.
-inline constexpr std::string_view kHistoryHeader =
-    "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,Solid seconds";
+// The first line of a new history file; the label and the characters to practise came last,
+// so that a history's older columns keep their places.
+inline constexpr std::string_view kHistoryHeader = "Date,Student,Source,Character speed,Code speed,Sent,Right,"
+                                                   "Accuracy,Solid characters,Solid seconds,Label,Practise";
 
-// One record as a CSV line with CR LF; fields that hold a comma or a quote are quoted.
+// One record as a CSV line with LF; fields that hold a comma or a quote are quoted.
 std::string HistoryLine(const ScoreRecord& record);
 
 struct History {
@@ -36,7 +41,8 @@ struct History {
     int DamagedLines = 0;             // lines passed over because they could not be read
 };
 
-// Reads the history's bytes; the header and blank lines are passed over.
+// Reads the history's bytes; header lines (this one or the older one without the label and
+// the characters to practise) and blank lines are passed over.
 History ReadHistory(std::string_view bytes);
 
 // The records of one student (names compared ignoring case and outer blanks), oldest first.

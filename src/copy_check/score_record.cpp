@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_record.h"
 
+#include "common/char_set.h"
+#include "copy_check/practice_choice.h"
+
 #include <charconv>
 
 namespace taviq::copy_check {
@@ -24,16 +27,20 @@ std::optional<int> digits(std::string_view text, std::size_t at, std::size_t wid
 
 ScoreRecord RecordOfScoring(const CopyCheck& check, std::string when, std::string student, std::string source) {
     const CopyScore& score = check.Score;
-    return {std::move(when),
-            std::move(student),
-            std::move(source),
-            static_cast<double>(check.Sent.FirstSpeeds.Character),
-            static_cast<double>(check.Sent.FirstSpeeds.Code),
-            score.Sent,
-            score.Right,
-            static_cast<double>(PercentTenths(score.Right, score.Sent)) / 10.0,
-            score.Solid.Characters,
-            static_cast<double>(SecondsTenths(score.Solid.Seconds)) / 10.0};
+    ScoreRecord record{std::move(when),
+                       std::move(student),
+                       std::move(source),
+                       static_cast<double>(check.Sent.FirstSpeeds.Character),
+                       static_cast<double>(check.Sent.FirstSpeeds.Code),
+                       score.Sent,
+                       score.Right,
+                       static_cast<double>(PercentTenths(score.Right, score.Sent)) / 10.0,
+                       score.Solid.Characters,
+                       static_cast<double>(SecondsTenths(score.Solid.Seconds)) / 10.0,
+                       {},
+                       {}};
+    record.Practise = ChoosePractice(score, check.Sent, check.Copied, common::IsCheckableCharacter).Characters;
+    return record;
 }
 
 std::string HistoryTimeText(std::time_t when) {

@@ -14,7 +14,8 @@
 
 namespace taviq::copy_check {
 
-// `when` is the local date and time ("2026-12-18 19:50"), `source` the code source as given.
+// `when` is the local date and time ("2026-12-18 19:50"), `source` the code source as given;
+// the characters to practise are those ChoosePractice gives for the copy.
 ScoreRecord RecordOfScoring(const CopyCheck& check, std::string when, std::string student, std::string source);
 
 // `when` in local time as the history writes it: "2026-12-18 19:50".

@@ -75,13 +75,6 @@ protected:
 
 } // namespace
 
-bool IsCheckableCharacter(char c) {
-    if (c == '"' || c == '$' || c == '=' || c == '?') {
-        return true;
-    }
-    return (c >= '\'' && c <= ';') || (c >= 'A' && c <= 'Z');
-}
-
 std::string CharacterRowText(char c) {
     char row[32];
     std::snprintf(row, sizeof row, "%3i   %-4c", int(static_cast<unsigned char>(c)), c);

@@ -18,7 +18,7 @@ namespace taviq::dialogs {
 inline constexpr int kCheckableCount = 51;
 
 // Whether the list offers the character.
-bool IsCheckableCharacter(char c);
+using common::IsCheckableCharacter;
 
 // The row of a character: "%3i   %-4c", and for + * = / a tab and (AR), (SK), (BT), (DN).
 std::string CharacterRowText(char c);

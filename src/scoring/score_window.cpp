@@ -9,7 +9,6 @@
 #include "copy_check/practice_choice.h"
 #include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
-#include "dialogs/character_list_box.h"
 #include "help/help.h"
 #include "help/help_contexts.h"
 #include "help/help_key.h"
@@ -96,11 +95,20 @@ ScoreWindow::ScoreWindow(shell::CommandWindow& owner, copy_check::CopyCheck chec
     m_student->setObjectName(QStringLiteral("studentName"));
     m_student->setMaxLength(80);
     studentLabel->setBuddy(m_student);
+    // The week or exercise of a course, shown in the class overview beside the scoring.
+    auto* labelLabel = new QLabel(QStringLiteral("&Label:"), central);
+    m_label = new QLineEdit(central);
+    m_label->setObjectName(QStringLiteral("scoringLabel"));
+    m_label->setMaxLength(40);
+    m_label->setPlaceholderText(QStringLiteral("as in WEEK3"));
+    labelLabel->setBuddy(m_label);
     m_historyNote = new QLabel(central);
     m_historyNote->setObjectName(QStringLiteral("historyNote"));
     m_historyNote->setWordWrap(true);
     studentBox->addWidget(studentLabel);
     studentBox->addWidget(m_student);
+    studentBox->addWidget(labelLabel);
+    studentBox->addWidget(m_label);
     studentBox->addWidget(m_historyNote);
     studentBox->addStretch();
     top->addLayout(studentBox);
@@ -222,9 +230,11 @@ void ScoreWindow::buildTable() {
 }
 
 copy_check::ScoreRecord ScoreWindow::record() const {
-    return copy_check::RecordOfScoring(m_check, copy_check::HistoryTimeText(m_when),
-                                       m_student->text().trimmed().toStdString(),
-                                       QFile::encodeName(m_sourceName).toStdString());
+    copy_check::ScoreRecord made = copy_check::RecordOfScoring(m_check, copy_check::HistoryTimeText(m_when),
+                                                               m_student->text().trimmed().toStdString(),
+                                                               QFile::encodeName(m_sourceName).toStdString());
+    made.Label = m_label->text().trimmed().toStdString();
+    return made;
 }
 
 void ScoreWindow::refreshChart() {
@@ -291,13 +301,26 @@ void ScoreWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ScoreWindow::practiseThese() {
-    const std::string chosen =
-        copy_check::ChoosePracticeCharacters(m_check.Score.Characters, dialogs::IsCheckableCharacter);
+    // The student's own: this copy and the student's last scorings before it, so that one
+    // student's weak characters never stand for the next student's.
+    std::vector<copy_check::ScoreRecord> scorings;
+    const QString student = m_student->text().trimmed();
+    std::string bytes;
+    if (!student.isEmpty() && common::FileExists(m_historyFile) &&
+        copy_check::ReadCheckedFile(m_historyFile, bytes).empty()) {
+        scorings = copy_check::RecordsOf(copy_check::ReadHistory(bytes), student.toStdString());
+    }
+    if (!m_recorded) {
+        scorings.push_back(record());
+    }
+    const std::string chosen = copy_check::StudentPractice(scorings);
+    const QString whose = student.isEmpty() ? QStringLiteral("this copy's student") : student;
     if (chosen.empty()) {
         shell::ShowMessageBox(this,
                               QStringLiteral("No character was copied wrong or missed among those sent at least "
-                                             "twice: there is nothing to practise. The characters each QSO must "
-                                             "hold stay as they were."),
+                                             "twice in the last scorings of %1: there is nothing to practise. The "
+                                             "characters each QSO must hold stay as they were.")
+                                  .arg(whose),
                               kCaption, shell::MbOk | shell::MbIconInformation);
         return;
     }
@@ -308,9 +331,12 @@ void ScoreWindow::practiseThese() {
         list << QString(QChar(c));
     }
     shell::ShowMessageBox(this,
-                          QStringLiteral("Each QSO generated from now on must hold these characters: %1\n"
-                                         "(Character Checking > Check for... shows and changes them.)")
-                              .arg(list.join(QLatin1Char(' '))),
+                          QStringLiteral("The characters %1 should practise: %2\n"
+                                         "Each QSO generated from now on must hold them (Character "
+                                         "Checking > Check for... shows and changes them). For a class, taviq "
+                                         "generate-lesson --students --practise gives each student's files that "
+                                         "student's own characters.")
+                              .arg(whose, list.join(QLatin1Char(' '))),
                           kCaption, shell::MbOk | shell::MbIconInformation);
 }
 

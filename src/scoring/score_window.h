@@ -2,8 +2,8 @@
 #pragma once
 // The score of a copy: the summary, the copy with its errors in place, the table per
 // character, and the chart of the student's last scorings; Practise these, Print and Save
-// as text. The scoring goes into the history, under the student name typed here, when the
-// window closes.
+// as text. The scoring goes into the history once, dated when it was made, under the student
+// name (and label) typed here, when the window closes.
 
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
@@ -68,6 +68,7 @@ private:
     int m_damagedHistoryLines = 0;
 
     QLineEdit* m_student = nullptr;
+    QLineEdit* m_label = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_historyNote = nullptr;
     MarkedCopyView* m_copyView = nullptr;

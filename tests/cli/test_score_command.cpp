@@ -87,12 +87,13 @@ private slots:
 
     void student_addsTheScoreToTheHistory() {
         QCOMPARE(m_folder.run({"score", "--student", "Ann Lee", "T.QST", "C.TXT"}).exitCode, 0);
-        QCOMPARE(m_folder.run({"score", "--student", "Ann Lee", "T.QST", "T.QST"}).exitCode, 0);
+        QCOMPARE(m_folder.run({"score", "--student", "Ann Lee", "--label", "WEEK2", "./T.QST", "T.QST"}).exitCode, 0);
         const QList<QByteArray> lines = readBytes(historyFile()).split('\n');
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0].startsWith("Date,Student,"));
-        QVERIFY2(lines[1].endsWith(",Ann Lee,T.QST,20.0,15.0,12,10,83.3,5,4.7\r"), lines[1].constData());
-        QVERIFY2(lines[2].endsWith(",Ann Lee,T.QST,20.0,15.0,12,12,100.0,12,10.9\r"), lines[2].constData());
+        // LF ends, the source as it was typed, then the label and what the copy says to practise.
+        QVERIFY2(lines[1].endsWith(",Ann Lee,T.QST,20.0,15.0,12,10,83.3,5,4.7,,OQL"), lines[1].constData());
+        QVERIFY2(lines[2].endsWith(",Ann Lee,./T.QST,20.0,15.0,12,12,100.0,12,10.9,WEEK2,"), lines[2].constData());
     }
 
     void severalCopies_areScoredEachUnderItsFilesName() {
@@ -109,6 +110,20 @@ private slots:
         QVERIFY2(lines[2].contains(",T,T.QST,20.0,15.0,12,12,100.0,"), lines[2].constData());
     }
 
+    void severalCopies_areScoredEachUnderItsStudent() {
+        writeBytes(m_folder.file("ANN.TXT"), kCopy);
+        const ProcessResult result = m_folder.run(
+            {"score", "T.QST", "ANN.TXT", "T.QST", "--student", "Ann Lee", "--student", "Bob", "--label", "WEEK1"});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.startsWith("== ANN.TXT ==\n"), result.out.constData());
+        const QList<QByteArray> lines = readBytes(historyFile()).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[1].contains(",Ann Lee,T.QST,20.0,15.0,12,10,83.3,") && lines[1].endsWith(",WEEK1,OQL"),
+                 lines[1].constData());
+        QVERIFY2(lines[2].contains(",Bob,T.QST,20.0,15.0,12,12,100.0,") && lines[2].endsWith(",WEEK1,"),
+                 lines[2].constData());
+    }
+
     void badInput_isRefusedWithAMessage_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("copy");
@@ -116,7 +131,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addRow("one file") << QStringList{"T.QST"} << kCopy << 2 << "give the code source and the copy";
         QTest::addRow("one student for two copies") << QStringList{"--student", "Ann", "T.QST", "C.TXT", "C.TXT"}
-                                                    << kCopy << 2 << "--student names the student of one copy";
+                                                    << kCopy << 2 << "give one --student for each copy";
+        QTest::addRow("a student and --by-file")
+            << QStringList{"--student", "Ann", "--by-file", "T.QST", "C.TXT"} << kCopy << 2 << "leave --student out";
+        QTest::addRow("a label for no student")
+            << QStringList{"--label", "WEEK1", "T.QST", "C.TXT"} << kCopy << 2 << "--label goes into the history";
         QTest::addRow("an unknown format")
             << QStringList{"--format", "pdf", "T.QST", "C.TXT"} << kCopy << 2 << "the format is text or csv";
         QTest::addRow("a missing copy") << QStringList{"T.QST", "NONE.TXT"} << kCopy << 2

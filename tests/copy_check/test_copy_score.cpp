@@ -145,44 +145,81 @@ private slots:
         QVERIFY(csv.contains(QString::fromUtf16(u"\n\u00DC,1,0,1,0,100.0,U 1\n")));
     }
 
-    void practiseThese_takesTheFiveWorstSentTwice_data() {
+    void practiseThese_takesTheWorstAndTheirPartners_data() {
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("copied");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("chosen");
-        QTest::addRow("worked example") << "HELLO WORLD 73"
-                                        << "HELO WQRLD 73 K"
-                                        << ""
-                                        << "OL";
+        QTest::addColumn<int>("lapses");
+        QTest::addRow("worked example: O was copied as Q") << "HELLO WORLD 73"
+                                                           << "HELO WQRLD 73 K"
+                                                           << ""
+                                                           << "OQL" << 0;
         QTest::addRow("sent once is not enough") << "AB AB C"
                                                  << "AB AB X"
                                                  << ""
-                                                 << "";
+                                                 << "" << 0;
         QTest::addRow("a perfect copy chooses none") << "AA BB"
                                                      << "AA BB"
                                                      << ""
-                                                     << "";
-        QTest::addRow("five of seven, worst first") << "AA BB CC DD EE FF GG"
-                                                    << "XX XB XX XD XE XF XG"
-                                                    << ""
-                                                    << "ACBDE";
+                                                     << "" << 0;
+        QTest::addRow("five, worst first, each with its partner") << "AA BB CC DD EE FF GG"
+                                                                  << "XX XB XX XD XE XF XG"
+                                                                  << ""
+                                                                  << "AXCBD" << 0;
+        QTest::addRow("a confused partner drills too") << "WWW EE"
+                                                       << "VVW EE"
+                                                       << ""
+                                                       << "WV" << 0;
         QTest::addRow("only characters a QSO can be required to hold") << "@@ HH"
                                                                        << "EE SS"
                                                                        << "@"
-                                                                       << "H";
+                                                                       << "HS" << 0;
+        QTest::addRow("a long missed stretch is a lapse, not weak characters") << "EE TTTTTTTT EE KK"
+                                                                               << "EE EE KX"
+                                                                               << ""
+                                                                               << "KX" << 1;
+        QTest::addRow("a few missed are weak characters") << "EE TTT EE"
+                                                          << "EE EE"
+                                                          << ""
+                                                          << "T" << 0;
     }
-    void practiseThese_takesTheFiveWorstSentTwice() {
+    void practiseThese_takesTheWorstAndTheirPartners() {
         QFETCH(QString, sent);
         QFETCH(QString, copied);
         QFETCH(QString, offered);
         QFETCH(QString, chosen);
+        QFETCH(int, lapses);
         const KeyedText s = keyedTextOf(sent.toStdString());
         const KeyedText c = keyedTextOf(copied.toStdString());
         const std::string refused = offered.toStdString();
         const auto isOffered = [&refused](char ch) { return refused.find(ch) == std::string::npos; };
-        QCOMPARE(QString::fromStdString(ChoosePracticeCharacters(ScoreCopy(s, c, 0).Characters, isOffered)), chosen);
-        QCOMPARE(QString::fromStdString(ChoosePracticeCharacters(ScoreCopy(s, s, 0).Characters, anyCharacter)),
-                 QString());
+        const PracticeChoice choice = ChoosePractice(ScoreCopy(s, c, 0), s, c, isOffered);
+        QCOMPARE(QString::fromStdString(choice.Characters), chosen);
+        QCOMPARE(choice.Lapses, lapses);
+        QCOMPARE(QString::fromStdString(ChoosePractice(ScoreCopy(s, s, 0), s, s, anyCharacter).Characters), QString());
+    }
+
+    // A student's characters come from that student's last scorings, the latest weighing most.
+    void studentPractice_fromTheLastScorings_data() {
+        QTest::addColumn<QStringList>("chosen"); // each scoring's, oldest first
+        QTest::addColumn<QString>("practise");
+        QTest::addRow("no scoring") << QStringList() << "";
+        QTest::addRow("one scoring") << QStringList{"WVK"} << "WVK";
+        QTest::addRow("chosen again comes first") << QStringList{"AB", "CB"} << "BCA";
+        QTest::addRow("only the last three count") << QStringList{"Q", "A", "B", "C"} << "CBA";
+        QTest::addRow("at most five") << QStringList{"ABCDE", "FGHIJ"} << "FGHAI";
+    }
+    void studentPractice_fromTheLastScorings() {
+        QFETCH(QStringList, chosen);
+        QFETCH(QString, practise);
+        std::vector<ScoreRecord> scorings;
+        for (const QString& each : chosen) {
+            ScoreRecord record;
+            record.Practise = each.toStdString();
+            scorings.push_back(record);
+        }
+        QCOMPARE(QString::fromStdString(StudentPractice(scorings)), practise);
     }
 
     void durationText_givesMinutesAndSeconds_data() {

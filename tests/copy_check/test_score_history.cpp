@@ -4,6 +4,7 @@
 #include "support/file_bytes.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
+#include "support/test_paths.h"
 
 #include <QTest>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 using namespace taviq::copy_check;
+using taviq::test::fixturePath;
 using taviq::test::makeFifo;
 using taviq::test::makeNullDevice;
 using taviq::test::readBytes;
@@ -20,12 +22,13 @@ using taviq::test::writeBytes;
 
 namespace {
 
-ScoreRecord record(const std::string& student, double accuracy) {
-    return {"2026-12-18 19:50", student, "TEST1.QST", 20, 15, 300, 270, accuracy, 120, 61.5};
+ScoreRecord record(const std::string& student, double accuracy, const std::string& label = "WEEK1",
+                   const std::string& practise = {}) {
+    return {"2026-12-18 19:50", student, "TEST1.QST", 20, 15, 300, 270, accuracy, 120, 61.5, label, practise};
 }
 
-const QByteArray kHeader =
-    "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,Solid seconds\r\n";
+const QByteArray kHeader = "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,Solid "
+                           "seconds,Label,Practise\n";
 
 std::string_view view(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
@@ -41,22 +44,46 @@ private slots:
         TempFolder folder;
         const auto file = folder.path / "data" / "taviq" / "scores.csv";
         QCOMPARE(AppendToHistory(file, record("Ann", 90.0)), std::string());
-        QCOMPARE(AppendToHistory(file, record("Bob, jr. \"B\"", 45.5)), std::string());
-        QCOMPARE(readBytes(file), kHeader + "2026-12-18 19:50,Ann,TEST1.QST,20.0,15.0,300,270,90.0,120,61.5\r\n"
+        QCOMPARE(AppendToHistory(file, record("Bob, jr. \"B\"", 45.5, "")), std::string());
+        QCOMPARE(readBytes(file), kHeader + "2026-12-18 19:50,Ann,TEST1.QST,20.0,15.0,300,270,90.0,120,61.5,WEEK1,\n"
                                             "2026-12-18 19:50,\"Bob, jr. \"\"B\"\"\",TEST1.QST,20.0,15.0,300,270,"
-                                            "45.5,120,61.5\r\n");
+                                            "45.5,120,61.5,,\n");
         const History history = ReadHistory(view(readBytes(file)));
         QCOMPARE(history.DamagedLines, 0);
         QCOMPARE(history.Records.size(), std::size_t(2));
         QCOMPARE(history.Records[0], record("Ann", 90.0));
-        QCOMPARE(history.Records[1], record("Bob, jr. \"B\"", 45.5));
+        QCOMPARE(history.Records[1], record("Bob, jr. \"B\"", 45.5, ""));
+    }
+
+    // A history written before the label column, with CR LF: its scorings still count, and a
+    // new scoring goes on after them, read back with its label.
+    void historyBeforeLabels_isReadAndAppendedTo() {
+        TempFolder folder;
+        const auto file = folder.path / "scores.csv";
+        const QByteArray old = readBytes(fixturePath("copy_check/history_before_labels.csv"));
+        QVERIFY(!old.isEmpty());
+        writeBytes(file, old);
+        QCOMPARE(AppendToHistory(file, record("Ann Smith", 90.0, "WEEK2", "W,\"")), std::string());
+        const QByteArray bytes = readBytes(file);
+        QVERIFY(bytes.startsWith(old));
+        const History history = ReadHistory(view(bytes));
+        QCOMPARE(history.DamagedLines, 0);
+        QCOMPARE(history.Records.size(), std::size_t(3));
+        QCOMPARE(history.Records[0].Student, std::string("Ann Smith"));
+        QCOMPARE(history.Records[0].Source, std::string("WEEK1/Ann_Smith.QST"));
+        QCOMPARE(history.Records[0].SolidSeconds, 48.5);
+        QCOMPARE(history.Records[0].Label, std::string());
+        QCOMPARE(history.Records[1].Student, std::string("Bob, jr."));
+        QCOMPARE(history.Records[2], record("Ann Smith", 90.0, "WEEK2", "W,\""));
     }
 
     void append_afterALineWithoutEnd_startsANewLine() {
         TempFolder folder;
         const auto file = folder.path / "scores.csv";
-        writeBytes(file, kHeader + "2026-12-01 10:00,Ann,A.QST,20.0,20.0,10,9,90.0,5,3.0");
+        writeBytes(file, kHeader + "2026-12-01 10:00,Ann,A.QST,20.0,20.0,10,9,90.0,5,3.0,,");
         QCOMPARE(AppendToHistory(file, record("Ann", 80.0)), std::string());
+        QVERIFY(readBytes(file).endsWith(
+            "5,3.0,,\n2026-12-18 19:50,Ann,TEST1.QST,20.0,15.0,300,270,80.0,120,61.5,WEEK1,\n"));
         const History history = ReadHistory(view(readBytes(file)));
         QCOMPARE(history.Records.size(), std::size_t(2));
         QCOMPARE(history.DamagedLines, 0);
@@ -65,6 +92,10 @@ private slots:
     void read_passesOverDamagedLines_data() {
         QTest::addColumn<QByteArray>("line");
         QTest::addRow("too few fields") << QByteArray("2026-12-01 10:00,Ann,A.QST,20.0");
+        QTest::addRow("a field past the characters to practise")
+            << QByteArray("2026-12-01 10:00,Ann,A.QST,20.0,20.0,10,9,90.0,5,3.0,W1,X,Y");
+        QTest::addRow("a label without its practise field")
+            << QByteArray("2026-12-01 10:00,Ann,A.QST,20.0,20.0,10,9,90.0,5,3.0,W1");
         QTest::addRow("a number that is not one") << QByteArray("2026-12-01 10:00,Ann,A.QST,fast,20.0,10,9,90.0,5,3.0");
         QTest::addRow("an open quote") << QByteArray("2026-12-01 10:00,\"Ann,A.QST,20.0,20.0,10,9,90.0,5,3.0");
         QTest::addRow("more right than sent") << QByteArray("2026-12-01 10:00,Ann,A.QST,20.0,20.0,10,11,90.0,5,3.0");

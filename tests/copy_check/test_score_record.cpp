@@ -81,7 +81,7 @@ private slots:
         check.Score.Solid.Seconds = solidSeconds;
         const ScoreRecord record = RecordOfScoring(check, "2026-12-19 10:00", "Ann", "T.QST");
         QCOMPARE(QString::fromStdString(HistoryLine(record)),
-                 QString("2026-12-19 10:00,Ann,T.QST,20.0,15.0,%1,%2,%3,%2,%4\r\n")
+                 QString("2026-12-19 10:00,Ann,T.QST,20.0,15.0,%1,%2,%3,%2,%4,,\n")
                      .arg(sent)
                      .arg(right)
                      .arg(accuracy, seconds));

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
+#include "copy_check/score_record.h"
 #include "listen/listen_commands.h"
 #include "listen/listen_window.h"
 #include "scoring/accuracy_chart.h"
@@ -306,11 +308,33 @@ private slots:
         message_box_testing::clear();
         message_box_testing::queueAnswer(shell::IdOk);
         QTest::mouseClick(score->findChild<QPushButton*>("practiseThese"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(m_window->settingsStore().settings().CheckCharacters.members()), QString("LO"));
+        // O was copied as Q: both are drilled.
+        QCOMPARE(QString::fromStdString(m_window->settingsStore().settings().CheckCharacters.members()),
+                 QString("LOQ"));
         QVERIFY(m_window->settingsStore().isChanged());
         QCOMPARE(message_box_testing::shown().size(), 1);
-        QVERIFY2(message_box_testing::shown()[0].text.contains(": O L\n"),
+        QVERIFY2(message_box_testing::shown()[0].text.contains(": O Q L\n"),
                  qPrintable(message_box_testing::shown()[0].text));
+    }
+
+    // The student's own history counts, not the copy alone, nor another student's.
+    void practiseThese_takesTheStudentsOwnScorings() {
+        QVERIFY(QDir().mkpath(path("data")));
+        writeBytes(history(), "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,"
+                              "Solid seconds,Label,Practise\n"
+                              "2026-12-01 10:00,Ann,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,KM\n"
+                              "2026-12-01 10:05,Bob,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,XYZ\n"
+                              "2026-12-08 10:00,ann,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK2,K\n");
+        ScoreWindow* score = scoreFiles(path("T.QST"), path("C.TXT"));
+        QVERIFY(score);
+        QTest::keyClicks(score->findChild<QLineEdit*>("studentName"), "Ann");
+        message_box_testing::clear();
+        message_box_testing::queueAnswer(shell::IdOk);
+        QTest::mouseClick(score->findChild<QPushButton*>("practiseThese"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(m_window->settingsStore().settings().CheckCharacters.members()),
+                 QString("KLMOQ"));
+        QVERIFY2(message_box_testing::shown().value(0).text.contains("Ann should practise: O K Q L M\n"),
+                 qPrintable(message_box_testing::shown().value(0).text));
     }
 
     void practiseThese_withNothingToPractise_leavesTheSettings() {
@@ -359,7 +383,7 @@ private slots:
     // has no legend entry of its own.
     void chart_plotsByTimeWithReadableTicks() {
         const auto at = [](const std::string& when, double accuracy) {
-            return copy_check::ScoreRecord{when, "Ann", "T.QST", 20, 15, 100, 0, accuracy, 0, 0.0};
+            return copy_check::ScoreRecord{when, "Ann", "T.QST", 20, 15, 100, 0, accuracy, 0, 0.0, {}, {}};
         };
         const std::vector<copy_check::ScoreRecord> records = {
             at("2026-12-19 18:00", 70.0), at("2026-12-19 09:00", 50.0), at("2026-12-19 12:30", 60.0), at("bad", 1.0)};
@@ -419,6 +443,31 @@ private slots:
         // Another student's chart holds only this scoring.
         second->findChild<QLineEdit*>("studentName")->setText("Bob");
         QCOMPARE(qobject_cast<QScatterSeries*>(second->chart()->series()[1])->count(), 1);
+    }
+
+    // A scoring goes into the history once, dated when it was made, with the label typed:
+    // shown again, or closed later, it is not written a second time nor dated anew.
+    void scoring_isRecordedOnceDatedWhenMade() {
+        std::string source = kSource.toStdString();
+        copy_check::CopyCheck check = copy_check::CheckCopy(source, kCopy.toStdString(), {20, 15});
+        const std::time_t made = 1'800'000'000;
+        auto* score = new ScoreWindow(*m_window, std::move(check), path("WEEK3/T.QST"), path("C.TXT"), history(), made);
+        score->show();
+        QTest::keyClicks(score->findChild<QLineEdit*>("studentName"), "Ann");
+        QTest::keyClicks(score->findChild<QLineEdit*>("scoringLabel"), "WEEK3");
+        score->hide();
+        score->show();
+        QTRY_VERIFY(score->isVisible());
+        QCOMPARE(score->recordScore(), QString());
+        QCOMPARE(score->recordScore(), QString());
+        QPointer<ScoreWindow> closing = score;
+        QVERIFY(score->close());
+        QTRY_VERIFY(closing.isNull());
+        const copy_check::History recorded = copy_check::ReadHistory(readBytes(history()).toStdString());
+        QCOMPARE(recorded.Records.size(), std::size_t(1));
+        QCOMPARE(recorded.Records[0].When, copy_check::HistoryTimeText(made));
+        QCOMPARE(recorded.Records[0].Label, std::string("WEEK3"));
+        QVERIFY(readBytes(history()).endsWith(",WEEK3,OQL\n"));
     }
 
     void historyThatCannotBeWritten_isReportedOnClosing() {
