@@ -8,9 +8,11 @@
 #include "common/file_ops.h"
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
+#include "copy_check/score_record.h"
 #include "course/class_overview.h"
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace taviq::cli {
@@ -22,7 +24,8 @@ void printUsage(const OptionParser& parser) {
                 "       taviq scores --student NAME [options]\n"
                 "Shows the last scorings of each student of the history (taviq score --student and\n"
                 "the score window add them): date, source, speeds, accuracy, solid copy, and\n"
-                "whether the pass rule was met. 'taviq pdf' puts the table on paper.\n\nOptions:\n%s"
+                "whether the pass rule was met. --format sheet gives the score sheet, a line per\n"
+                "student, that 'taviq pdf' puts on one page for the teacher to print.\n\nOptions:\n%s"
                 "\nExit status: 0 when shown, 2 for a usage error or a history that cannot be read.\n",
                 parser.helpText().c_str());
 }
@@ -32,7 +35,7 @@ void printUsage(const OptionParser& parser) {
 int RunScores(const std::vector<std::string>& arguments) {
     bool wholeClass = false;
     std::optional<std::string> student;
-    bool csv = false;
+    enum class Format { Table, Csv, Sheet } format = Format::Table;
     std::size_t last = 3;
     course::PassRule rule;
     std::filesystem::path historyFile = copy_check::DefaultHistoryPath();
@@ -62,11 +65,16 @@ int RunScores(const std::vector<std::string>& arguments) {
                          rule.SolidSeconds = static_cast<double>(number);
                          return std::string();
                      });
-    parser.addOption("--format", "FORMAT", "text (the default) or csv", [&csv](const std::string& value) {
-        if (value != "text" && value != "csv") {
-            return std::string("the format is text or csv");
+    parser.addOption("--format", "FORMAT", "text (the default), csv or sheet", [&format](const std::string& value) {
+        if (value == "text") {
+            format = Format::Table;
+        } else if (value == "csv") {
+            format = Format::Csv;
+        } else if (value == "sheet") {
+            format = Format::Sheet;
+        } else {
+            return std::string("the format is text, csv or sheet");
         }
-        csv = value == "csv";
         return std::string();
     });
     parser.addOption("--history", "FILE", "the history (default $XDG_DATA_HOME/taviq/scores.csv)",
@@ -114,8 +122,12 @@ int RunScores(const std::vector<std::string>& arguments) {
         PrintError("note: " + std::to_string(history.DamagedLines) + " damaged line(s) of " + historyFile.string() +
                    " were passed over");
     }
-    const std::string text = csv ? course::ClassCsv(students, rule) : course::ClassTable(students, rule);
-    const std::string shown = csv ? text : ForStream(stdout, text);
+    const std::string text =
+        format == Format::Csv ? course::ClassCsv(students, rule)
+        : format == Format::Sheet
+            ? course::ClassSheet(students, rule, copy_check::HistoryTimeText(std::time(nullptr)).substr(0, 10))
+            : course::ClassTable(students, rule);
+    const std::string shown = format == Format::Csv ? text : ForStream(stdout, text);
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     return 0;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "class_overview.h"
 
+#include "copy_check/practice_choice.h"
 #include "copy_check/score_report.h"
 
 #include <algorithm>
@@ -41,6 +42,15 @@ std::string csvField(const std::string& text) {
     return quoted + '"';
 }
 
+// "OQL" as "O Q L".
+std::string spaced(const std::string& characters) {
+    std::string text;
+    for (const char c : characters) {
+        text += text.empty() ? std::string(1, c) : std::string{' ', c};
+    }
+    return text;
+}
+
 std::string padded(std::string text, std::size_t width) {
     if (text.size() < width) {
         text.append(width - text.size(), ' ');
@@ -79,33 +89,71 @@ bool Passed(const copy_check::ScoreRecord& record, const PassRule& rule) {
 
 std::string ClassTable(const std::vector<StudentScorings>& students, const PassRule& rule) {
     std::size_t sourceWidth = 6;
+    std::size_t labelWidth = 5;
     for (const StudentScorings& s : students) {
         for (const copy_check::ScoreRecord& r : s.Last) {
             sourceWidth = std::max(sourceWidth, r.Source.size());
+            labelWidth = std::max(labelWidth, r.Label.size());
         }
     }
     std::string text = "Pass: " + copy_check::DurationText(rule.SolidSeconds) + " of solid copy\n\n";
-    text += "  " + padded("Date", 17) + padded("Source", sourceWidth + 2) + padded("Speeds", 10) +
-            padded("Accuracy", 10) + padded("Solid copy", 12) + "Result\n";
+    text += "  " + padded("Date", 17) + padded("Label", labelWidth + 2) + padded("Source", sourceWidth + 2) +
+            padded("Speeds", 10) + padded("Accuracy", 10) + padded("Solid copy", 12) + "Result\n";
     for (const StudentScorings& s : students) {
         text += s.Student + "\n";
         for (const copy_check::ScoreRecord& r : s.Last) {
-            text += "  " + padded(r.When, 17) + padded(r.Source, sourceWidth + 2) +
+            text += "  " + padded(r.When, 17) + padded(r.Label, labelWidth + 2) + padded(r.Source, sourceWidth + 2) +
                     padded(copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed), 10) +
                     padded(oneDecimal(r.Accuracy) + " %", 10) + padded(copy_check::DurationText(r.SolidSeconds), 12) +
                     (Passed(r, rule) ? "pass" : "not yet") + "\n";
+        }
+        if (const std::string practise = copy_check::StudentPractice(s.Last); !practise.empty()) {
+            text += "  Practise: " + spaced(practise) + "\n";
         }
     }
     return text;
 }
 
+std::string ClassSheet(const std::vector<StudentScorings>& students, const PassRule& rule, const std::string& day) {
+    std::size_t nameWidth = 7;
+    std::size_t labelWidth = 5;
+    for (const StudentScorings& s : students) {
+        nameWidth = std::max(nameWidth, s.Student.size());
+        labelWidth = std::max(labelWidth, s.Last.empty() ? 0 : s.Last.back().Label.size());
+    }
+    std::string text = "Class scores, " + day + "\n";
+    text += "Pass: " + copy_check::DurationText(rule.SolidSeconds) + " of solid copy\n\n";
+    text += padded("Student", nameWidth + 2) + padded("Date", 12) + padded("Label", labelWidth + 2) +
+            padded("Speeds", 10) + padded("Accuracy", 10) + padded("Solid", 9) + padded("Result", 9) + "Passed\n";
+    int passedLast = 0;
+    for (const StudentScorings& s : students) {
+        if (s.Last.empty()) {
+            continue;
+        }
+        const copy_check::ScoreRecord& r = s.Last.back();
+        const long passes = std::count_if(s.Last.begin(), s.Last.end(),
+                                          [&rule](const copy_check::ScoreRecord& each) { return Passed(each, rule); });
+        passedLast += Passed(r, rule) ? 1 : 0;
+        text += padded(s.Student, nameWidth + 2) + padded(r.When.substr(0, 10), 12) + padded(r.Label, labelWidth + 2) +
+                padded(copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed), 10) +
+                padded(oneDecimal(r.Accuracy) + " %", 10) + padded(copy_check::DurationText(r.SolidSeconds), 9) +
+                padded(Passed(r, rule) ? "pass" : "not yet", 9) + std::to_string(passes) + " of " +
+                std::to_string(s.Last.size()) + "\n";
+    }
+    text += '\n';
+    text += std::to_string(students.size());
+    text += students.size() == 1 ? " student, " : " students, ";
+    text += std::to_string(passedLast) + " passed at the last scoring.\n";
+    return text;
+}
+
 std::string ClassCsv(const std::vector<StudentScorings>& students, const PassRule& rule) {
-    std::string text = "Student,Date,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n";
+    std::string text = "Student,Date,Label,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n";
     for (const StudentScorings& s : students) {
         for (const copy_check::ScoreRecord& r : s.Last) {
-            text += csvField(s.Student) + ',' + csvField(r.When) + ',' + csvField(r.Source) + ',' +
-                    oneDecimal(r.CharacterSpeed) + ',' + oneDecimal(r.CodeSpeed) + ',' + oneDecimal(r.Accuracy) + ',' +
-                    oneDecimal(r.SolidSeconds) + ',' + (Passed(r, rule) ? "yes" : "no") + '\n';
+            text += csvField(s.Student) + ',' + csvField(r.When) + ',' + csvField(r.Label) + ',' + csvField(r.Source) +
+                    ',' + oneDecimal(r.CharacterSpeed) + ',' + oneDecimal(r.CodeSpeed) + ',' + oneDecimal(r.Accuracy) +
+                    ',' + oneDecimal(r.SolidSeconds) + ',' + (Passed(r, rule) ? "yes" : "no") + '\n';
         }
     }
     return text;

@@ -10,8 +10,11 @@
 #include "shell/command_window.h"
 #include "shell/message_box.h"
 #include "textfiles/file_dialog.h"
+#include "textfiles/page_setup.h"
+#include "textfiles/pdf_writer.h"
 #include "textfiles/text_printer.h"
 
+#include <QDate>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,6 +98,7 @@ ClassWindow::ClassWindow(shell::CommandWindow& owner, std::filesystem::path hist
     };
     addButton(QStringLiteral("&Refresh"), "refresh", &ClassWindow::refresh);
     addButton(QStringLiteral("Save as &CSV..."), "saveAsCsv", &ClassWindow::saveAsCsv);
+    addButton(QStringLiteral("Save as P&DF..."), "saveAsPdf", &ClassWindow::saveAsPdf);
     addButton(QStringLiteral("Pr&int..."), "print", &ClassWindow::print);
     buttons->addStretch();
     addButton(QStringLiteral("Cl&ose"), "close", &QWidget::close);
@@ -134,7 +138,7 @@ void ClassWindow::refresh() {
 
 void ClassWindow::fill() {
     const course::PassRule rule{static_cast<double>(m_passSeconds->value())};
-    const QStringList headings{"Student", "Date", "Source", "Speeds", "Accuracy", "Solid copy", "Result"};
+    const QStringList headings{"Student", "Date", "Label", "Source", "Speeds", "Accuracy", "Solid copy", "Result"};
     m_table->clear();
     m_table->setColumnCount(static_cast<int>(headings.size()));
     m_table->setHorizontalHeaderLabels(headings);
@@ -150,6 +154,7 @@ void ClassWindow::fill() {
             const bool passed = course::Passed(r, rule);
             const QStringList cells{i == 0 ? text(s.Student) : QString(),
                                     text(r.When),
+                                    text(r.Label),
                                     text(r.Source),
                                     text(copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed)),
                                     QString::number(r.Accuracy, 'f', 1) + " %",
@@ -157,10 +162,10 @@ void ClassWindow::fill() {
                                     passed ? QStringLiteral("pass") : QStringLiteral("not yet")};
             for (int column = 0; column < cells.size(); ++column) {
                 auto* item = new QTableWidgetItem(cells[column]);
-                if (column >= 4 && column <= 5) {
+                if (column >= 5 && column <= 6) {
                     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 }
-                if (column == 6 && !passed) {
+                if (column == 7 && !passed) {
                     item->setForeground(QColor(0xC0, 0x10, 0x10));
                 }
                 m_table->setItem(row, column, item);
@@ -187,12 +192,34 @@ void ClassWindow::saveAsCsv() {
     }
 }
 
+QStringList ClassWindow::sheetLines() const {
+    const std::string sheet = course::ClassSheet(m_students, {static_cast<double>(m_passSeconds->value())},
+                                                 QDate::currentDate().toString(Qt::ISODate).toStdString());
+    return text(sheet).split(QLatin1Char('\n'));
+}
+
+void ClassWindow::saveAsPdf() {
+    const std::optional<QString> file = textfiles::FileNameDialog::getFileName(
+        this, textfiles::FileDialogForm::Save, QStringLiteral("Save the score sheet as PDF"), help::HcCheckCopy,
+        QStringLiteral("*.pdf"));
+    if (!file) {
+        return;
+    }
+    textfiles::PdfOptions options;
+    options.title = kCaption;
+    options.paper = textfiles::LocalePaperSize();
+    options.tabSpacing = textfiles::PrintTabSpacing();
+    if (const QString error = textfiles::WritePdf(*file, {sheetLines()}, options); !error.isEmpty()) {
+        shell::ShowMessageBox(this, QStringLiteral("The score sheet was not saved.\n%1").arg(error), kCaption,
+                              shell::MbOk | shell::MbIconStop);
+    }
+}
+
 void ClassWindow::print() {
     if (!textfiles::BeginPrintJob(&m_owner, kCaption)) {
         return;
     }
-    const std::string table = course::ClassTable(m_students, {static_cast<double>(m_passSeconds->value())});
-    for (const QString& line : text(table).split(QLatin1Char('\n'))) {
+    for (const QString& line : sheetLines()) {
         textfiles::PrintLine(line);
     }
     textfiles::EndPrintJob();

@@ -2,8 +2,9 @@
 #pragma once
 // Written Tests > Class scores...: the class at a glance from the history of scorings, each
 // student's last scorings with date, source, speeds, accuracy, solid copy and whether the pass
-// rule (seconds of solid copy, set here) was met; Save as CSV and Print give the same table
-// as taviq scores --class.
+// rule (seconds of solid copy, set here) was met. Save as CSV gives the table as taviq scores
+// --class --format csv does; Save as PDF and Print give the one-page score sheet (a line per
+// student, as taviq scores --class --format sheet).
 
 #include "copy_check/score_history.h"
 #include "course/class_overview.h"
@@ -36,10 +37,12 @@ public:
 
     // The buttons' work.
     void saveAsCsv();
+    void saveAsPdf();
     void print();
 
 private:
     void fill();
+    QStringList sheetLines() const;
 
     shell::CommandWindow& m_owner;
     std::filesystem::path m_historyFile;

@@ -9,8 +9,9 @@ using taviq::copy_check::ScoreRecord;
 
 namespace {
 
-ScoreRecord scoring(const std::string& when, const std::string& student, double accuracy, double solid) {
-    return {when, student, "WEEK1/" + student + ".QST", 18, 5, 100, 90, accuracy, 40, solid};
+ScoreRecord scoring(const std::string& when, const std::string& student, double accuracy, double solid,
+                    const std::string& label = "WEEK1") {
+    return {when, student, "WEEK1/" + student + ".QST", 18, 5, 100, 90, accuracy, 40, solid, label, {}};
 }
 
 } // namespace
@@ -35,15 +36,32 @@ private slots:
 
     void passRule_isAppliedInTheTableAndTheCsv() {
         History history;
-        history.Records = {scoring("2026-12-01 19:00", "Ann", 80, 59.9), scoring("2026-12-08 19:00", "Ann", 85, 60)};
+        history.Records = {scoring("2026-12-01 19:00", "Ann", 80, 59.9),
+                           scoring("2026-12-08 19:00", "Ann", 85, 60, "")};
         const std::vector<StudentScorings> students = ClassOverview(history, 3);
         const std::string table = ClassTable(students, PassRule{60});
         QVERIFY2(table.find("Pass: 1:00.0 of solid copy") == 0, table.c_str());
         QVERIFY2(table.find("not yet\n") < table.find("pass\n"), table.c_str());
+        QVERIFY2(table.find("  2026-12-01 19:00 WEEK1  WEEK1/Ann.QST") != std::string::npos, table.c_str());
+        QVERIFY2(table.find("  2026-12-08 19:00        WEEK1/Ann.QST") != std::string::npos, table.c_str());
         QCOMPARE(ClassCsv(students, PassRule{60}),
-                 std::string("Student,Date,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n"
-                             "Ann,2026-12-01 19:00,WEEK1/Ann.QST,18.0,5.0,80.0,59.9,no\n"
-                             "Ann,2026-12-08 19:00,WEEK1/Ann.QST,18.0,5.0,85.0,60.0,yes\n"));
+                 std::string("Student,Date,Label,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n"
+                             "Ann,2026-12-01 19:00,WEEK1,WEEK1/Ann.QST,18.0,5.0,80.0,59.9,no\n"
+                             "Ann,2026-12-08 19:00,,WEEK1/Ann.QST,18.0,5.0,85.0,60.0,yes\n"));
+    }
+
+    // The sheet: a line per student with the last scoring, so that a class fits on one page.
+    void sheet_showsEachStudentsLastScoringOnALine() {
+        History history;
+        history.Records = {scoring("2026-12-01 19:00", "Ann Smith", 80, 61), scoring("2026-12-01 19:05", "Bob", 50, 9),
+                           scoring("2026-12-08 19:00", "ann smith", 95.5, 80, "WEEK2")};
+        const std::string sheet = ClassSheet(ClassOverview(history, 3), PassRule{60}, "2026-12-19");
+        QCOMPARE(sheet, std::string("Class scores, 2026-12-19\n"
+                                    "Pass: 1:00.0 of solid copy\n\n"
+                                    "Student    Date        Label  Speeds    Accuracy  Solid    Result   Passed\n"
+                                    "Ann Smith  2026-12-08  WEEK2  18/5 wpm  95.5 %    1:20.0   pass     2 of 2\n"
+                                    "Bob        2026-12-01  WEEK1  18/5 wpm  50.0 %    0:09.0   not yet  0 of 1\n\n"
+                                    "2 students, 1 passed at the last scoring.\n"));
     }
 };
 
