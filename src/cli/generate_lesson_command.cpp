@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "generate_lesson_command.h"
 
+#include "cli/class_files.h"
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
-#include "common/bounded_read.h"
-#include "common/file_ops.h"
 #include "common/file_save.h"
 #include "course/roster.h"
 #include "lesson/lesson.h"
@@ -33,7 +32,8 @@ const CommandHelp kHelp{"generate-lesson",
                         "Listen, taviq audio, taviq pdf and taviq score like any other. With --students,\n"
                         "each student of the roster gets a file named after the student (Ann_Smith.QST), in\n"
                         "the lesson the roster gives or --lesson, from a seed of its own: the roster's, or one\n"
-                        "made from --seed and the student's place.\n"
+                        "made from --seed and the student's place; --practise draws the characters of each\n"
+                        "student's last scorings in the history more often in that student's file.\n"
                         "  groups  random code groups, the lesson's newest character and the --weak ones drawn\n"
                         "          more often\n"
                         "  words   words of the word list and the topics file made of the lesson's characters\n"
@@ -41,7 +41,8 @@ const CommandHelp kHelp{"generate-lesson",
                         "          made afresh, and so is one that would carry the set past its length, so\n"
                         "          that the set ends at a QSO's end within the tolerance\n\n"
                         "Options:\n",
-                        "\n--require and --on-missing do not apply: the lesson says what a QSO may hold.\n"
+                        "\nThe generation options --require and --on-missing are refused: the lesson says\n"
+                        "what a QSO may hold (--weak draws characters more often).\n"
                         "Exit status: 0 when the file was written; 1 when the lesson's material could not be\n"
                         "made (the reason is given); 2 for a usage error or a file that cannot be read or written.\n"};
 
@@ -57,7 +58,8 @@ std::string parseMinutes(const std::string& value, double& minutes, double lowes
 
 // Makes and writes one lesson file; prints its summary. Returns the exit status.
 int writeLessonFile(const lesson::LessonRequest& request, const settings::ProgramSettings& settings,
-                    std::optional<std::uint32_t> seed, const std::filesystem::path& target) {
+                    std::optional<std::uint32_t> seed, const std::filesystem::path& target,
+                    const std::string& practised = {}) {
     common::Random random(seed);
     const lesson::LessonFile file = lesson::MakeLessonFile(request, settings, random);
     if (!file.Error.empty()) {
@@ -74,57 +76,54 @@ int writeLessonFile(const lesson::LessonRequest& request, const settings::Progra
         PrintError(error);
         return kUsageError;
     }
-    std::printf("%s: %s\n", target.string().c_str(), file.Summary.c_str());
+    std::printf("%s: %s%s\n", target.string().c_str(), file.Summary.c_str(),
+                practised.empty() ? "" : ("; practising " + practised).c_str());
     return 0;
 }
 
 // One file per student of the roster, in the label's folder.
 int writeClassFiles(const lesson::LessonRequest& request, const settings::ProgramSettings& settings,
-                    std::optional<std::uint32_t> seed, const std::string& rosterFile, const std::string& label,
-                    bool lessonGiven) {
-    const common::BoundedRead read =
-        common::ReadBoundedFile(common::FindFileAnyCase(rosterFile), common::kTextFileLimit);
-    if (!read.bytes) {
-        PrintError("Could not open the roster " + rosterFile + ": " + read.error);
+                    std::optional<std::uint32_t> seed, const ClassOptions& group, bool lessonGiven) {
+    const std::optional<course::Roster> roster = ReadRosterFile(*group.roster);
+    if (!roster) {
         return kUsageError;
     }
-    const course::Roster roster = course::ReadRoster(*read.bytes);
-    if (!roster.Error.empty()) {
-        PrintError(rosterFile + ": " + roster.Error);
-        return kUsageError;
-    }
-    for (const course::Student& student : roster.Students) {
+    for (const course::Student& student : roster->Students) {
+        const std::string where = *group.roster + ":" + std::to_string(student.Line) + ": ";
         if (!student.Lesson && !lessonGiven) {
-            PrintError(rosterFile + ":" + std::to_string(student.Line) + ": " + student.Name +
-                       " has no lesson; give it there or with --lesson");
+            PrintError(where + student.Name + " has no lesson; give it there or with --lesson");
             return kUsageError;
         }
         if (student.Lesson) {
             if (std::string error = lesson::CheckLessonNumber(settings.LessonOrder, *student.Lesson); !error.empty()) {
-                PrintError(rosterFile + ":" + std::to_string(student.Line) + ": " + error);
+                PrintError(where + error);
                 return kUsageError;
             }
         }
     }
-    const std::filesystem::path folder = label.empty() ? std::filesystem::path(".") : std::filesystem::path(label);
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        PrintError("Could not create the folder " + folder.string() + ": " + ec.message());
+    const std::optional<copy_check::History> history = ReadPracticeHistory(group);
+    if (!history) {
+        return kUsageError;
+    }
+    const std::optional<std::filesystem::path> folder = ClassFolder(group, true);
+    if (!folder) {
         return kUsageError;
     }
     // Without a seed of its own, each student's text comes from the run's seed and the
     // student's place: with --seed the class's files come out the same again.
-    const std::uint32_t runSeed = seed.value_or(common::SystemClockSeed());
+    const std::uint32_t runSeed = ClassSeed(seed);
     int status = 0;
-    for (std::size_t i = 0; i < roster.Students.size(); ++i) {
-        const course::Student& student = roster.Students[i];
+    for (std::size_t i = 0; i < roster->Students.size(); ++i) {
+        const course::Student& student = roster->Students[i];
         lesson::LessonRequest own = request;
         own.Lesson = student.Lesson.value_or(request.Lesson);
-        const std::filesystem::path target = label.empty()
-                                                 ? std::filesystem::path(course::StudentFileName(student.Name) + ".QST")
-                                                 : folder / (course::StudentFileName(student.Name) + ".QST");
-        status = std::max(status, writeLessonFile(own, settings, course::StudentSeed(student, runSeed, i), target));
+        // The student's own weak characters, never another's nor one setting for all.
+        const std::string practised = group.practise ? PracticeOf(*history, student) : std::string();
+        if (group.practise) {
+            own.Weak = practised;
+        }
+        status = std::max(status, writeLessonFile(own, settings, course::StudentSeed(student, runSeed, i),
+                                                  StudentPath(*folder, student, ".QST"), practised));
         if (status == kUsageError) {
             break;
         }
@@ -140,8 +139,7 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
     bool lessonGiven = false;
     bool minutesGiven = false;
     std::optional<std::string> output;
-    std::optional<std::string> students;
-    std::string label;
+    ClassOptions group;
 
     OptionParser parser;
     parser.addOption("--lesson", "N", "the lesson, from 1 (the first two characters)", [&](const std::string& value) {
@@ -227,38 +225,31 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
         return std::string();
     });
 
-    parser.addOption("--students", "FILE", "one file per student of the roster (a name, lesson, seed a line)",
-                     [&students](const std::string& value) {
-                         if (value.empty()) {
-                             return std::string("the roster needs a name");
-                         }
-                         students = value;
-                         return std::string();
-                     });
-    parser.addOption("--label", "WEEK", "with --students: the folder of the files, as in WEEK3",
-                     [&label](const std::string& value) {
-                         if (value.empty() || value.find('/') != std::string::npos || value == "." || value == "..") {
-                             return std::string("the label is a folder name without /");
-                         }
-                         label = value;
-                         return std::string();
-                     });
+    AddClassOptions(parser, group, "a lesson file");
+    AddPracticeOptions(parser, group);
 
     settings::ProgramSettings settings;
     if (const std::optional<int> ended = ParseGenerationCommand(parser, kHelp, arguments, options, settings)) {
         return *ended;
     }
-    if (students && output) {
+    // Taken by the shared generation options, but a lesson decides the characters itself: a
+    // requirement that were silently dropped would leave the teacher believing it was met.
+    if (options.required || options.onMissing) {
+        PrintError(std::string(options.required ? "--require" : "--on-missing") +
+                   " does not apply to a lesson: its characters are the lesson's; --weak draws some more often\n"
+                   "Try 'taviq generate-lesson --help'.");
+        return kUsageError;
+    }
+    if (group.roster && output) {
         PrintError("--students names each file after its student: leave --output out\n"
                    "Try 'taviq generate-lesson --help'.");
         return kUsageError;
     }
-    if (!label.empty() && !students) {
-        PrintError("--label names the folder of a class's files: give --students too\n"
-                   "Try 'taviq generate-lesson --help'.");
+    if (const std::string error = ClassOptionsError(group); !error.empty()) {
+        PrintError(error + "\nTry 'taviq generate-lesson --help'.");
         return kUsageError;
     }
-    if (!lessonGiven && !students) {
+    if (!lessonGiven && !group.roster) {
         PrintError("say which lesson, as in: taviq generate-lesson --lesson 7\nTry 'taviq generate-lesson --help'.");
         return kUsageError;
     }
@@ -282,8 +273,8 @@ int RunGenerateLesson(const std::vector<std::string>& arguments) {
         return kUsageError;
     }
 
-    if (students) {
-        return writeClassFiles(request, settings, options.seed, *students, label, lessonGiven);
+    if (group.roster) {
+        return writeClassFiles(request, settings, options.seed, group, lessonGiven);
     }
     return writeLessonFile(request, settings, options.seed,
                            output.value_or("LESSON" + std::to_string(request.Lesson) + ".QST"));

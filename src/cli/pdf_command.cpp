@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pdf_command.h"
 
+#include "cli/class_files.h"
 #include "cli/generation_options.h"
 #include "cli/gui_launcher.h"
 #include "cli/option_parser.h"
@@ -17,9 +18,12 @@ namespace {
 
 void printUsage(const OptionParser& parser) {
     std::printf("Usage: taviq pdf FILE... --output OUT.pdf [--page a4|letter]\n"
+                "       taviq pdf --students ROSTER [--label WEEK] [--page a4|letter]\n"
                 "Writes the text files into one PDF file, one after the other, each starting on a new\n"
                 "page, with the margins, lines and pages they have when Taviq prints them. The PDF\n"
                 "replaces OUT.pdf only once it is complete; OUT.pdf may be - for standard output.\n"
+                "With --students, each student's file of the label's folder goes into a PDF of its\n"
+                "own beside it (WEEK3/Ann_Smith.QST into WEEK3/Ann_Smith.pdf).\n"
                 "Each FILE is a text file of at most 16 MB.\n\nOptions:\n%s"
                 "\nExit status: 0 when the PDF was written; 1 when it could not be written; 2 for a\n"
                 "usage error or a file that cannot be read.\n",
@@ -34,6 +38,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
     std::optional<std::string> output;
     std::string page; // empty: the locale's paper
     bool help = false;
+    ClassOptions group;
 
     OptionParser parser;
     parser.addOption("--output", "OUT.pdf", "the PDF file to write", [&output](const std::string& value) {
@@ -51,6 +56,7 @@ int RunPdf(const std::vector<std::string>& arguments) {
                          page = value;
                          return std::string();
                      });
+    AddClassOptions(parser, group, "a PDF of the student's file");
     parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("FILE", SIZE_MAX, [&files](const std::string& value) {
         if (value.empty()) {
@@ -61,10 +67,17 @@ int RunPdf(const std::vector<std::string>& arguments) {
     });
 
     std::string error = parser.parse(arguments);
-    if (error.empty() && !help && files.empty()) {
+    if (error.empty()) {
+        error = ClassOptionsError(group);
+    }
+    if (error.empty() && !help && group.roster && (!files.empty() || output)) {
+        error = "--students puts each student's file of the label's folder into a PDF named after it: name no file "
+                "and no --output";
+    }
+    if (error.empty() && !help && files.empty() && !group.roster) {
         error = "no text file given";
     }
-    if (error.empty() && !help && !output) {
+    if (error.empty() && !help && !output && !group.roster) {
         error = "the PDF file to write needs --output OUT.pdf";
     }
     if (!error.empty()) {
@@ -80,6 +93,19 @@ int RunPdf(const std::vector<std::string>& arguments) {
         PrintError(settingsError);
         return kUsageError;
     }
+    // A PDF of each student's file, beside it.
+    std::vector<std::string> outputs;
+    if (group.roster) {
+        const std::optional<course::Roster> roster = ReadRosterFile(*group.roster);
+        const std::optional<std::filesystem::path> folder = ClassFolder(group, false);
+        if (!roster || !folder) {
+            return kUsageError;
+        }
+        for (const course::Student& student : roster->Students) {
+            files.push_back(StudentPath(*folder, student, ".QST").string());
+            outputs.push_back(StudentPath(*folder, student, ".pdf").string());
+        }
+    }
     // Refused here, before the renderer and Qt are loaded, in the renderer's own words.
     for (const std::string& file : files) {
         // Sheets a killed run left half in place are completed before they are printed.
@@ -91,15 +117,24 @@ int RunPdf(const std::vector<std::string>& arguments) {
             PrintError(error);
             return kUsageError;
         }
-        if (common::IsSameFile(file, *output)) {
+        if (output && common::IsSameFile(file, *output)) {
             PrintError("the PDF file " + *output + " is one of the text files: name another with --output OUT.pdf");
             return kUsageError;
         }
     }
 
-    // The renderer's own argument list: output, page, then the files.
-    std::vector<std::string> moduleArguments{"taviq pdf", *output, page};
-    moduleArguments.insert(moduleArguments.end(), files.begin(), files.end());
+    // The renderer's own argument list: output, page, then the files; or "--each", page, then
+    // each file with its PDF.
+    std::vector<std::string> moduleArguments{"taviq pdf", output.value_or("--each"), page};
+    if (output && *output == "--each") {
+        moduleArguments[1] = "./--each";
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        moduleArguments.push_back(files[i]);
+        if (!output) {
+            moduleArguments.push_back(outputs[i]);
+        }
+    }
     std::vector<char*> argv;
     argv.reserve(moduleArguments.size() + 1);
     for (std::string& argument : moduleArguments) {

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace taviq::textfiles {
 
@@ -31,6 +33,31 @@ void dropQtNotices(QtMsgType type, const QMessageLogContext&, const QString& mes
     }
 }
 
+// The texts into one PDF file; the exit status.
+int WriteOnePdf(const QString& output, const QByteArray& page, char** files, int count) {
+    QList<QStringList> texts;
+    for (int i = 0; i < count; ++i) {
+        std::string bytes;
+        if (const std::string error =
+                common::ReadInputFile(files[i], common::kDocumentFileLimit, common::InputContent::Text, bytes);
+            !error.empty()) {
+            PrintError(QString::fromLocal8Bit(error));
+            return kUnreadable;
+        }
+        // The lines an editor window shows, and prints.
+        texts.append(DecodeTextFile(QByteArray::fromStdString(bytes)).text.split(u'\n'));
+    }
+
+    PdfOptions options;
+    options.title = count == 1 ? QFileInfo(QFile::decodeName(files[0])).fileName() : QFileInfo(output).fileName();
+    options.paper = page == "letter" ? PaperSize::Letter : page == "a4" ? PaperSize::A4 : LocalePaperSize();
+    if (const QString error = WritePdf(output, texts, options); !error.isEmpty()) {
+        PrintError(error);
+        return kNotWritten;
+    }
+    return kWritten;
+}
+
 } // namespace
 
 int RunPdfCommand(int argc, char** argv) {
@@ -43,30 +70,15 @@ int RunPdfCommand(int argc, char** argv) {
     int appArgc = 1;
     QGuiApplication application(appArgc, argv);
 
-    const QString output = QFile::decodeName(argv[1]);
-    const QByteArray page = argv[2];
-    QList<QStringList> texts;
-    for (int i = kFirstFile; i < argc; ++i) {
-        std::string bytes;
-        if (const std::string error =
-                common::ReadInputFile(argv[i], common::kDocumentFileLimit, common::InputContent::Text, bytes);
-            !error.empty()) {
-            PrintError(QString::fromLocal8Bit(error));
-            return kUnreadable;
+    // "--each", the paper, then a text file and its PDF file at a time: a PDF per text.
+    if (std::string_view(argv[1]) == "--each") {
+        int status = kWritten;
+        for (int i = kFirstFile; i + 1 < argc; i += 2) {
+            status = std::max(status, WriteOnePdf(QFile::decodeName(argv[i + 1]), argv[2], argv + i, 1));
         }
-        // The lines an editor window shows, and prints.
-        texts.append(DecodeTextFile(QByteArray::fromStdString(bytes)).text.split(u'\n'));
+        return status;
     }
-
-    PdfOptions options;
-    options.title = argc == kFirstFile + 1 ? QFileInfo(QFile::decodeName(argv[kFirstFile])).fileName()
-                                           : QFileInfo(output).fileName();
-    options.paper = page == "letter" ? PaperSize::Letter : page == "a4" ? PaperSize::A4 : LocalePaperSize();
-    if (const QString error = WritePdf(output, texts, options); !error.isEmpty()) {
-        PrintError(error);
-        return kNotWritten;
-    }
-    return kWritten;
+    return WriteOnePdf(QFile::decodeName(argv[1]), argv[2], argv + kFirstFile, argc - kFirstFile);
 }
 
 } // namespace taviq::textfiles

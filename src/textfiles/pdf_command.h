@@ -2,7 +2,8 @@
 #pragma once
 // The renderer's half of taviq pdf, run inside the desktop program's module without any
 // window: arguments are the PDF file, the paper ("a4", "letter", or empty for the locale's)
-// and the text files, already checked by the command line.
+// and the text files, already checked by the command line; or "--each", the paper, and pairs
+// of a text file and the PDF file of its own it goes into.
 
 namespace taviq::textfiles {
 

@@ -296,6 +296,59 @@ private slots:
         QVERIFY2(result.err.contains("is the file to send"), result.err.constData());
         QCOMPARE(readBytes(m_folder.file("in.wav")), QByteArray("CQ"));
     }
+
+    // Several texts in one run, each under its own name in the folder; one that cannot be
+    // read is reported and the others are written all the same.
+    void severalFiles_areEachWrittenInTheFolder() {
+        writeBytes(m_folder.file("A.QST"), "PARIS\r\n");
+        writeBytes(m_folder.file("B.QST"), "PARIS PARIS\r\n");
+        const ProcessResult result =
+            m_folder.run({"A.QST", "NONE.QST", "B.QST", "--output-folder", "sounds", "--format", "flac"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("NONE.QST"), result.err.constData());
+        const SoundFile a = soundFile(m_folder.file("sounds/A.flac"));
+        const SoundFile b = soundFile(m_folder.file("sounds/B.flac"));
+        QVERIFY(a.frames > 0);
+        QVERIFY(b.frames > a.frames);
+        QVERIFY(!QFile::exists(m_folder.file("sounds/NONE.flac")));
+    }
+
+    // The roster's students' files of the week, each sound beside its text.
+    void students_filesOfTheWeekAreSent() {
+        writeBytes(m_folder.file("class.txt"), "Ann Smith\nBob\n");
+        QVERIFY(QDir().mkpath(m_folder.file("WEEK1")));
+        writeBytes(m_folder.file("WEEK1/Ann_Smith.QST"), "PARIS\r\n");
+        writeBytes(m_folder.file("WEEK1/bob.qst"), "PARIS PARIS\r\n"); // found whatever its case
+        const ProcessResult result = m_folder.run({"--students", "class.txt", "--label", "WEEK1"});
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QVERIFY(soundFile(m_folder.file("WEEK1/Ann_Smith.wav")).frames > 0);
+        QVERIFY(soundFile(m_folder.file("WEEK1/Bob.wav")).frames >
+                soundFile(m_folder.file("WEEK1/Ann_Smith.wav")).frames);
+    }
+
+    void severalFiles_usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addRow("--output for several") << QStringList{"A.QST", "B.QST", "--output", "x.wav"}
+                                              << QByteArray("give --output-folder DIR, not --output");
+        QTest::addRow("files beside --students")
+            << QStringList{"A.QST", "--students", "class.txt"} << QByteArray("name no file to send");
+        QTest::addRow("a label alone") << QStringList{"A.QST", "--output", "x.wav", "--label", "W1"}
+                                       << QByteArray("give --students too");
+        QTest::addRow("nothing to send") << QStringList{"--output-folder", "sounds"}
+                                         << QByteArray("name the file to send");
+    }
+    void severalFiles_usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        writeBytes(m_folder.file("A.QST"), "PARIS\r\n");
+        writeBytes(m_folder.file("B.QST"), "PARIS\r\n");
+        writeBytes(m_folder.file("class.txt"), "Ann\n");
+        const ProcessResult result = m_folder.run(arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(m_folder.files(), (QStringList{"A.QST", "B.QST", "class.txt", "TAVIQ.INI"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAudioCommand)

@@ -96,6 +96,10 @@ private slots:
                                          << QByteArray("groups, words or qso");
         QTest::addRow("minutes and a count")
             << QStringList{"--lesson", "3", "--minutes", "2", "--count", "2"} << 2 << QByteArray("not both");
+        QTest::addRow("characters required of QSOs") << QStringList{"--lesson", "3", "--kind", "qso", "--require", "Q"}
+                                                     << 2 << QByteArray("--require does not apply to a lesson");
+        QTest::addRow("an action for missing characters")
+            << QStringList{"--lesson", "3", "--on-missing", "warn"} << 2 << QByteArray("--on-missing does not apply");
         QTest::addRow("no minutes") << QStringList{"--lesson", "3", "--minutes", "0"} << 2 << QByteArray("--minutes");
         QTest::addRow("QSOs that never fit the lesson")
             << QStringList{"--lesson",   "2",
@@ -143,6 +147,30 @@ private slots:
         QCOMPARE(readBytes(m_folder.file("WEEK1/Ann_Smith.QST")), ann);
     }
 
+    // With --practise, each student's groups weight that student's own characters from the
+    // history, and the summary says which.
+    void students_practiseTheirOwnCharacters() {
+        writeBytes(m_folder.file("class.txt"), "Ann Smith\nBob\nCy\n");
+        writeBytes(m_folder.file("scores.csv"),
+                   "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,"
+                   "Solid seconds,Label,Practise\n"
+                   "2026-12-01 10:00,Ann Smith,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,K\n"
+                   "2026-12-01 10:05,bob,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,UM\n");
+        const ProcessResult result =
+            m_folder.run({"generate-lesson", "--students", "class.txt", "--label", "WEEK2", "--lesson", "2",
+                          "--minutes", "2", "--seed", "3", "--practise", "--history", "scores.csv"});
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        const QList<QByteArray> lines = result.out.split('\n');
+        QVERIFY2(lines.value(0).startsWith("WEEK2/Ann_Smith.QST: ") && lines.value(0).endsWith("; practising K"),
+                 result.out.constData());
+        QVERIFY2(lines.value(1).endsWith("; practising UM"), result.out.constData());
+        QVERIFY2(!lines.value(2).contains("practising"), result.out.constData());
+        // Drawn twice as often: Ann's K comes out more often than Cy's, who has no history.
+        const QByteArray ann = readBytes(m_folder.file("WEEK2/Ann_Smith.QST"));
+        const QByteArray cy = readBytes(m_folder.file("WEEK2/Cy.QST"));
+        QVERIFY2(ann.count('K') * cy.count('M') > cy.count('K') * ann.count('M'), ann.constData());
+    }
+
     void roster_faults_areUsageErrors_data() {
         QTest::addColumn<QByteArray>("roster");
         QTest::addColumn<QStringList>("arguments");
@@ -177,13 +205,19 @@ private slots:
             "not a line\r\n");
         const ProcessResult table = m_folder.run({"scores", "--class", "--history", "scores.csv"});
         QCOMPARE(table.exitCode, 0);
-        QVERIFY2(table.out.contains("Ann\n  2026-12-01 19:00 WEEK1/Ann.QST"), table.out.constData());
+        QVERIFY2(table.out.contains("Ann\n  2026-12-01 19:00        WEEK1/Ann.QST"), table.out.constData());
         QVERIFY2(table.err.contains("1 damaged line(s)"), table.err.constData());
         const ProcessResult csv = m_folder.run(
             {"scores", "--student", "bob", "--history", "scores.csv", "--format", "csv", "--pass-solid", "10"});
         QCOMPARE(csv.exitCode, 0);
-        QCOMPARE(csv.out, QByteArray("Student,Date,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n"
-                                     "Bob,2026-12-01 19:05,WEEK1/Bob.QST,18.0,5.0,50.0,12.0,yes\n"));
+        QCOMPARE(csv.out,
+                 QByteArray("Student,Date,Label,Source,Character speed,Code speed,Accuracy,Solid seconds,Passed\n"
+                            "Bob,2026-12-01 19:05,,WEEK1/Bob.QST,18.0,5.0,50.0,12.0,yes\n"));
+        const ProcessResult sheet = m_folder.run({"scores", "--class", "--history", "scores.csv", "--format", "sheet"});
+        QCOMPARE(sheet.exitCode, 0);
+        QVERIFY2(sheet.out.startsWith("Class scores, 20"), sheet.out.constData());
+        QVERIFY2(sheet.out.contains("\nBob      2026-12-01         18/5 wpm  50.0 %    0:12.0   not yet  0 of 1\n"),
+                 sheet.out.constData());
         QCOMPARE(m_folder.run({"scores", "--history", "scores.csv"}).exitCode, 2);
         QCOMPARE(m_folder.run({"scores", "--class", "--history", "none.csv"}).exitCode, 2);
     }

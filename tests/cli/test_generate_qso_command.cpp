@@ -352,6 +352,81 @@ private slots:
         QCOMPARE(QDir(m_folder.file("disk")).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"filler", "TAVIQ.QSO"}));
     }
+
+    // Each student of the roster gets a QSO file named after the student in the week's
+    // folder, from a seed of their own: the same --seed gives the class the same files.
+    void students_getAFileEachFromTheirOwnSeed() {
+        writeBytes(m_folder.file("class.txt"), "; week 3\r\nAnn Smith\r\nBob, , 77\r\n");
+        const QStringList arguments{"generate-qso",
+                                    "--phrases",
+                                    distPath("TAVIQ.PHR"),
+                                    "--topics",
+                                    distPath("TAVIQ.TOP"),
+                                    "--students",
+                                    "class.txt",
+                                    "--label",
+                                    "WEEK3",
+                                    "--count",
+                                    "2",
+                                    "--seed",
+                                    "5"};
+        const ProcessResult result = m_folder.run(arguments);
+        QVERIFY2(result.exitCode == 0, result.err.constData());
+        QCOMPARE(result.out,
+                 QByteArray("WEEK3/Ann_Smith.QST: 2 QSO(s) for Ann Smith\nWEEK3/Bob.QST: 2 QSO(s) for Bob\n"));
+        const QByteArray ann = readBytes(m_folder.file("WEEK3/Ann_Smith.QST"));
+        const QByteArray bob = readBytes(m_folder.file("WEEK3/Bob.QST"));
+        QVERIFY(!ann.isEmpty() && !bob.isEmpty());
+        QVERIFY(ann != bob);
+        QCOMPARE(m_folder.run(arguments).exitCode, 0);
+        QCOMPARE(readBytes(m_folder.file("WEEK3/Ann_Smith.QST")), ann);
+        // Bob's seed is the roster's own: another run seed leaves his file as it was.
+        QCOMPARE(m_folder.run(arguments.mid(0, arguments.size() - 1) + QStringList{"6"}).exitCode, 0);
+        QCOMPARE(readBytes(m_folder.file("WEEK3/Bob.QST")), bob);
+        QVERIFY(readBytes(m_folder.file("WEEK3/Ann_Smith.QST")) != ann);
+    }
+
+    // With --practise each student's QSOs must hold that student's own characters, from the
+    // history: a Z that no QSO of the script sends fails Ann's file alone.
+    void students_practiseTheirOwnCharacters() {
+        writeBytes(m_folder.file("class.txt"), "Ann Smith\nBob\n");
+        writeBytes(m_folder.file("scores.csv"),
+                   "Date,Student,Source,Character speed,Code speed,Sent,Right,Accuracy,Solid characters,"
+                   "Solid seconds,Label,Practise\n"
+                   "2026-12-01 10:00,Ann Smith,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,Z\n"
+                   "2026-12-01 10:05,bob,T.QST,20.0,15.0,12,6,50.0,3,2.0,WEEK1,G\n");
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso"} + fixedScripts() +
+                                                  QStringList{"--students", "class.txt", "--label", "WEEK2", "--count",
+                                                              "1", "--practise", "--history", "scores.csv"});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, QByteArray("WEEK2/Bob.QST: 1 QSO(s) for Bob, each holding G\n"));
+        QVERIFY2(result.err.contains("WEEK2/Ann_Smith.QST was kept"), result.err.constData());
+        QVERIFY(!QFile::exists(m_folder.file("WEEK2/Ann_Smith.QST")));
+        QVERIFY(readBytes(m_folder.file("WEEK2/Bob.QST")).contains(kFixedQso));
+    }
+
+    void students_usageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addRow("--output beside --students")
+            << QStringList{"--students", "class.txt", "--output", "x.qso"} << QByteArray("leave --output out");
+        QTest::addRow("--label alone") << QStringList{"--label", "WEEK1"} << QByteArray("give --students too");
+        QTest::addRow("--practise alone") << QStringList{"--practise"} << QByteArray("give --students too");
+        QTest::addRow("no roster") << QStringList{"--students", "none.txt"}
+                                   << QByteArray("Could not open the roster none.txt");
+        QTest::addRow("a roster line with four fields")
+            << QStringList{"--students", "bad.txt"} << QByteArray("bad.txt: line 2: a line holds a name");
+    }
+    void students_usageErrors() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, message);
+        writeBytes(m_folder.file("class.txt"), "Ann\n");
+        writeBytes(m_folder.file("bad.txt"), "Ann\nBob, 1, 2, 3\n");
+        const ProcessResult result = m_folder.run(QStringList{"generate-qso"} + fixedScripts() + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(message), result.err.constData());
+        QCOMPARE(m_folder.files(), (QStringList{"bad.txt", "class.txt"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGenerateQsoCommand)

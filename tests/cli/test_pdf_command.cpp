@@ -214,6 +214,29 @@ private slots:
             QVERIFY(log.startsWith("earlier line\n%PDF"));
         }
     }
+
+    // Each student's file of the week into a PDF of its own beside it.
+    void students_eachGetAPdfOfTheirFile() {
+        writeBytes(file("class.txt"), "Ann Smith\nBob\n");
+        QVERIFY(QDir().mkpath(file("WEEK1")));
+        writeBytes(file("WEEK1/Ann_Smith.QST"), "@18,5\r\nKMKM MKMK\r\n");
+        writeBytes(file("WEEK1/Bob.QST"), "@18,5\r\nMMKK KKMM\r\n");
+        const ProcessResult result = taviq({"pdf", "--students", "class.txt", "--label", "WEEK1", "--page", "a4"});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(pdfPagesWithoutBlankLines(file("WEEK1/Ann_Smith.pdf")), (QList<QStringList>{{"@18,5", "KMKM MKMK"}}));
+        QCOMPARE(pdfPagesWithoutBlankLines(file("WEEK1/Bob.pdf")), (QList<QStringList>{{"@18,5", "MMKK KKMM"}}));
+        QCOMPARE(pdfInfo(file("WEEK1/Bob.pdf"), "Title"), QString("Bob.QST"));
+        // A student whose file is missing is named, before anything is written.
+        writeBytes(file("class.txt"), "Ann Smith\nBob\nCy\n");
+        QFile::remove(file("WEEK1/Bob.pdf"));
+        const ProcessResult missing = taviq({"pdf", "--students", "class.txt", "--label", "WEEK1"});
+        QCOMPARE(missing.exitCode, 2);
+        QVERIFY2(missing.err.contains("WEEK1/Cy.QST"), missing.err.constData());
+        QVERIFY(!QFile::exists(file("WEEK1/Bob.pdf")));
+        QVERIFY2(taviq({"pdf", "--students", "class.txt", "--output", "x.pdf"}).err.contains("name no file"),
+                 "--output beside --students");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPdfCommand)
