@@ -400,7 +400,7 @@ private slots:
                                                               "1", "--practise", "--history", "scores.csv"});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, QByteArray("WEEK2/Bob.QST: 1 QSO(s) for Bob, each holding G\n"));
-        QVERIFY2(result.err.contains("WEEK2/Ann_Smith.QST was kept"), result.err.constData());
+        QVERIFY2(result.err.contains("no QSO file was written to WEEK2/Ann_Smith.QST"), result.err.constData());
         QVERIFY(!QFile::exists(m_folder.file("WEEK2/Ann_Smith.QST")));
         QVERIFY(readBytes(m_folder.file("WEEK2/Bob.QST")).contains(kFixedQso));
     }
