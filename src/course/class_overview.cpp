@@ -123,8 +123,10 @@ std::string ClassSheet(const std::vector<StudentScorings>& students, const PassR
     }
     std::string text = "Class scores, " + day + "\n";
     text += "Pass: " + copy_check::DurationText(rule.SolidSeconds) + " of solid copy\n\n";
-    text += padded("Student", nameWidth + 2) + padded("Date", 12) + padded("Label", labelWidth + 2) +
-            padded("Speeds", 10) + padded("Accuracy", 10) + padded("Solid", 9) + padded("Result", 9) + "Passed\n";
+    // One blank between the columns, so that a line with a name of 25 characters fits the 80
+    // columns of a page.
+    text += padded("Student", nameWidth + 1) + padded("Date", 11) + padded("Label", labelWidth + 1) + padded("wpm", 6) +
+            padded("Accuracy", 9) + padded("Solid", 8) + padded("Result", 8) + "Passed\n";
     int passedLast = 0;
     for (const StudentScorings& s : students) {
         if (s.Last.empty()) {
@@ -134,11 +136,12 @@ std::string ClassSheet(const std::vector<StudentScorings>& students, const PassR
         const long passes = std::count_if(s.Last.begin(), s.Last.end(),
                                           [&rule](const copy_check::ScoreRecord& each) { return Passed(each, rule); });
         passedLast += Passed(r, rule) ? 1 : 0;
-        text += padded(s.Student, nameWidth + 2) + padded(r.When.substr(0, 10), 12) + padded(r.Label, labelWidth + 2) +
-                padded(copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed), 10) +
-                padded(oneDecimal(r.Accuracy) + " %", 10) + padded(copy_check::DurationText(r.SolidSeconds), 9) +
-                padded(Passed(r, rule) ? "pass" : "not yet", 9) + std::to_string(passes) + " of " +
-                std::to_string(s.Last.size()) + "\n";
+        std::string speeds = copy_check::SpeedsText(r.CharacterSpeed, r.CodeSpeed);
+        speeds.resize(speeds.size() - std::string_view(" wpm").size());
+        text += padded(s.Student, nameWidth + 1) + padded(r.When.substr(0, 10), 11) + padded(r.Label, labelWidth + 1) +
+                padded(speeds, 6) + padded(oneDecimal(r.Accuracy) + " %", 9) +
+                padded(copy_check::DurationText(r.SolidSeconds), 8) + padded(Passed(r, rule) ? "pass" : "not yet", 8) +
+                std::to_string(passes) + " of " + std::to_string(s.Last.size()) + "\n";
     }
     text += '\n';
     text += std::to_string(students.size());

@@ -216,7 +216,7 @@ private slots:
         const ProcessResult sheet = m_folder.run({"scores", "--class", "--history", "scores.csv", "--format", "sheet"});
         QCOMPARE(sheet.exitCode, 0);
         QVERIFY2(sheet.out.startsWith("Class scores, 20"), sheet.out.constData());
-        QVERIFY2(sheet.out.contains("\nBob      2026-12-01         18/5 wpm  50.0 %    0:12.0   not yet  0 of 1\n"),
+        QVERIFY2(sheet.out.contains("\nBob     2026-12-01       18/5  50.0 %   0:12.0  not yet 0 of 1\n"),
                  sheet.out.constData());
         QCOMPARE(m_folder.run({"scores", "--history", "scores.csv"}).exitCode, 2);
         QCOMPARE(m_folder.run({"scores", "--class", "--history", "none.csv"}).exitCode, 2);

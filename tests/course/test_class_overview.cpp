@@ -58,9 +58,9 @@ private slots:
         const std::string sheet = ClassSheet(ClassOverview(history, 3), PassRule{60}, "2026-12-19");
         QCOMPARE(sheet, std::string("Class scores, 2026-12-19\n"
                                     "Pass: 1:00.0 of solid copy\n\n"
-                                    "Student    Date        Label  Speeds    Accuracy  Solid    Result   Passed\n"
-                                    "Ann Smith  2026-12-08  WEEK2  18/5 wpm  95.5 %    1:20.0   pass     2 of 2\n"
-                                    "Bob        2026-12-01  WEEK1  18/5 wpm  50.0 %    0:09.0   not yet  0 of 1\n\n"
+                                    "Student   Date       Label wpm   Accuracy Solid   Result  Passed\n"
+                                    "Ann Smith 2026-12-08 WEEK2 18/5  95.5 %   1:20.0  pass    2 of 2\n"
+                                    "Bob       2026-12-01 WEEK1 18/5  50.0 %   0:09.0  not yet 0 of 1\n\n"
                                     "2 students, 1 passed at the last scoring.\n"));
     }
 };

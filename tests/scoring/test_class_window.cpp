@@ -131,7 +131,7 @@ private slots:
         textfiles::text_printer_testing::setTargetFactory({});
         QVERIFY2(printed.contains("Pass: 1:00.0 of solid copy"), qPrintable(printed.join('|')));
         // On paper, the score sheet: a line per student.
-        QVERIFY2(printed.contains("Bob      2026-12-01         18/5 wpm  50.0 %    0:12.0   not yet  0 of 1"),
+        QVERIFY2(printed.contains("Bob     2026-12-01       18/5  50.0 %   0:12.0  not yet 0 of 1"),
                  qPrintable(printed.join('|')));
     }
 
@@ -142,12 +142,12 @@ private slots:
             QSKIP("pdftotext and pdfinfo are not installed");
         }
         QByteArray history = kHistory;
-        const QStringList names{"Margaret Featherstonehaugh", "Bob", "Cy", "Dee", "Ed", "Flo", "Gus"};
+        const QStringList names{"Margaret Featherstone", "Bob", "Cy", "Dee", "Ed", "Flo", "Gus"};
         for (const QString& name : names.mid(2)) {
             history += "2026-12-08 19:10," + name.toUtf8() + ",WEEK2/" + name.toUtf8() +
                        ".QST,18.0,8.0,100,70,70.0,20,30.0,WEEK2,\n";
         }
-        history += "2026-12-08 19:20,Margaret Featherstonehaugh,WEEK2/M.QST,18.0,8.0,100,99,99.0,90,95.5,WEEK2,W\n";
+        history += "2026-12-08 19:20,Margaret Featherstone,WEEK2/M.QST,18.0,8.0,100,99,99.0,90,95.5,WEEK2,W\n";
         writeBytes(path("scores.csv"), history);
         ClassWindow* window = ShowClassScores(*m_window);
         file_dialog_testing::setNextFileName(path("SHEET.pdf"));
@@ -161,10 +161,10 @@ private slots:
         }
         QVERIFY2(lines.value(0).startsWith("Class scores, 20"), qPrintable(lines.join('\n')));
         QCOMPARE(lines.value(1), QString("Pass: 1:00.0 of solid copy"));
-        QCOMPARE(lines.value(2), QString("Student Date Label Speeds Accuracy Solid Result Passed"));
-        QCOMPARE(lines.value(3), QString("Ann 2026-12-08 WEEK2 18/8 wpm 95.0 % 1:20.0 pass 2 of 2"));
-        QCOMPARE(lines.value(4), QString("Bob 2026-12-01 18/5 wpm 50.0 % 0:12.0 not yet 0 of 1"));
-        QVERIFY2(lines.contains("Margaret Featherstonehaugh 2026-12-08 WEEK2 18/8 wpm 99.0 % 1:35.5 pass 1 of 1"),
+        QCOMPARE(lines.value(2), QString("Student Date Label wpm Accuracy Solid Result Passed"));
+        QCOMPARE(lines.value(3), QString("Ann 2026-12-08 WEEK2 18/8 95.0 % 1:20.0 pass 2 of 2"));
+        QCOMPARE(lines.value(4), QString("Bob 2026-12-01 18/5 50.0 % 0:12.0 not yet 0 of 1"));
+        QVERIFY2(lines.contains("Margaret Featherstone 2026-12-08 WEEK2 18/8 99.0 % 1:35.5 pass 1 of 1"),
                  qPrintable(lines.join('\n')));
         QCOMPARE(lines.size(), 3 + 8 + 1);
         QCOMPARE(lines.last(), QString("8 students, 2 passed at the last scoring."));
