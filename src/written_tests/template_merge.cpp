@@ -3,6 +3,7 @@
 
 #include "common/bounded_read.h"
 #include "common/dos_text.h"
+#include "common/input_file.h"
 #include "written_tests/speed_details.h"
 
 #include <functional>
@@ -47,6 +48,10 @@ TestFormat TestFormatOf(const settings::ProgramSettings& settings) {
 
 SheetTemplate SheetTemplate::read(const fs::path& path) {
     common::BoundedRead read = common::ReadBoundedFile(path, common::kTextFileLimit);
+    // A binary file chosen by mistake would be merged into pages of junk.
+    if (read.bytes && common::LooksBinary(*read.bytes)) {
+        return {path, std::nullopt, "it is not a text file"};
+    }
     return {path, std::move(read.bytes), std::move(read.error)};
 }
 

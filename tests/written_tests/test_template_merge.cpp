@@ -137,24 +137,39 @@ private slots:
     void mergeTestSet_failures_keepTheOldSetWhole_data() {
         QTest::addColumn<QString>("remove");  // a file taken away before the merge
         QTest::addColumn<QString>("blocker"); // a folder in place of a file of the set
+        QTest::addColumn<QString>("binary");  // a file whose bytes are no text
         QTest::addRow("test sheet template missing") << "SHEET.TPL"
+                                                     << ""
                                                      << "";
         QTest::addRow("answer sheet template missing") << "SHEET.TPA"
+                                                       << ""
                                                        << "";
         QTest::addRow("question list missing") << "A.TML"
+                                               << ""
                                                << "";
         QTest::addRow("code text missing for the QSO on the answer sheet") << "A.TMP"
+                                                                           << ""
                                                                            << "";
         QTest::addRow("test sheet cannot be written") << ""
-                                                      << "SHEETA.TST";
+                                                      << "SHEETA.TST"
+                                                      << "";
         QTest::addRow("answer sheet cannot be written") << ""
-                                                        << "SHEETA.ANS";
+                                                        << "SHEETA.ANS"
+                                                        << "";
         QTest::addRow("code source cannot be replaced") << ""
-                                                        << "SHEETA.QST";
+                                                        << "SHEETA.QST"
+                                                        << "";
+        QTest::addRow("test sheet template is binary") << ""
+                                                       << ""
+                                                       << "SHEET.TPL";
+        QTest::addRow("answer sheet template is binary") << ""
+                                                         << ""
+                                                         << "SHEET.TPA";
     }
     void mergeTestSet_failures_keepTheOldSetWhole() {
         QFETCH(QString, remove);
         QFETCH(QString, blocker);
+        QFETCH(QString, binary);
         MergeFolder folder;
         const std::vector<std::string> set = {"SHEETA.QST", "SHEETA.TST", "SHEETA.ANS"};
         for (const std::string& name : set) {
@@ -166,6 +181,11 @@ private slots:
         }
         if (!remove.isEmpty()) {
             fs::remove(folder.path / remove.toStdString());
+        }
+        if (!binary.isEmpty()) {
+            writeBytes(folder.path / binary.toStdString(), QByteArray("\x7f"
+                                                                      "ELF\x02\x01\x01\0\0\0>\r\n",
+                                                                      14));
         }
         common::Random random(1u);
         QVERIFY(!folder.merge(settingsWith(true, false, false, true, false), random).empty());
