@@ -85,6 +85,21 @@ std::size_t SendableLength(std::string_view text, unsigned char& letter) {
         letter = static_cast<unsigned char>(0xC0 + (static_cast<unsigned char>(text[1]) & 0x3F));
         return MorseCode(letter).empty() ? 0 : 2;
     }
+    // Any other whole UTF-8 sequence is a character beyond Latin-1 (Ł, Ĝ, a Cyrillic letter),
+    // not sent, although its first byte alone would read as a Latin-1 letter (Å, Ä, Ð).
+    const std::size_t length = first >= 0xC2 && first < 0xE0   ? 2
+                               : first >= 0xE0 && first < 0xF0 ? 3
+                               : first >= 0xF0 && first < 0xF5 ? 4
+                                                               : 1;
+    std::size_t continued = 1;
+    while (continued < length && continued < text.size() &&
+           (static_cast<unsigned char>(text[continued]) & 0xC0) == 0x80) {
+        ++continued;
+    }
+    if (length > 1 && continued == length) {
+        letter = 0;
+        return 0;
+    }
     letter = first;
     return MorseCode(letter).empty() ? 0 : 1;
 }

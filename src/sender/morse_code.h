@@ -23,7 +23,7 @@ unsigned char KeyedLetter(unsigned char c);
 
 // How many bytes at the start of text make one sendable character (1, 2 for a Latin-1
 // letter in UTF-8, 4 for <CH>), and that character's Latin-1 code in letter; 0 when they
-// make none.
+// make none, as for any other character written in UTF-8.
 std::size_t SendableLength(std::string_view text, unsigned char& letter);
 
 } // namespace taviq::sender

@@ -157,6 +157,29 @@ private slots:
                              "times), 0x07 (1 time), 0xFF (1 time)"));
     }
 
+    void lettersBeyondLatin1_areNamedNotSentAsOthers_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QByteArray>("unsendable");
+        // Their first bytes alone are Latin-1's Å, Ä and Ð, which are sent.
+        QTest::addRow("Polish L with stroke")
+            << QByteArray("\xC3\x9C \xC5\x81") << "..--|" << QByteArray("\"\xC5\x81\" (1 time)");
+        QTest::addRow("Esperanto G with circumflex")
+            << QByteArray("E\xC4\x9C\xC4\x9C") << ".|" << QByteArray("\"\xC4\x9C\" (2 times)");
+        QTest::addRow("Cyrillic") << QByteArray("\xD0\x9F\xD0\xA0") << ""
+                                  << QByteArray("\"\xD0\x9F\" (1 time), \"\xD0\xA0\" (1 time)");
+        QTest::addRow("Latin-1 letters before other bytes")
+            << QByteArray("\xC5\xD0 \xC4") << ".--.-|..--.| .-.-|" << QByteArray();
+    }
+    void lettersBeyondLatin1_areNamedNotSentAsOthers() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, expected);
+        QFETCH(QByteArray, unsendable);
+        const SendText sent = ParseSendText(text.toStdString(), {20, 20});
+        QCOMPARE(codes(sent), expected);
+        QCOMPARE(DescribeUnsendable(sent.Unsendable), unsendable.toStdString());
+    }
+
     void aTextInPieces_readsAsTheWholeText_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addRow("speed lines, errors and line ends")
@@ -165,6 +188,7 @@ private slots:
                                                              "B\xE2\x82\xAC"
                                                              "C\xF0\x9F\x98\x80"
                                                              "D\xC3\n\xA9"
+                                                             "G\xC5\x81\xC5"
                                                              "E\xE2\x82"
                                                              "F\xFF\xC3");
         QTest::addRow("Ctrl+Z ends the text") << QByteArray("E\r\n@25,25\r\nT\x1A"
