@@ -183,12 +183,13 @@ private slots:
         QCOMPARE(score->check().Score.Missed, 1);
     }
 
-    // Two unrelated texts of 14,000 characters take the comparison about a second: the
-    // click returns at once, the windows take their events while it runs, and Score waits
-    // for it. The score is the one the copy check gives.
+    // Two unrelated texts of 4,000 characters fill the whole comparison table (16 million
+    // cells, tens of milliseconds, seconds in the sanitizer build): the click returns at
+    // once, the windows take their events while it runs, and Score waits for it. The score
+    // is the one the copy check gives.
     void longCopy_isScoredWhileTheWindowsStayFree() {
-        const QByteArray source = "@20,15\r\n" + randomLetters(14000, 1) + "\r\n";
-        const QByteArray copy = randomLetters(14000, 2);
+        const QByteArray source = "@20,15\r\n" + randomLetters(4000, 1) + "\r\n";
+        const QByteArray copy = randomLetters(4000, 2);
         writeBytes(path("T.QST"), source);
         CopyWindow* window = copyWindowWith(QString::fromLatin1(copy));
         auto* scoreButton = window->findChild<QPushButton*>("score");
@@ -233,8 +234,8 @@ private slots:
     }
     void closingTheProgramWhileScoring_endsCleanly() {
         QFETCH(int, moment);
-        writeBytes(path("T.QST"), "@20,15\r\n" + randomLetters(14000, 3) + "\r\n");
-        CopyWindow* window = copyWindowWith(QString::fromLatin1(randomLetters(14000, 4)));
+        writeBytes(path("T.QST"), "@20,15\r\n" + randomLetters(4000, 3) + "\r\n");
+        CopyWindow* window = copyWindowWith(QString::fromLatin1(randomLetters(4000, 4)));
         QTest::mouseClick(window->findChild<QPushButton*>("score"), Qt::LeftButton);
         QPointer<ScoringJob> job = m_window->findChild<ScoringJob*>();
         QVERIFY(job);
