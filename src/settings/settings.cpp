@@ -25,6 +25,8 @@ namespace {
 constexpr std::string_view kSection = "Taviq";
 constexpr std::string_view kSoundSection = "Sound";
 constexpr std::string_view kLessonsSection = "Lessons";
+constexpr std::string_view kExercisesSection = "Exercises";
+constexpr std::string_view kGenerationSection = "Generation";
 constexpr std::size_t kCheckCharactersLength = 128;
 // Only these codes are written; other members of the set are dropped on saving.
 constexpr unsigned char kFirstWrittenCharacter = '!';
@@ -68,7 +70,7 @@ struct Key {
 
 // Every key of the file, in the order in which it is written. The defaults are those of a
 // default-constructed ProgramSettings.
-const std::array<Key, 44> kKeys{{
+const std::array<Key, 48> kKeys{{
     {"CheckFlags", FlagsKey{{&ProgramSettings::MissingReplaceQso, &ProgramSettings::MissingInsertWarning,
                              &ProgramSettings::MissingNoAction, &ProgramSettings::MissingShowMessage}}},
     {"CheckCharacters", CharactersKey{}},
@@ -118,6 +120,10 @@ const std::array<Key, 44> kKeys{{
     {"QRMLevel", ConditionKey{&ProgramSettings::QRMLevel, -30, 10}, kSoundSection},
     {"QRMOffset", ConditionKey{&ProgramSettings::QRMOffset, -1000, 1000}, kSoundSection},
     {"Order", TextKey{&ProgramSettings::LessonOrder}, kLessonsSection},
+    {"NumberExercises", RangeKey{&ProgramSettings::NumberExercises, 0, 1}, kExercisesSection},
+    {"ExerciseSign", RangeKey{&ProgramSettings::ExerciseSign, 0, 1}, kExercisesSection},
+    {"ExercisePause", RangeKey{&ProgramSettings::ExercisePause, 0, 60}, kExercisesSection},
+    {"QSOAttempts", RangeKey{&ProgramSettings::QsoAttempts, 1, 1000}, kGenerationSection},
 }};
 
 // "-12", "+3" or "40", nothing else.
@@ -319,6 +325,8 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
     const ProgramSettings defaults;
     bool writeSound = false;
     const bool writeLessons = writesSection(kLessonsSection, ini, settings);
+    const bool writeExercises = writesSection(kExercisesSection, ini, settings);
+    const bool writeGeneration = writesSection(kGenerationSection, ini, settings);
     const auto isCondition = [](const Key& key) { return std::holds_alternative<ConditionKey>(key.kind); };
     for (const Key& key : kKeys) {
         if (key.section == kSoundSection && !isCondition(key)) {
@@ -330,7 +338,9 @@ std::string SaveSettings(const ProgramSettings& settings, const fs::path& file) 
         const bool write = isCondition(key)
                                ? ini.value(key.section, key.name) || keyText(settings, key) != keyText(defaults, key)
                                : key.section == kSection || (key.section == kSoundSection && writeSound) ||
-                                     (key.section == kLessonsSection && writeLessons);
+                                     (key.section == kLessonsSection && writeLessons) ||
+                                     (key.section == kExercisesSection && writeExercises) ||
+                                     (key.section == kGenerationSection && writeGeneration);
         if (write) {
             ini.setValue(key.section, key.name, keyText(settings, key));
         }

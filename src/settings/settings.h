@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The settings record of the program and its file TAVIQ.INI (section "Taviq", and "Sound"
-// and "Lessons" once one of their settings differs from its default).
+// The settings record of the program and its file TAVIQ.INI (section "Taviq", and "Sound",
+// "Lessons", "Exercises" and "Generation" once one of their settings differs from its default).
 // Plain C++: the command line, the core and the desktop program share it.
 // Fields are named after their keys; slices follow the order of the dialogs that edit them.
 
@@ -109,6 +109,17 @@ struct ProgramSettings {
 
     // Lessons slice (section "Lessons", written once it differs from the default).
     std::string LessonOrder = std::string(kKochOrder);
+
+    // Exercise marks of the sound (section "Exercises", written once it differs from the
+    // default): each exercise's number sent before it (0 or 1), BT after each but the last
+    // (0 or 1), and the seconds of silence between two (0 to 60). All off by default.
+    int NumberExercises = 0;
+    int ExerciseSign = 0;
+    int ExercisePause = 0;
+
+    // Generation slice (section "Generation", written once it differs from the default): how
+    // often one QSO is attempted before a run that must replace it gives up (1 to 1000).
+    int QsoAttempts = 11;
 
     bool operator==(const ProgramSettings&) const = default;
 };

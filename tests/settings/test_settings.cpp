@@ -285,6 +285,25 @@ private slots:
         QCOMPARE(ReadSettings(file).LessonOrder, std::string("EISH5TMO0"));
     }
 
+    void exerciseMarks_areWrittenOnlyOnceChangedAndKeptInRange() {
+        const fs::path file = path("exercises.ini");
+        QCOMPARE(SaveSettings(ProgramSettings(), file), std::string());
+        QVERIFY(!readBytes(file).contains("[Exercises]"));
+
+        ProgramSettings settings;
+        settings.ExercisePause = 5;
+        QCOMPARE(SaveSettings(settings, file), std::string());
+        QCOMPARE(readBytes(file), fixture("settings/first_start.ini") +
+                                      "\r\n[Exercises]\r\nNumberExercises=0\r\nExerciseSign=0\r\nExercisePause=5\r\n");
+        QCOMPARE(ReadSettings(file).ExercisePause, 5);
+
+        writeBytes(file, "[Exercises]\r\nNumberExercises=7\r\nExerciseSign=1\r\nExercisePause=600\r\n");
+        const ProgramSettings read = ReadSettings(file);
+        QCOMPARE(read.NumberExercises, 1);
+        QCOMPARE(read.ExerciseSign, 1);
+        QCOMPARE(read.ExercisePause, 60);
+    }
+
     void soundSettings_handEdited_data() {
         QTest::addColumn<QByteArray>("section");
         QTest::addColumn<int>("tone");
