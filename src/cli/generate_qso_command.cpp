@@ -66,6 +66,7 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     std::optional<int> count;
     std::optional<std::string> output;
     ClassOptions group;
+    std::optional<int> attempts;
 
     OptionParser parser;
     parser.addOption("--count", "N", "number of QSOs, 1 or more (default: QSONum)", [&count](const std::string& value) {
@@ -77,6 +78,7 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         return std::string();
     });
     AddGenerationOptions(parser, options);
+    AddAttemptsOption(parser, attempts);
     parser.addOption("--output", "FILE", "the QSO file (default: QSOFilename)", [&output](const std::string& value) {
         if (value.empty()) {
             return std::string("the QSO file needs a name");
@@ -100,6 +102,7 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         PrintError(error + "\nTry 'taviq generate-qso --help'.");
         return kUsageError;
     }
+    settings.QsoAttempts = attempts.value_or(settings.QsoAttempts);
     if (!ScriptsOpen(settings)) {
         return kUsageError;
     }

@@ -51,6 +51,7 @@ public:
 // The options of this command beside the generation options every generating command takes.
 struct TestOptions {
     std::optional<int> count;
+    std::optional<int> attempts;
     std::optional<std::string> testTemplate;
     FormatChoice formats;
     bool qsoOnAnswers = false;
@@ -89,12 +90,14 @@ void AddTestOptions(OptionParser& parser, TestOptions& test) {
                          test.count = static_cast<int>(number);
                          return std::string();
                      });
+    AddAttemptsOption(parser, test.attempts);
 }
 
 void ApplyTestOptions(const TestOptions& test, settings::ProgramSettings& settings) {
     if (test.testTemplate) {
         settings.TestSheetTemplate = *test.testTemplate;
     }
+    settings.QsoAttempts = test.attempts.value_or(settings.QsoAttempts);
     if (test.formats.given) {
         settings.FormatQuestionAnswer = test.formats.questionAnswer;
         settings.FormatMultipleChoice = test.formats.multipleChoice;

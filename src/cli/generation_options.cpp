@@ -101,6 +101,20 @@ void AddGenerationOptions(OptionParser& parser, GenerationOptions& options) {
                      });
 }
 
+void AddAttemptsOption(OptionParser& parser, std::optional<int>& attempts) {
+    parser.addOption("--attempts", "N",
+                     "attempts at one QSO that lacks a required character before the run gives up, 1 to 1000 "
+                     "(default: QSOAttempts, 11)",
+                     [&attempts](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!ParseNumber(value, 1000, number) || number < 1) {
+                             return std::string("the attempts go from 1 to 1000");
+                         }
+                         attempts = static_cast<int>(number);
+                         return std::string();
+                     });
+}
+
 std::string ReadSettings(const GenerationOptions& options, settings::ProgramSettings& settings) {
     const std::filesystem::path file = options.settingsFile.value_or(settings::DefaultSettingsPath());
     std::string error;

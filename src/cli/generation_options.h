@@ -35,6 +35,10 @@ struct GenerationOptions {
 // --on-missing and --seed, each filling its field of options.
 void AddGenerationOptions(OptionParser& parser, GenerationOptions& options);
 
+// Registers --attempts N: how often one QSO is attempted before the run gives up, in place
+// of QSOAttempts of the settings.
+void AddAttemptsOption(OptionParser& parser, std::optional<int>& attempts);
+
 // Reads the settings file (the default one without --settings) without writing it.
 // Returns an error text when a file named by --settings cannot be read.
 [[nodiscard]] std::string ReadSettings(const GenerationOptions& options, settings::ProgramSettings& settings);

@@ -114,6 +114,21 @@ MissingChoice AskAboutMissing(const std::string& numberText, const common::CharS
 
 } // namespace
 
+bool AttemptsUsedUp(const QsoState& state, const settings::ProgramSettings& settings) {
+    return state.FailedAttempts >= settings.QsoAttempts;
+}
+
+std::string CouldNotGenerateText(const std::string& which, const QsoState& state) {
+    const bool every = !state.MissingEvery.empty();
+    std::string text = kCouldNotGenerate + which + ": " + (every ? "none of its " : "each of its ") +
+                       std::to_string(state.FailedAttempts) + (every ? " attempts held" : " attempts lacked some of");
+    for (const char c : (every ? state.MissingEvery : state.MissingSome).members('!', '_')) {
+        text += ' ';
+        text += c;
+    }
+    return text + ", which Character Checking requires of every QSO.";
+}
+
 QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, const QsoRunUi& ui,
                       common::Random& random) {
     const settings::ProgramSettings& s = job.settings;
@@ -154,6 +169,15 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
                 numberText = job.number;
             } else {
                 ++state.FailedAttempts;
+                if (state.FailedAttempts == 1) {
+                    state.MissingEvery = missing;
+                    state.MissingSome = missing;
+                } else {
+                    common::CharSet held = state.MissingEvery;
+                    held.eraseAll(missing);
+                    state.MissingEvery.eraseAll(held);
+                    state.MissingSome.insertAll(missing.members());
+                }
                 numberText = job.number + "[" + std::to_string(state.FailedAttempts) + "]";
             }
             ui.display.showNumber(numberText);
@@ -182,7 +206,7 @@ QsoOutcome ProduceQso(const QsoJob& job, QsoState& state, OutputWriter& out, con
             if (state.AbortRun || choice.ignore || !choice.retry) {
                 break;
             }
-        } else if (insertWarning || noAction || state.FailedAttempts > kMaxFailedAttempts || missing.empty()) {
+        } else if (insertWarning || noAction || AttemptsUsedUp(state, s) || missing.empty()) {
             break;
         }
     }
@@ -212,15 +236,15 @@ QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int cou
         case QsoOutcome::NotWritten:
             break;
         }
-        if (state.FailedAttempts > kMaxFailedAttempts || state.AbortRun || out.failed()) {
+        if (AttemptsUsedUp(state, settings) || state.AbortRun || out.failed()) {
+            if (AttemptsUsedUp(state, settings)) {
+                ui.owner.showError(CouldNotGenerateText("number " + job.number, state));
+            }
             break;
         }
     }
-    result.failed = state.FailedAttempts > kMaxFailedAttempts;
+    result.failed = AttemptsUsedUp(state, settings);
     result.aborted = state.AbortRun;
-    if (result.failed) {
-        ui.owner.showError(kCouldNotGenerate);
-    }
     return result;
 }
 

@@ -19,7 +19,6 @@
 
 namespace taviq::qso {
 
-inline constexpr std::int16_t kMaxFailedAttempts = 10; // the 11th failure ends the run
 inline const std::string kTemporaryQsoFile = "QSO.TMP";
 inline const std::string kCouldNotGenerate = "Could not generate a QSO ";
 inline const std::string kCouldNotOpenPhrases = "Could not open file *.PHR script file";
@@ -35,7 +34,20 @@ inline std::string ScriptFailureText(const std::string& text, const std::string&
 struct QsoState {
     std::int16_t FailedAttempts = 0; // set to 0 before each QSO
     bool AbortRun = false;           // Abort was chosen in the prompt
+    // The required characters that every failed attempt at this QSO lacked, and those that
+    // at least one lacked: what the message of a run that gives up names.
+    common::CharSet MissingEvery;
+    common::CharSet MissingSome;
 };
+
+// Whether the failed attempts at one QSO have used up those the settings allow (QsoAttempts,
+// 11 by default): the run then gives up.
+bool AttemptsUsedUp(const QsoState& state, const settings::ProgramSettings& settings);
+
+// kCouldNotGenerate with which QSO and why: "Could not generate a QSO number 3: none of its
+// 11 attempts held K Q, which Character Checking requires of every QSO." `which` is
+// "number 3" or "for test C".
+std::string CouldNotGenerateText(const std::string& which, const QsoState& state);
 
 // One QSO to make.
 struct QsoJob {
@@ -65,7 +77,7 @@ std::string MissingPromptText(const std::string& numberText, const common::CharS
 
 struct QsoRunResult {
     int written = 0;      // QSOs written
-    bool failed = false;  // eleven failed attempts ended the run
+    bool failed = false;  // the failed attempts at one QSO ended the run
     bool aborted = false; // Abort in the prompt ended the run
     bool scriptMissing = false;
     std::string outputError; // the temporary file could not be written (also shown)
@@ -76,8 +88,8 @@ struct QsoRunResult {
 };
 
 // Writes count QSOs of the class to out, headed by the speed line when speed codes are
-// embedded. Stops after eleven failed attempts at one QSO, when Abort is chosen, or at the
-// first write that fails (a full disk).
+// embedded. Stops when the failed attempts at one QSO use up those allowed, when Abort is
+// chosen, or at the first write that fails (a full disk).
 QsoRunResult RunQsoGeneration(const settings::ProgramSettings& settings, int count, int phraseClass, OutputWriter& out,
                               const QsoRunUi& ui, QsoCounter& counter, common::Random& random);
 

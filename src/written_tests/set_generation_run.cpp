@@ -95,14 +95,15 @@ TestCodesResult GenerateTestCodes(const settings::ProgramSettings& settings, int
             common::DeleteFile(paths.CodeText);
             result.TestsToMerge = k - 1;
         }
-        if (state.FailedAttempts > qso::kMaxFailedAttempts || state.AbortRun) {
+        if (qso::AttemptsUsedUp(state, settings) || state.AbortRun) {
             break;
         }
     }
     result.Aborted = state.AbortRun;
-    if (state.FailedAttempts > qso::kMaxFailedAttempts) {
+    if (qso::AttemptsUsedUp(state, settings)) {
         // The codes made so far stay for the user to look at, as the program always kept them.
-        ui.owner.showError(qso::kCouldNotGenerate);
+        ui.owner.showError(
+            qso::CouldNotGenerateText(std::string("for test ") + TestLetter(result.TestsAttempted), state));
         return result;
     }
     result.Success = result.TestsToMerge > 0;

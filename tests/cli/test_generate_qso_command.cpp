@@ -149,7 +149,8 @@ private slots:
                                                               "--on-missing", "replace", "--speed", "20,15"} +
                                                   fixedScripts());
         QCOMPARE(result.exitCode, 1);
-        QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO \n"
+        QCOMPARE(result.err, QByteArray("taviq: Could not generate a QSO number 1: none of its 11 attempts held Z, "
+                                        "which Character Checking requires of every QSO.\n"
                                         "taviq: No QSO was generated; the QSO file TAVIQ.QSO was kept.\n"));
         QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
         QCOMPARE(m_folder.files(), QStringList{"TAVIQ.QSO"});

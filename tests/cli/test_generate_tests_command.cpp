@@ -146,7 +146,8 @@ private slots:
         const ProcessResult result =
             m_folder.run(runScripts() + QStringList{"--require", "%", "--on-missing", "replace"});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains("Could not generate a QSO "), result.err.constData());
+        QVERIFY2(result.err.contains("Could not generate a QSO for test A: none of its 11 attempts held %"),
+                 result.err.constData());
         QVERIFY(!QFile::exists(m_folder.file("TEMPLATA.TST")));
     }
 

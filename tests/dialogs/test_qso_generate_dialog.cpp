@@ -316,7 +316,8 @@ void TestQsoGenerateDialog::replace_elevenFailures_showNumberAndEndWithGo() {
     QCOMPARE(numbers, (QStringList{"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]", "1[10]",
                                    "1[11]"}));
     QCOMPARE(mb::shown().size(), 2);
-    QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO "));
+    QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO number 1: none of its 11 attempts held "
+                                                      "Z, which Character Checking requires of every QSO."));
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QCOMPARE(mb::shown().first().flags, unsigned(MbOk | MbIconStop));
     // The run wrote no QSO: the QSO file stays as it was, and the user is told so.

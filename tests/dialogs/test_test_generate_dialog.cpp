@@ -266,7 +266,9 @@ void TestTestGenerateDialog::firstPhaseFails_mergesNothingAndKeepsWorkFiles() {
     mb::queueAnswer(IdOk);
     QCOMPARE(runGo(), 103);
     QCOMPARE(mb::shown().size(), 1);
-    QCOMPARE(mb::shown().first().text, QStringLiteral("Could not generate a QSO "));
+    QCOMPARE(mb::shown().first().text,
+             QStringLiteral("Could not generate a QSO for test A: none of its 11 attempts held "
+                            "?, which Character Checking requires of every QSO."));
     QCOMPARE(mb::shown().first().caption, QStringLiteral("Error"));
     QCOMPARE(settings().TestNum.Position, std::int16_t(1));
     QVERIFY(window().settingsStore().isChanged());

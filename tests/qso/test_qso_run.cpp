@@ -131,9 +131,40 @@ private slots:
         QCOMPARE(ui.moves, QList<int>({1}));
         QCOMPARE(ui.numbers, QStringList({"1", "1[1]", "1[2]", "1[3]", "1[4]", "1[5]", "1[6]", "1[7]", "1[8]", "1[9]",
                                           "1[10]", "1[11]"}));
-        QCOMPARE(ui.errors, QStringList({"Could not generate a QSO "}));
+        QCOMPARE(ui.errors, QStringList({"Could not generate a QSO number 1: none of its 11 attempts held Z, which "
+                                         "Character Checking requires of every QSO."}));
         QCOMPARE(readBytes(tempFile()), QByteArray("@5,5\r\n"));
         QVERIFY(!result.canCommit()); // no QSO: the QSO file is kept
+    }
+
+    void replace_givesUpAfterTheAttemptsSetAndSaysWhatWasMissing_data() {
+        QTest::addColumn<int>("attempts");
+        QTest::addColumn<QString>("required");
+        QTest::addColumn<QString>("error");
+        // WX draws SUNNY or RAIN: neither holds Z; each lacks one of R and S.
+        QTest::addRow("one attempt") << 1 << "Z"
+                                     << "Could not generate a QSO number 1: none of its 1 attempts held Z, which "
+                                        "Character Checking requires of every QSO.";
+        QTest::addRow("what no attempt held")
+            << 4 << "WZ"
+            << "Could not generate a QSO number 1: none of its 4 attempts held Z, which Character Checking requires "
+               "of every QSO.";
+        QTest::addRow("what each lacked in turn")
+            << 30 << "RS"
+            << "Could not generate a QSO number 1: each of its 30 attempts lacked some of R S, which Character "
+               "Checking requires of every QSO.";
+    }
+    void replace_givesUpAfterTheAttemptsSetAndSaysWhatWasMissing() {
+        QFETCH(int, attempts);
+        QFETCH(QString, required);
+        QFETCH(QString, error);
+        settings::ProgramSettings settings = settingsFor("weather", Replace, required.toLatin1().constData());
+        settings.QsoAttempts = attempts;
+        FakeUi ui;
+        const QsoRunResult result = run(settings, 2, ui, 1, 7);
+        QVERIFY(result.failed);
+        QCOMPARE(ui.numbers.size(), 1 + attempts);
+        QCOMPARE(ui.errors, QStringList{error});
     }
 
     void replace_keepsTheFirstAttemptThatHasEverything() {

@@ -288,7 +288,9 @@ private slots:
         const TestCodesResult codes = run.generate(3);
         QVERIFY(!codes.Success);
         QCOMPARE(codes.TestsAttempted, 1);
-        QCOMPARE(run.messages.shown, std::vector<std::string>{"Could not generate a QSO "});
+        QCOMPARE(run.messages.shown,
+                 std::vector<std::string>{"Could not generate a QSO for test A: none of its 11 attempts held %, which "
+                                          "Character Checking requires of every QSO."});
         QCOMPARE(run.display.shown.back(), std::string("1[11]"));
         QCOMPARE(run.counter.positions, std::vector<int>{1});
         QVERIFY(fs::exists(run.path / "A.TMP"));
