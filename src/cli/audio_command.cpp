@@ -12,11 +12,13 @@
 #include "common/input_file.h"
 #include "common/replace_together.h"
 #include "sender/audio_export.h"
+#include "sender/exercise_marks.h"
 #include "sender/file_pieces.h"
 #include "sender/file_text.h"
 #include "sender/morse_timeline.h"
 #include "sender/send_notes.h"
 #include "sender/send_text.h"
+#include "written_tests/speed_details.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -112,6 +114,9 @@ struct AudioRequest {
     settings::ProgramSettings settings;
     std::optional<sender::Speeds> speeds;
     std::optional<int> tone, rise, rate, volume;
+    std::optional<int> pause; // between exercises
+    bool numbered = false;
+    bool sign = false;
     BandOptions band;
 };
 
@@ -155,12 +160,17 @@ int SendFile(const AudioRequest& request, const std::string& input, const std::s
         return kUsageError;
     }
     const sender::Speeds fromSettings{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
+    sender::ExerciseMarks marks = written_tests::ExerciseMarksOf(settings);
+    marks.Numbered = marks.Numbered || request.numbered;
+    marks.Sign = marks.Sign || request.sign;
+    marks.PauseSeconds = request.pause.value_or(marks.PauseSeconds);
     sender::FilePieces counted(file.fd, common::kTextFileLimit);
     sender::SendTextReader reader(counted, fromSettings, speeds);
     reader.onError([&input](const sender::SpeedLineError& error) {
         PrintError(input + ":" + std::to_string(error.LineNumber) + ": " + sender::SkippedLineNote(error));
     });
-    const double seconds = sender::SendingSeconds(reader);
+    sender::MarkedExercises markedReader(reader, marks);
+    const double seconds = sender::SendingSeconds(markedReader);
     if (!counted.error().empty()) {
         PrintError("Could not read " + input + ": " + counted.error());
         return kUsageError;
@@ -175,7 +185,25 @@ int SendFile(const AudioRequest& request, const std::string& input, const std::s
         PrintError(input + ": " + note);
         return kNotWritten;
     }
-    if (const sender::BandConditions conditions = band.conditions(settings); !conditions.isOff()) {
+    const sender::BandConditions conditions = band.conditions(settings);
+    if (!conditions.isOff() && !marks.isOff()) {
+        // The marks are put among the characters of the whole text, and its overs found in it.
+        sender::FilePieces pieces(file.fd, common::kTextFileLimit);
+        std::string whole;
+        for (std::string_view piece = pieces.nextPiece(); !piece.empty(); piece = pieces.nextPiece()) {
+            whole.append(piece);
+        }
+        sender::SendText sent = sender::ParseSendText(whole, fromSettings, speeds);
+        sent.Characters = sender::MarkExercises(sent.Characters, marks);
+        const sender::OnAir air{conditions, sender::FindOvers(whole)};
+        sender::ExportResult result;
+        {
+            AudioProgress shown(stderr, output);
+            result = sender::ExportAudio(sent, shape, format, output, &shown, &air);
+        }
+        return ReportExport(result, input, pieces.error());
+    }
+    if (!conditions.isOff()) {
         // The stations are told apart by the overs, found in a reading of their own beside
         // the characters'.
         sender::FileText text(file.fd, common::kTextFileLimit, fromSettings, speeds);
@@ -188,7 +216,8 @@ int SendFile(const AudioRequest& request, const std::string& input, const std::s
         return ReportExport(result, input, text.error());
     }
     sender::FilePieces bytes(file.fd, common::kTextFileLimit);
-    sender::SendTextReader characters(bytes, fromSettings, speeds);
+    sender::SendTextReader text(bytes, fromSettings, speeds);
+    sender::MarkedExercises characters(text, marks);
     sender::ExportResult result;
     {
         AudioProgress shown(stderr, output);
@@ -251,6 +280,11 @@ int RunAudio(const std::vector<std::string>& arguments) {
                      rangeOption(rate, sender::kLowestRate, sender::kHighestRate, "the sample rate", "Hz"));
     parser.addOption("--volume", "PERCENT", "volume (default: Volume, 80)",
                      rangeOption(volume, 0, sender::kHighestVolume, "the volume", "%"));
+    parser.addFlag("--number-exercises", "send each exercise's number before it (an exercise ends at an empty line)",
+                   [&request] { request.numbered = true; });
+    parser.addFlag("--exercise-sign", "send BT after each exercise but the last", [&request] { request.sign = true; });
+    parser.addOption("--exercise-pause", "SECONDS", "silence between two exercises (default: ExercisePause, 0)",
+                     rangeOption(request.pause, 0, sender::kLongestExercisePause, "the exercise pause", "s"));
     parser.addOption("--output-folder", "DIR",
                      "several files: each sound file in DIR, named after its text (A.QST as A.wav)",
                      [&outputFolder](const std::string& value) {

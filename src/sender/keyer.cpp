@@ -90,7 +90,7 @@ std::optional<KeyedElement> Keyer::next() {
     if (m_element == 0) {
         if (m_sent > 0) {
             const double gap = character.WordSpaceBefore ? WordGapSeconds(speeds) : CharacterGapSeconds(speeds);
-            m_time += KeyedLength(voice.Keying, gap, draw(0));
+            m_time += character.PauseBefore + KeyedLength(voice.Keying, gap, draw(0));
         }
         ++m_sent;
     } else {

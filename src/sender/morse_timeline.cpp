@@ -39,8 +39,8 @@ bool TimelineStream::next(ToneElement& element) {
         }
         if (!first) {
             ++m_index;
-            m_time += m_character.WordSpaceBefore ? WordGapSeconds(m_character.Speed)
-                                                  : CharacterGapSeconds(m_character.Speed);
+            m_time += m_character.PauseBefore + (m_character.WordSpaceBefore ? WordGapSeconds(m_character.Speed)
+                                                                             : CharacterGapSeconds(m_character.Speed));
         }
         m_started = true;
         m_codeAt = 0;

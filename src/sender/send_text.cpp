@@ -152,6 +152,7 @@ bool SendTextReader::next(SentCharacter& character) {
             m_lineStart = false;
             ++m_lineNumber;
             if (b == '@') {
+                m_lineBlank = false;
                 m_inNote = true;
                 m_noteTooLong = false;
                 m_note.clear();
@@ -165,6 +166,8 @@ bool SendTextReader::next(SentCharacter& character) {
             ++m_position;
             m_wordSpace = true; // the line end
             m_lineStart = true;
+            m_exerciseBreak = m_exerciseBreak || m_lineBlank;
+            m_lineBlank = true;
             continue;
         }
         if (m_inNote) {
@@ -177,6 +180,7 @@ bool SendTextReader::next(SentCharacter& character) {
             ++m_position;
             continue;
         }
+        m_lineBlank = false;
         // Most characters are one byte; a national letter in UTF-8 is two, and <CH> four.
         std::string_view code;
         std::size_t sendable = 1;
@@ -193,9 +197,11 @@ bool SendTextReader::next(SentCharacter& character) {
             code = sendable > 0 ? MorseCode(letter) : std::string_view();
         }
         if (!code.empty()) {
-            character = {static_cast<std::size_t>(m_base + m_position), code, m_speeds, m_wordSpace && m_anySent};
+            character = {static_cast<std::size_t>(m_base + m_position), code, m_speeds, m_wordSpace && m_anySent,
+                         m_exerciseBreak && m_anySent};
             m_anySent = true;
             m_wordSpace = false;
+            m_exerciseBreak = false;
             m_position += sendable;
             return true;
         }

@@ -36,6 +36,8 @@ struct SentCharacter {
     std::string_view Code;  // dots and dashes
     Speeds Speed;
     bool WordSpaceBefore = false;
+    bool ExerciseStart = false; // the first character after an empty line: a new exercise (a QSO) begins
+    double PauseBefore = 0;     // seconds of silence before its gap, between two exercises
 };
 
 struct SpeedLineError {
@@ -145,6 +147,8 @@ private:
     bool m_noteTooLong = false; // that line is past kLongestSpeedLine
     std::string m_note;         // the "@" line so far
     bool m_wordSpace = false;
+    bool m_lineBlank = true;      // the line so far holds blanks only
+    bool m_exerciseBreak = false; // an empty line came after the last character sent
     bool m_anySent = false;
     int m_lineNumber = 0;
 };

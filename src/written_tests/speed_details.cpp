@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "speed_details.h"
 
+#include "sender/morse_timeline.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace taviq::written_tests {
@@ -29,21 +32,31 @@ std::uint64_t CountCodeCharacters(std::string_view codeText) {
     return count;
 }
 
-std::string EstimatedTransmissionTime(std::uint64_t count, int codeSpeed) {
-    // The settings keep the code speed at 5 or more; a smaller value must not divide by zero.
-    const std::uint64_t speed = static_cast<std::uint64_t>(std::max(codeSpeed, 1));
-    // t = count / (5 * speed) minutes. The seconds are rounded only after the whole minutes
-    // are cut off, so 1.999 minutes give "1 minute 60 seconds". Whole numbers keep a half
-    // second exact: s = round(12 * rest / speed), halves away from zero.
-    const std::uint64_t minutes = count / (5 * speed);
-    const std::uint64_t rest = count % (5 * speed);
-    const std::uint64_t seconds = (24 * rest + speed) / (2 * speed);
+std::string EstimatedTransmissionTime(double seconds) {
+    const long long whole = std::llround(std::max(seconds, 0.0));
+    const long long minutes = whole / 60;
     char secondsText[24];
-    std::snprintf(secondsText, sizeof secondsText, "%2llu", static_cast<unsigned long long>(seconds));
+    std::snprintf(secondsText, sizeof secondsText, "%2lld", whole % 60);
     return std::to_string(minutes) + (minutes == 1 ? " minute " : " minutes ") + secondsText + " seconds";
 }
 
-void WriteSpeedDetails(std::string& answerSheet, const std::string* codeText, int codeSpeed, int characterSpeed) {
+sender::ExerciseMarks ExerciseMarksOf(const settings::ProgramSettings& settings) {
+    return {settings.NumberExercises != 0, settings.ExerciseSign != 0, settings.ExercisePause};
+}
+
+double CodeTextSeconds(std::string_view codeText, int codeSpeed, int characterSpeed,
+                       const sender::ExerciseMarks& marks) {
+    const sender::SendText text = sender::ParseSendText(codeText, {characterSpeed, codeSpeed});
+    if (text.Characters.empty()) {
+        return 0;
+    }
+    sender::HeldCharacters held(text.Characters);
+    sender::MarkedExercises characters(held, marks);
+    return sender::SendingSeconds(characters);
+}
+
+void WriteSpeedDetails(std::string& answerSheet, const std::string* codeText, int codeSpeed, int characterSpeed,
+                       const sender::ExerciseMarks& marks) {
     const std::uint64_t count = codeText ? CountCodeCharacters(*codeText) : 0;
     auto line = [&answerSheet](std::string_view a, std::string_view b = {}) {
         answerSheet.append(a);
@@ -56,7 +69,8 @@ void WriteSpeedDetails(std::string& answerSheet, const std::string* codeText, in
     line("Code speed\t", std::to_string(codeSpeed) + " wpm");
     line("Character speed\t", std::to_string(characterSpeed) + " wpm");
     line("Characters in code file\t", std::to_string(count));
-    line("Estimated transmission time\t", EstimatedTransmissionTime(count, codeSpeed));
+    const double seconds = codeText ? CodeTextSeconds(*codeText, codeSpeed, characterSpeed, marks) : 0.0;
+    line("Estimated transmission time\t", EstimatedTransmissionTime(seconds));
 }
 
 SpeedPair CodeSpeedMoved(SpeedPair speeds, int codeSpeed) {

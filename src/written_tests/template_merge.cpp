@@ -77,7 +77,7 @@ std::string MergeTestSet(const SheetTemplate& testTemplate, const SheetTemplate&
     }
     if (settings.EmbedSpeedCodes != 0) {
         WriteSpeedDetails(sheets.AnswerSheet, files.codeText(), settings.CodeSpeed.Position,
-                          settings.CharacterSpeed.Position);
+                          settings.CharacterSpeed.Position, ExerciseMarksOf(settings));
     }
     return {};
 }

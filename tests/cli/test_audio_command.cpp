@@ -69,6 +69,28 @@ private slots:
         QCOMPARE(soundFile(m_folder.file("out.wav")).frames, frames);
     }
 
+    void exerciseMarks_comeFromTheOptionsOrTheSettings() {
+        writeBytes(m_folder.file("in.txt"), "PARIS\r\n\r\nPARIS\r\n\r\nPARIS\r\n");
+        writeBytes(m_folder.file("marks.ini"), "[Taviq]\r\nCheckFlags=1\r\nCharacterSpeed=20\r\nCodeSpeed=20\r\n"
+                                               "[Exercises]\r\nExercisePause=3\r\n");
+        const auto frames = [this](const QStringList& options, const QString& settings = "TAVIQ.INI") {
+            const ProcessResult result = m_folder.run(
+                QStringList{"in.txt", "--output", "out.wav", "--rate", "8000", "--settings", settings} + options);
+            return result.exitCode == 0 && result.err.isEmpty() ? soundFile(m_folder.file("out.wav")).frames : -1;
+        };
+        const qint64 plain = frames({});
+        QVERIFY(plain > 0);
+        // Three seconds of silence between each two of the three exercises.
+        QCOMPARE(frames({"--exercise-pause", "3"}), plain + 2 * 3 * 8000);
+        QCOMPARE(frames({}, "marks.ini"), plain + 2 * 3 * 8000);
+        QCOMPARE(frames({"--exercise-pause", "0"}, "marks.ini"), plain);
+        QVERIFY(frames({"--number-exercises"}) > plain);
+        QVERIFY(frames({"--exercise-sign"}) > plain);
+        QVERIFY(frames({"--band", "noisy", "--seed", "1", "--exercise-pause", "3"}) >
+                frames({"--band", "noisy", "--seed", "1"}) + 2 * 3 * 8000 - 8000);
+        QCOMPARE(frames({"--exercise-pause", "61"}), qint64(-1));
+    }
+
     void soundSettings_areRead() {
         writeBytes(m_folder.file("TAVIQ.INI"), "[Taviq]\r\nCheckFlags=1\r\n[Sound]\r\nSampleRate=16000\r\n");
         writeBytes(m_folder.file("in.txt"), "E");

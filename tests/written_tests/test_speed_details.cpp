@@ -33,33 +33,29 @@ private slots:
                  std::uint64_t(count));
     }
 
-    void estimatedTransmissionTime_cutsMinutesThenRoundsSeconds_data() {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("codeSpeed");
+    void estimatedTransmissionTime_roundsToWholeSeconds_data() {
+        QTest::addColumn<double>("seconds");
         QTest::addColumn<QString>("estimate");
-        QTest::addRow("two and a half minutes") << 150 << 12 << "2 minutes 30 seconds";
-        QTest::addRow("half a minute") << 30 << 12 << "0 minutes 30 seconds";
-        QTest::addRow("one minute, seconds in two places") << 66 << 12 << "1 minute  6 seconds";
-        QTest::addRow("nothing to send") << 0 << 12 << "0 minutes  0 seconds";
-        QTest::addRow("just below two minutes rounds to 60 seconds") << 399 << 40 << "1 minute 60 seconds";
-        QTest::addRow("one second keeps the plural") << 1 << 12 << "0 minutes  1 seconds";
-        // 61 / 120 minute is exactly 30.5 seconds: the half goes away from zero.
-        QTest::addRow("half a second rounds up") << 61 << 24 << "0 minutes 31 seconds";
-        QTest::addRow("just below half a second rounds down") << 1 << 25 << "0 minutes  0 seconds";
-        QTest::addRow("exact whole minutes") << 50 << 5 << "2 minutes  0 seconds";
-        QTest::addRow("many minutes") << 70000 << 5 << "2800 minutes  0 seconds";
-        QTest::addRow("a code speed of 0 is taken as 1") << 5 << 0 << "1 minute  0 seconds";
+        QTest::addRow("two and a half minutes") << 150.0 << "2 minutes 30 seconds";
+        QTest::addRow("half a minute") << 30.0 << "0 minutes 30 seconds";
+        QTest::addRow("one minute, seconds in two places") << 66.0 << "1 minute  6 seconds";
+        QTest::addRow("nothing to send") << 0.0 << "0 minutes  0 seconds";
+        QTest::addRow("just below two minutes is two minutes") << 119.6 << "2 minutes  0 seconds";
+        QTest::addRow("one second keeps the plural") << 1.0 << "0 minutes  1 seconds";
+        QTest::addRow("half a second rounds up") << 30.5 << "0 minutes 31 seconds";
+        QTest::addRow("just below half a second rounds down") << 30.49 << "0 minutes 30 seconds";
+        QTest::addRow("many minutes") << 168000.0 << "2800 minutes  0 seconds";
     }
-    void estimatedTransmissionTime_cutsMinutesThenRoundsSeconds() {
-        QFETCH(int, count);
-        QFETCH(int, codeSpeed);
+    void estimatedTransmissionTime_roundsToWholeSeconds() {
+        QFETCH(double, seconds);
         QFETCH(QString, estimate);
-        QCOMPARE(QString::fromStdString(EstimatedTransmissionTime(static_cast<std::uint64_t>(count), codeSpeed)),
-                 estimate);
+        QCOMPARE(QString::fromStdString(EstimatedTransmissionTime(seconds)), estimate);
     }
 
     void writeSpeedDetails_appendsTheBlock() {
-        // 150 weighted characters: 80 capitals and 35 digits.
+        // 150 weighted characters: 80 capitals and 35 digits, which the sender sends in 80.75 s
+        // at 18/12 wpm (80 dots and 35 * 9 of 1/15 s, 113 character gaps of 40/171 s, a word gap
+        // of 280/513 s, half a second before and after), not the 2:30 of 30 words at 12 wpm.
         const std::string code = std::string(80, 'E') + " " + std::string(35, '5') + "\r\n\r\n";
         std::string sheet = "Answers\r\n";
         WriteSpeedDetails(sheet, &code, 12, 18);
@@ -70,7 +66,7 @@ private slots:
                                             "Code speed\t12 wpm\r\n"
                                             "Character speed\t18 wpm\r\n"
                                             "Characters in code file\t150\r\n"
-                                            "Estimated transmission time\t2 minutes 30 seconds\r\n"));
+                                            "Estimated transmission time\t1 minute 21 seconds\r\n"));
     }
 
     void writeSpeedDetails_withoutCodeText_countsZero() {

@@ -110,10 +110,10 @@ private slots:
         writeBytes(folder.file("SHEET.TPA"), QByteArray());
         common::Random random(1u);
         QCOMPARE(folder.merge(settingsWith(true, false, false, false, true), random), std::string());
-        // A.TMP weighs 85: 1.7 minutes at 10 words per minute.
+        // A.TMP weighs 85, but its dots and dashes at 18/10 wpm take 1:36, not 85 / 50 minutes.
         QCOMPARE(readBytes(folder.file("SHEETA.ANS")),
                  QByteArray("\r\nZembrit speed details:\r\n\r\nCode speed\t10 wpm\r\nCharacter speed\t18 wpm\r\n"
-                            "Characters in code file\t85\r\nEstimated transmission time\t1 minute 42 seconds\r\n"));
+                            "Characters in code file\t85\r\nEstimated transmission time\t1 minute 36 seconds\r\n"));
     }
 
     void mergeTestSet_multipleChoiceAtTwoMarkers_drawsAnewAndTheKeyFollowsTheSecond() {
