@@ -3,6 +3,7 @@
 
 #include "listen/audio_output.h"
 #include "listen/conditions_section.h"
+#include "listen/exercise_row.h"
 #include "listen/export_job.h"
 #include "listen/sender_source.h"
 #include "listen/shown_text.h"
@@ -181,6 +182,10 @@ QFormLayout* ListenWindow::buildSoundSection() {
     toneRow->addWidget(m_volume, 1);
     toneRow->addWidget(m_volumeText);
     section->addRow(labelFor("&Tone:", m_tone), toneRow);
+    m_exercises = new ExerciseRow(this);
+    m_exercises->setObjectName(QStringLiteral("exercises"));
+    m_exercises->loadFrom(values);
+    section->addRow(labelFor("Exercises:", m_exercises->first()), m_exercises);
     return section;
 }
 
@@ -286,6 +291,7 @@ void ListenWindow::connectControls() {
     connect(m_tone, &QSpinBox::valueChanged, this, &ListenWindow::soundChanged);
     connect(m_volume, &QSlider::valueChanged, this, &ListenWindow::soundChanged);
     connect(m_conditions, &ConditionsSection::changed, this, &ListenWindow::conditionsChanged);
+    connect(m_exercises, &ExerciseRow::changed, this, &ListenWindow::exercisesChanged);
     connect(m_exportButton, &QPushButton::clicked, this, &ListenWindow::exportAudio);
     connect(m_closeButton, &QPushButton::clicked, this, &ListenWindow::close);
 }
@@ -359,6 +365,7 @@ void ListenWindow::rebuild() {
         m_text =
             sender::ParseSendText(m_bytes.toStdString(), {values.CharacterSpeed.Position, values.CodeSpeed.Position});
     }
+    m_text.Characters = sender::MarkExercises(m_text.Characters, m_exercises->marks());
     // The old sound is read no more once the stream has moved to the new one.
     std::unique_ptr<sender::MorseTimeline> oldTimeline = std::move(m_timeline);
     std::unique_ptr<sender::ToneRenderer> oldRenderer = std::move(m_renderer);
@@ -458,6 +465,7 @@ void ListenWindow::tick() {
         if (m_state == State::Playing) { // the end of the text
             m_state = State::Stopped;
             m_heldPosition = totalSamples();
+            m_playedEnd = m_bytes.size();
             m_playButton->setText(QStringLiteral("&Play"));
             shell::SetGlyph(m_playButton, QStyle::SP_MediaPlay);
         }
@@ -470,6 +478,13 @@ void ListenWindow::tick() {
 
 void ListenWindow::showPosition() {
     const std::int64_t now = position();
+    // Kept as an offset in the text, which stays where it is when the speeds or marks change.
+    if (const std::ptrdiff_t heard = characterAt(now); heard >= 0 && m_state == State::Playing) {
+        const auto next = static_cast<std::size_t>(heard) + 1;
+        const qsizetype end =
+            next == m_text.Characters.size() ? m_bytes.size() : static_cast<qsizetype>(m_text.Characters[next].Offset);
+        m_playedEnd = std::max(m_playedEnd, end);
+    }
     if (!m_positionSlider->isSliderDown()) {
         m_positionSlider->setValue(toSliderSeconds(now, sampleRate()));
     }
@@ -532,6 +547,18 @@ void ListenWindow::soundChanged() {
     }
     m_renderer->setVolume(m_volume->value());
     m_renderer->setFrequency(m_tone->value());
+}
+
+// Kept in the settings; the sound made anew from the character being sent.
+void ListenWindow::exercisesChanged() {
+    settings::ProgramSettings& values = m_settings.settings();
+    settings::ProgramSettings changed = values;
+    m_exercises->storeTo(changed);
+    if (changed != values) {
+        values = changed;
+        m_settings.setChanged();
+    }
+    rebuild();
 }
 
 // Kept in the settings; heard from the next element while the conditions stay on, the sound

@@ -33,6 +33,7 @@ namespace taviq::listen {
 
 class AudioOutput;
 class ConditionsSection;
+class ExerciseRow;
 class ExportJob;
 class PlayedSound;
 class SenderSource;
@@ -76,6 +77,9 @@ public:
     void addCommandButton(QPushButton* button);
     // The file the window plays, or its editor's key.
     QString key() const { return m_key; }
+    // The bytes of the text as far as it has been played: up to the character after the last
+    // one heard, or the whole text once its last was; 0 before any.
+    qsizetype playedEnd() const { return m_playedEnd; }
     // The name Export suggests, without its extension.
     void setExportName(const QString& name) { m_exportName = name; }
 
@@ -104,6 +108,7 @@ private:
     void speedsChanged();
     void soundChanged();
     void conditionsChanged();
+    void exercisesChanged();
     sender::ToneShape toneShape() const;
     // What plays: the clean sound or, under band conditions, the sound on the air.
     PlayedSound playedSound();
@@ -133,12 +138,14 @@ private:
     bool m_outputRunning = false;    // the output plays m_source's stream
     std::int64_t m_heldPosition = 0; // the position while not playing
     std::ptrdiff_t m_markedCharacter = -2;
+    qsizetype m_playedEnd = 0;
 
     QSpinBox* m_characterSpeed = nullptr;
     QSpinBox* m_codeSpeed = nullptr;
     QSpinBox* m_tone = nullptr;
     QSlider* m_volume = nullptr;
     QLabel* m_volumeText = nullptr;
+    ExerciseRow* m_exercises = nullptr;
     QPushButton* m_playButton = nullptr;
     QPushButton* m_stopButton = nullptr;
     QSlider* m_positionSlider = nullptr;
