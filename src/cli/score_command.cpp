@@ -33,7 +33,10 @@ void printUsage(const OptionParser& parser) {
                 "[+X] an extra X. Several copies of one source are scored one after the other,\n"
                 "each headed by its file's name; --by-file adds each to the history under its\n"
                 "file's name (ANN.TXT as ANN), or one --student for each copy names them in turn.\n"
-                "The source goes into the history as it is given here.\n\nOptions:\n%s"
+                "The source goes into the history as it is given here. A copy of the first\n"
+                "exercises (QSOs) of a longer source is scored against those: the exercises at the\n"
+                "end of which it holds next to nothing (less than a fifth right) are left out,\n"
+                "unless --whole is given.\n\nOptions:\n%s"
                 "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
                 "2 for a usage error or a file that cannot be read or compared.\n",
                 parser.helpText().c_str());
@@ -48,6 +51,7 @@ int RunScore(const std::vector<std::string>& arguments) {
     std::vector<std::string> students;
     std::string label;
     bool byFile = false;
+    copy_check::ScoredPart part;
     bool help = false;
 
     OptionParser parser;
@@ -79,6 +83,10 @@ int RunScore(const std::vector<std::string>& arguments) {
                      });
     parser.addFlag("--by-file", "add each copy's score to the history under the copy's file name",
                    [&byFile] { byFile = true; });
+    parser.addFlag("--whole",
+                   "score against the whole source, as in an exam, also the exercises at its end that "
+                   "the copy did not try",
+                   [&part] { part.TriedOnly = false; });
     parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("SOURCE COPY...", 1000, [&files](const std::string& value) {
         if (value.empty()) {
@@ -132,7 +140,7 @@ int RunScore(const std::vector<std::string>& arguments) {
             status = kUsageError;
             continue;
         }
-        const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults);
+        const copy_check::CopyCheck check = copy_check::CheckCopy(source, copy, defaults, part);
         if (check.Error != copy_check::CopyCheckError::None) {
             PrintError(copy_check::CopyCheckErrorText(check, files[0], files[i]));
             status = kUsageError;

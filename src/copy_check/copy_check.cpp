@@ -44,8 +44,9 @@ std::size_t MaximumCopyLength(std::size_t sent) {
 }
 
 CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults,
-                    const std::stop_token& stop) {
+                    const ScoredPart& part, const std::stop_token& stop) {
     CopyCheck check;
+    const std::size_t fileSize = sourceBytes.size();
     sourceBytes = withoutByteOrderMark(sourceBytes);
     copyBytes = withoutByteOrderMark(copyBytes);
     if (common::LooksBinary(sourceBytes)) {
@@ -56,7 +57,18 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         check.Error = CopyCheckError::CopyNotText;
         return check;
     }
-    check.Sent = ReadSentText(sourceBytes, defaults);
+    // The answer sheet counts the whole file, whatever part of it is scored.
+    const std::uint64_t weighted = written_tests::CountCodeCharacters(sourceBytes);
+    const std::vector<sender::SentCharacter> whole = sender::ParseSendText(sourceBytes, defaults).Characters;
+    const std::vector<std::size_t> starts = ExerciseStarts(whole);
+    check.Exercises = starts.size();
+    std::string_view scored = sourceBytes;
+    // The end is an offset in the file as it was, its byte-order mark included.
+    if (const std::size_t mark = fileSize - sourceBytes.size(); part.SourceEnd < fileSize) {
+        scored = sourceBytes.substr(0, part.SourceEnd > mark ? part.SourceEnd - mark : 0);
+        check.PlayedOnly = true;
+    }
+    check.Sent = ReadSentText(scored, defaults);
     if (check.Sent.Characters.empty()) {
         check.Error = CopyCheckError::NothingSent;
         return check;
@@ -76,10 +88,42 @@ CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, se
         check.Error = CopyCheckError::TooDifferent;
         return check;
     }
-    check.Score = ScoreCopy(check.Sent, check.Copied, written_tests::CountCodeCharacters(sourceBytes), stop);
+    check.Score = ScoreCopy(check.Sent, check.Copied, weighted, stop);
     if (stop.stop_requested()) {
         check.Error = CopyCheckError::Stopped;
         check.Score = {};
+        return check;
+    }
+    const std::vector<std::size_t> heard(
+        starts.begin(), std::find_if(starts.begin(), starts.end(),
+                                     [&](std::size_t start) { return whole[start].Offset >= scored.size(); }));
+    check.ExercisesScored = heard.size();
+    if (part.TriedOnly && heard.size() > 1) {
+        // The alignment with the whole source may match a short copy's common words (DE, a
+        // call) in later exercises: the first exercises are tried from the last one the copy
+        // seems to reach downwards, for as long as leaving one more out fits the copy better.
+        const std::size_t reached = TriedExercises(heard, check.Sent.Characters.size(), check.Score);
+        long long best = FitOfCopy(check.Score);
+        long long last = best;
+        for (std::size_t k = std::min(reached, heard.size() - 1); k > 0; --k) {
+            KeyedText sent = ReadSentText(scored.substr(0, whole[heard[k]].Offset), defaults);
+            CopyScore score = ScoreCopy(sent, check.Copied, weighted, stop);
+            if (stop.stop_requested()) {
+                check.Error = CopyCheckError::Stopped;
+                check.Score = {};
+                return check;
+            }
+            const long long fit = FitOfCopy(score);
+            if (fit > best) {
+                best = fit;
+                check.Sent = std::move(sent);
+                check.Score = std::move(score);
+                check.ExercisesScored = k;
+            } else if (fit < last) {
+                break;
+            }
+            last = fit;
+        }
     }
     return check;
 }

@@ -5,6 +5,7 @@
 
 #include "copy_check/copy_score.h"
 #include "copy_check/keyed_text.h"
+#include "copy_check/scored_part.h"
 #include "copy_check/text_reading.h"
 
 #include <cstddef>
@@ -33,6 +34,11 @@ struct CopyCheck {
     // The line of the copy where a Ctrl+Z ended it with more text after it; 0 when none did.
     std::size_t CopyCutAtLine = 0;
     CopyScore Score; // when Error is None
+    // The source's exercises and how many of them, from the first, were scored: fewer when
+    // the copy tried only the first ones, or only they were played.
+    std::size_t Exercises = 0;
+    std::size_t ExercisesScored = 0;
+    bool PlayedOnly = false; // the source was scored up to where its playing stopped
 };
 
 // A code source or a copy is text of some kilobytes; a file above this is neither.
@@ -53,9 +59,10 @@ inline constexpr std::uint64_t kMostAlignedCells = 1'000'000'000;
 // that is not a copy of this source.
 std::size_t MaximumCopyLength(std::size_t sent);
 
-// A check asked to `stop` (its window closed) ends early with CopyCheckError::Stopped.
+// Scores the copy against the part of the source that `part` describes. A check asked to
+// `stop` (its window closed) ends early with CopyCheckError::Stopped.
 CopyCheck CheckCopy(std::string_view sourceBytes, std::string_view copyBytes, sender::Speeds defaults,
-                    const std::stop_token& stop = {});
+                    const ScoredPart& part = {}, const std::stop_token& stop = {});
 
 // The message for a refused check, naming the two files.
 std::string CopyCheckErrorText(const CopyCheck& check, std::string_view sourceName, std::string_view copyName);

@@ -72,6 +72,12 @@ std::string copiedAs(const CopyScore& score, char sent) {
     return list;
 }
 
+// "exercises 1 to 2 of 6", "exercise 1 of 6".
+std::string exercisesText(std::size_t scored, std::size_t of) {
+    return (scored == 1 ? std::string("exercise 1") : "exercises 1 to " + std::to_string(scored)) + " of " +
+           std::to_string(of);
+}
+
 } // namespace
 
 std::string SpeedsText(double characterSpeed, double codeSpeed) {
@@ -99,13 +105,24 @@ std::string ScoreSummary(const CopyCheck& check, std::string_view sourceName, st
     text += "Code source:  " + std::string(sourceName) + " at " +
             SpeedsText(check.Sent.FirstSpeeds.Character, check.Sent.FirstSpeeds.Code) + "\n";
     text += "Copy:         " + std::string(copyName) + "\n";
+    if (check.PlayedOnly) {
+        text += "Scored:       what was played, " + exercisesText(check.ExercisesScored, check.Exercises) + "\n";
+    } else if (check.ExercisesScored < check.Exercises) {
+        text += "Scored:       " + exercisesText(check.ExercisesScored, check.Exercises) +
+                ", those the copy tried: the rest was not scored\n";
+    }
     text += "Sent:         " + std::to_string(s.Sent) + " characters (weighted " + std::to_string(s.WeightedText) +
             ", as on the answer sheet: the whole file with its speed line)\n";
     text += "Right:        " + std::to_string(s.Right) + "\n";
     text += "Wrong:        " + std::to_string(s.Wrong) + "\n";
     text += "Missed:       " + std::to_string(s.Missed) + "\n";
     text += "Extra:        " + std::to_string(s.Extra) + "\n";
-    text += "Accuracy:     " + AccuracyText(s.Right, s.Sent) + " %\n";
+    text += "Accuracy:     " + AccuracyText(s.Right, s.Sent) + " %";
+    if (s.Extra > 0) {
+        text += " (" + AccuracyText(s.Right, s.Sent + s.Extra) + " % with the " + std::to_string(s.Extra) +
+                (s.Extra == 1 ? " extra character" : " extra characters") + " counted as errors)";
+    }
+    text += "\n";
     if (s.LooksUnrelated) {
         text += "This copy does not look like a copy of " + std::string(sourceName) + ".\n";
     }

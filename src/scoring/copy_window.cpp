@@ -3,6 +3,7 @@
 
 #include "help/help.h"
 #include "help/help_contexts.h"
+#include "listen/listen_window.h"
 #include "score_window.h"
 #include "scoring_job.h"
 #include "shell/command_window.h"
@@ -10,6 +11,8 @@
 #include "shell/screen_fit.h"
 #include "textfiles/help_edit.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -33,7 +36,12 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
     helpButton->setObjectName(QStringLiteral("help"));
     shell::SetGlyph(helpButton, QStyle::SP_DialogHelpButton);
     connect(helpButton, &QPushButton::clicked, this, [this] { help::Help::showContext(this, help::HcCopyWindow); });
+    m_playedOnly = new QCheckBox(QStringLiteral("Only what was p&layed"), bar);
+    m_playedOnly->setObjectName(QStringLiteral("playedOnly"));
+    m_playedOnly->setToolTip(QStringLiteral("Score against the part of the source the Listen window has played"));
     bar->addWidget(m_scoreButton);
+    m_playedOnlyShown = bar->addWidget(m_playedOnly);
+    m_playedOnlyShown->setVisible(false);
     bar->addWidget(helpButton);
     addToolBar(Qt::BottomToolBarArea, bar);
     resize(560, 320);
@@ -41,11 +49,26 @@ CopyWindow::CopyWindow(shell::CommandWindow& owner, const QString& sourcePath)
 
 ScoringJob* CopyWindow::score() {
     const QString name = fileName().isEmpty() ? QStringLiteral("(typed in the Copy window)") : fileName();
-    ScoringJob* job = ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name);
+    copy_check::ScoredPart part;
+    // Nothing played yet: the whole source, as when there is no Listen window.
+    if (m_listen && m_playedOnly->isChecked() && m_listen->playedEnd() > 0) {
+        part.SourceEnd = static_cast<std::size_t>(m_listen->playedEnd());
+    }
+    ScoringJob* job = ScoreCopy(m_owner, m_sourcePath, editArea()->toPlainText().toUtf8(), name, part);
     m_scoreButton->setEnabled(false);
     // The job belongs to the main window: this window may close while it runs.
     connect(job, &QObject::destroyed, this, [this] { m_scoreButton->setEnabled(true); });
     return job;
+}
+
+void CopyWindow::setListenWindow(listen::ListenWindow* window) {
+    m_listen = window;
+    m_playedOnly->setChecked(window != nullptr);
+    // Shown while there is a Listen window to ask; its closing takes the choice away.
+    m_playedOnlyShown->setVisible(window != nullptr);
+    if (window) {
+        connect(window, &QObject::destroyed, m_playedOnlyShown, [this] { m_playedOnlyShown->setVisible(false); });
+    }
 }
 
 namespace {
@@ -85,6 +108,7 @@ void placeBeside(QWidget& window, QWidget& listen) {
 
 CopyWindow* OpenCopyWindow(shell::CommandWindow& owner, const QString& sourcePath, QWidget* beside) {
     auto* window = new CopyWindow(owner, sourcePath);
+    window->setListenWindow(qobject_cast<listen::ListenWindow*>(beside));
     if (beside) {
         placeBeside(*window, *beside);
     }

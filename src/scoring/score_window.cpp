@@ -377,7 +377,7 @@ void ScoreWindow::print() {
 }
 
 ScoringJob* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
-                      const QString& copyName) {
+                      const QString& copyName, const copy_check::ScoredPart& part) {
     const settings::ProgramSettings& settings = owner.settingsStore().settings();
     const std::time_t when = QDateTime::currentSecsSinceEpoch();
     const auto done = [&owner, sourcePath, copyName, when](ScoringResult result) {
@@ -395,7 +395,7 @@ ScoringJob* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, co
         window->show();
     };
     return new ScoringJob(&owner, toPath(sourcePath), copy.toStdString(),
-                          {settings.CharacterSpeed.Position, settings.CodeSpeed.Position}, done);
+                          {settings.CharacterSpeed.Position, settings.CodeSpeed.Position}, part, done);
 }
 
 namespace score_window_testing {

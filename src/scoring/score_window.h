@@ -82,7 +82,7 @@ class ScoringJob;
 // beside the owner; a file that cannot be read or compared is reported in a message box
 // instead. The job runs until then, or until the owner goes.
 ScoringJob* ScoreCopy(shell::CommandWindow& owner, const QString& sourcePath, const QByteArray& copy,
-                      const QString& copyName);
+                      const QString& copyName, const copy_check::ScoredPart& part = {});
 
 namespace score_window_testing {
 // Where ScoreCopy's windows keep their history (empty: $XDG_DATA_HOME/taviq/scores.csv).

@@ -7,21 +7,21 @@
 namespace taviq::scoring {
 
 ScoringJob::ScoringJob(QObject* owner, std::filesystem::path sourceFile, std::string copy, sender::Speeds defaults,
-                       std::function<void(ScoringResult)> done)
+                       copy_check::ScoredPart part, std::function<void(ScoringResult)> done)
     : QObject(owner), m_done(std::move(done)) {
     // The arrow with a busy sign: the program is at work, and its windows take input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_busy = true;
-    m_thread = std::jthread(
-        [this, sourceFile = std::move(sourceFile), copy = std::move(copy), defaults](const std::stop_token& stop) {
-            std::string source;
-            m_result.error = copy_check::ReadCodeSource(sourceFile, source);
-            if (m_result.error.empty()) {
-                m_result.check = copy_check::CheckCopy(source, copy, defaults, stop);
-            }
-            // Queued to this object: dropped unread if the job is deleted first.
-            QMetaObject::invokeMethod(this, &ScoringJob::deliver, Qt::QueuedConnection);
-        });
+    m_thread = std::jthread([this, sourceFile = std::move(sourceFile), copy = std::move(copy), defaults,
+                             part](const std::stop_token& stop) {
+        std::string source;
+        m_result.error = copy_check::ReadCodeSource(sourceFile, source);
+        if (m_result.error.empty()) {
+            m_result.check = copy_check::CheckCopy(source, copy, defaults, part, stop);
+        }
+        // Queued to this object: dropped unread if the job is deleted first.
+        QMetaObject::invokeMethod(this, &ScoringJob::deliver, Qt::QueuedConnection);
+    });
 }
 
 ScoringJob::~ScoringJob() {

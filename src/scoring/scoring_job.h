@@ -25,10 +25,10 @@ class ScoringJob final : public QObject {
     Q_DISABLE_COPY_MOVE(ScoringJob)
 
 public:
-    // Reads the source file and scores `copy` against it; `done` is called once, on the
+    // Reads the source file and scores `copy` against its part; `done` is called once, on the
     // GUI thread, unless the owner goes first. The job deletes itself after `done`.
     ScoringJob(QObject* owner, std::filesystem::path sourceFile, std::string copy, sender::Speeds defaults,
-               std::function<void(ScoringResult)> done);
+               copy_check::ScoredPart part, std::function<void(ScoringResult)> done);
     ~ScoringJob() override;
 
 private:

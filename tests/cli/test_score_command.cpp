@@ -46,7 +46,7 @@ private slots:
                             "Wrong:        1\n"
                             "Missed:       1\n"
                             "Extra:        1\n"
-                            "Accuracy:     83.3 %\n"
+                            "Accuracy:     83.3 % (76.9 % with the 1 extra character counted as errors)\n"
                             "Solid copy:   5 characters (weighted 7, these characters alone) in 0:04.7\n"
                             "One minute of solid copy: no\n"
                             "\n"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "copy_check/copy_check.h"
 #include "copy_check/copy_score.h"
 #include "copy_check/marked_copy.h"
 #include "copy_check/practice_choice.h"
@@ -57,6 +58,32 @@ private slots:
         QCOMPARE(score.Confusions[0].Sent, 'O');
         QCOMPARE(score.Confusions[0].CopiedAs, 'Q');
         QCOMPARE(score.Confusions[0].Count, 1);
+    }
+
+    void accuracyLine_showsExtrasCountedBesideIt_data() {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("copied");
+        QTest::addColumn<QString>("line");
+        QTest::addRow("no extra: one figure") << "CQ DE W1AW"
+                                              << "CQ DE W1AX"
+                                              << "Accuracy:     87.5 %";
+        QTest::addRow("a clean copy padded with guesses")
+            << "CQ DE W1AW"
+            << "CQ DE W1AW EEEE TTTT"
+            << "Accuracy:     100.0 % (50.0 % with the 8 extra characters counted as errors)";
+        QTest::addRow("one extra") << "CQ DE W1AW"
+                                   << "CQ DE W1AWE"
+                                   << "Accuracy:     100.0 % (88.8 % with the 1 extra character counted as errors)";
+    }
+    void accuracyLine_showsExtrasCountedBesideIt() {
+        QFETCH(QString, sent);
+        QFETCH(QString, copied);
+        QFETCH(QString, line);
+        const CopyCheck check = CheckCopy(sent.toStdString(), copied.toStdString(), {20, 20});
+        QCOMPARE(check.Error, CopyCheckError::None);
+        const QStringList lines = QString::fromStdString(ScoreSummary(check, "S.QST", "C.TXT")).split('\n');
+        const QStringList accuracy = lines.filter(QRegularExpression("^Accuracy:"));
+        QCOMPARE(accuracy, QStringList{line});
     }
 
     void markedCopy_bracketsEachError_data() {

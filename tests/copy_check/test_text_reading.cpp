@@ -132,7 +132,7 @@ private slots:
     void checkCopy_askedToStop_isNoScore() {
         std::stop_source stop;
         stop.request_stop();
-        const CopyCheck check = CheckCopy("HELLO WORLD", "HELO WORLD", Speeds{}, stop.get_token());
+        const CopyCheck check = CheckCopy("HELLO WORLD", "HELO WORLD", Speeds{}, {}, stop.get_token());
         QCOMPARE(check.Error, CopyCheckError::Stopped);
         QCOMPARE(check.Score.Right, 0);
         QVERIFY(!CopyCheckErrorText(check, "T.QST", "C.TXT").empty());

@@ -515,7 +515,7 @@ private slots:
         textfiles::text_printer_testing::setTargetFactory({});
         QVERIFY2(printed.contains("Student:      Ann"), qPrintable(printed.join('|')));
         QCOMPARE(printed.front(), QString("job: Score - T.QST - Ann"));
-        QVERIFY(printed.contains("Accuracy:     83.3 %"));
+        QVERIFY(printed.contains("Accuracy:     83.3 % (76.9 % with the 1 extra character counted as errors)"));
         QVERIFY(printed.contains("HEL[-L]O W[Q>O]RLD 73 [+K]"));
     }
 
@@ -525,7 +525,8 @@ private slots:
         file_dialog_testing::setNextFileName(path("SCORE.TXT"));
         QTest::mouseClick(score->findChild<QPushButton*>("saveAsText"), Qt::LeftButton);
         const QByteArray saved = readBytes(path("SCORE.TXT"));
-        QVERIFY2(saved.contains("Accuracy:     83.3 %\r\n"), saved.constData());
+        QVERIFY2(saved.contains("Accuracy:     83.3 % (76.9 % with the 1 extra character counted as errors)\r\n"),
+                 saved.constData());
         QVERIFY(saved.contains("\r\nHEL[-L]O W[Q>O]RLD 73 [+K]\r\n"));
         QVERIFY(!saved.contains("\r\r"));
     }
