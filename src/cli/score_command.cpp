@@ -4,10 +4,13 @@
 #include "cli/generation_options.h"
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
+#include "common/dos_text.h"
+#include "common/file_ops.h"
 #include "copy_check/copy_check.h"
 #include "copy_check/score_history.h"
 #include "copy_check/score_record.h"
 #include "copy_check/score_report.h"
+#include "copy_check/sheet_answers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,10 +39,48 @@ void printUsage(const OptionParser& parser) {
                 "The source goes into the history as it is given here. A copy of the first\n"
                 "exercises (QSOs) of a longer source is scored against those: the exercises at the\n"
                 "end of which it holds next to nothing (less than a fifth right) are left out,\n"
-                "unless --whole is given.\n\nOptions:\n%s"
+                "unless --whole is given. The questions of a test set's answer sheet (the .ANS\n"
+                "beside a .QST source, or --answers) are marked from the copy: right where their\n"
+                "answer was copied right. --pass-solid and --pass-questions set the pass rule,\n"
+                "alone or both.\n\nOptions:\n%s"
                 "\nExit status: 0 when scored, 1 when the score could not be added to the history,\n"
                 "2 for a usage error or a file that cannot be read or compared.\n",
                 parser.helpText().c_str());
+}
+
+// The questions of the test set the source belongs to: from the answer sheet named, or the
+// .ANS beside a .QST source when there is one, with the test sheet beside that sheet.
+std::string ReadQuestions(const std::string& source, const std::optional<std::string>& named,
+                          std::vector<copy_check::SheetQuestion>& questions) {
+    std::filesystem::path answerSheet;
+    if (named) {
+        answerSheet = *named;
+    } else {
+        std::string extension = std::filesystem::path(source).extension().string();
+        common::ToUpperAscii(extension);
+        if (extension != ".QST") {
+            return {};
+        }
+        answerSheet = common::FindFileAnyCase(std::filesystem::path(source).replace_extension(".ANS"));
+        if (!common::FileExists(answerSheet)) {
+            return {};
+        }
+    }
+    std::string answers;
+    if (std::string error = copy_check::ReadCheckedFile(answerSheet, answers); !error.empty()) {
+        return error;
+    }
+    // Multiple choice answers are letters of the test sheet's choices; without it, none.
+    std::string test;
+    const std::filesystem::path testSheet =
+        common::FindFileAnyCase(std::filesystem::path(answerSheet).replace_extension(".TST"));
+    if (common::FileExists(testSheet)) {
+        if (std::string error = copy_check::ReadCheckedFile(testSheet, test); !error.empty()) {
+            return error;
+        }
+    }
+    questions = copy_check::ReadSheetAnswers(answers, test);
+    return {};
 }
 
 } // namespace
@@ -52,6 +93,8 @@ int RunScore(const std::vector<std::string>& arguments) {
     std::string label;
     bool byFile = false;
     copy_check::ScoredPart part;
+    std::optional<std::string> answers;
+    copy_check::PassRule rule;
     bool help = false;
 
     OptionParser parser;
@@ -87,6 +130,30 @@ int RunScore(const std::vector<std::string>& arguments) {
                    "score against the whole source, as in an exam, also the exercises at its end that "
                    "the copy did not try",
                    [&part] { part.TriedOnly = false; });
+    parser.addOption("--answers", "SHEET",
+                     "the test set's answer sheet (default: the .ANS beside a .QST source), its .TST beside it",
+                     [&answers](const std::string& value) {
+                         answers = value;
+                         return value.empty() ? std::string("the answer sheet needs a name") : std::string();
+                     });
+    parser.addOption("--pass-solid", "SECONDS", "pass with solid copy of at least this long, as 60",
+                     [&rule](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!ParseNumber(value, 3600, number) || number < 1) {
+                             return std::string("the solid copy to pass goes from 1 to 3600 seconds");
+                         }
+                         rule.SolidSeconds = static_cast<double>(number);
+                         return std::string();
+                     });
+    parser.addOption("--pass-questions", "N", "pass with at least N of the sheet's questions right in the copy",
+                     [&rule](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!ParseNumber(value, 19, number) || number < 1) {
+                             return std::string("the questions to pass go from 1 to 19");
+                         }
+                         rule.Questions = static_cast<int>(number);
+                         return std::string();
+                     });
     parser.addCommonOptions(options.settingsFile, help);
     parser.setArguments("SOURCE COPY...", 1000, [&files](const std::string& value) {
         if (value.empty()) {
@@ -130,6 +197,16 @@ int RunScore(const std::vector<std::string>& arguments) {
         PrintError(error);
         return kUsageError;
     }
+    std::vector<copy_check::SheetQuestion> questions;
+    if (const std::string error = ReadQuestions(files[0], answers, questions); !error.empty()) {
+        PrintError(error);
+        return kUsageError;
+    }
+    if (rule.Questions && questions.empty()) {
+        PrintError("--pass-questions: no questions were found on an answer sheet of " + files[0] +
+                   "; name it with --answers SHEET\nTry 'taviq score --help'.");
+        return kUsageError;
+    }
     const sender::Speeds defaults{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
     const bool several = files.size() > 2;
     int status = kScored;
@@ -153,6 +230,10 @@ int RunScore(const std::vector<std::string>& arguments) {
         }
         std::string text = format == Format::Csv ? copy_check::ScoreCsv(check.Score)
                                                  : copy_check::ScoreReport(check, files[0], files[i]);
+        if (format == Format::Text) {
+            text += copy_check::MarkingText(copy_check::MarkQuestions(questions, check.Sent, check.Score), rule,
+                                            check.Score);
+        }
         if (several) {
             text = (i > 1 ? "\n== " : "== ") + files[i] + " ==\n" + text;
         }

@@ -68,6 +68,57 @@ private slots:
         QVERIFY(!QFile::exists(historyFile()));
     }
 
+    // A test set as generate-tests leaves it: the code source and, beside it, its sheets.
+    void questions_areMarkedFromTheSheetsBesideTheSource_withThePassRule_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("passed"); // empty: no rule, no line
+        QTest::addRow("no rule") << QStringList() << "";
+        QTest::addRow("questions reached")
+            << QStringList{"--pass-questions", "2"} << "Passed:       yes (the rule: 2 questions right)\n";
+        QTest::addRow("questions short") << QStringList{"--pass-questions", "3"}
+                                         << "Passed:       no (the rule: 3 questions right)\n";
+        QTest::addRow("both, solid copy short")
+            << QStringList{"--pass-questions", "2", "--pass-solid", "600"}
+            << "Passed:       no (the rule: 600 s of solid copy and 2 questions right)\n";
+    }
+    void questions_areMarkedFromTheSheetsBesideTheSource_withThePassRule() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, passed);
+        writeBytes(m_folder.file("SHEETA.QST"), readBytes(fixturePath("written_tests/A.TMP")));
+        writeBytes(m_folder.file("sheeta.ans"), readBytes(fixturePath("written_tests/merged_mc_qso_speed.ANS")));
+        writeBytes(m_folder.file("sheeta.tst"), readBytes(fixturePath("written_tests/merged_mc_qso_speed.TST")));
+        writeBytes(m_folder.file("ANN.TXT"),
+                   "VVV = CQ CQ DE DL1ABC DL1ABC K R TNX FER CALL = UR RST 579 = NAME HANZ = WX SUNNY HW? AR\n");
+        const ProcessResult result = m_folder.run(QStringList{"score", "SHEETA.QST", "ANN.TXT"} + options);
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.endsWith("Questions:    2 of 3 right in the copy\n"
+                                     "   1) CALL: DL1ABC - right\n"
+                                     "   2) NAME: HANS - not copied right\n"
+                                     "   3) WX: SUNNY - right\n" +
+                                     passed.toLatin1()),
+                 result.out.constData());
+    }
+
+    void passQuestions_withoutAnAnswerSheet_isRefused() {
+        const ProcessResult result = m_folder.run({"score", "T.QST", "C.TXT", "--pass-questions", "1"});
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains("no questions were found on an answer sheet of T.QST"), result.err.constData());
+    }
+
+    void copyOfTheFirstQso_isScoredAgainstIt_unlessWhole() {
+        writeBytes(m_folder.file("TWO.QSO"), "@20,20\r\nCQ DE W1AW K\r\n\r\nW1AW DE G4FON K\r\n\r\n");
+        writeBytes(m_folder.file("ONE.TXT"), "CQ DE W1AW K\n");
+        const ProcessResult tried = m_folder.run({"score", "TWO.QSO", "ONE.TXT"});
+        QVERIFY2(tried.out.contains("Scored:       exercise 1 of 2, those the copy tried: the rest was not scored\n"
+                                    "Sent:         9 characters"),
+                 tried.out.constData());
+        QVERIFY(tried.out.contains("Accuracy:     100.0 %\n"));
+        const ProcessResult whole = m_folder.run({"score", "TWO.QSO", "ONE.TXT", "--whole"});
+        QVERIFY(!whole.out.contains("Scored:"));
+        QVERIFY2(whole.out.contains("Accuracy:     42.8 %\n"), whole.out.constData());
+    }
+
     void formatCsv_printsOneLinePerCharacter() {
         const ProcessResult result = m_folder.run({"score", "--format", "csv", "T.QST", "C.TXT"});
         QCOMPARE(result.exitCode, 0);
