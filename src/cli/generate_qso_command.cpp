@@ -6,6 +6,9 @@
 #include "cli/option_parser.h"
 #include "cli/terminal_ui.h"
 #include "common/file_save.h"
+#include "copy_check/score_report.h"
+#include "lesson/lesson_material.h"
+#include "lesson/lesson_qsos.h"
 #include "qso/qso_run.h"
 
 #include <algorithm>
@@ -32,9 +35,48 @@ const CommandHelp kHelp{"generate-qso",
                         "stopped; 2 for a usage error, a script file that cannot be opened or a QSO file\n"
                         "that cannot be written.\n"};
 
-// Generates the QSOs into target; the exit status.
+// The length of a set, with how far from it the set may end.
+struct SetLength {
+    double Seconds = 0;
+    double Tolerance = 15;
+};
+
+// A set of QSOs that lasts its length at the settings' speeds, within the tolerance: QSOs of
+// the scripts, each made afresh while it would carry the set past its length, cut at a QSO's
+// end. The required characters do not apply: the length decides.
+int GenerateToLength(const settings::ProgramSettings& settings, int phraseClass, const SetLength& length,
+                     common::FileSave& save, const std::filesystem::path& target, common::Random& random) {
+    common::CharSet everything;
+    for (int c = 0; c < 256; ++c) {
+        everything.insert(static_cast<char>(c));
+    }
+    const sender::Speeds speeds{settings.CharacterSpeed.Position, settings.CodeSpeed.Position};
+    qso::ScriptFiles scripts;
+    const lesson::LessonQsoJob job{settings,       phraseClass,      everything,           "the scripts", 0,
+                                   length.Seconds, length.Tolerance, settings.QsoAttempts, speeds};
+    const lesson::LessonQsoResult made = lesson::MakeLessonQsos(job, scripts, random);
+    if (!made.Error.empty()) {
+        save.cancel();
+        PrintError(made.Error + ".");
+        PrintError(qso::QsoFileKeptText(target));
+        return kGenerationFailed;
+    }
+    qso::FileWriter out(save.output());
+    out.write(made.Text);
+    if (const std::string error = save.commit(); !error.empty()) {
+        PrintError(error);
+        return kUsageError;
+    }
+    const std::string summary = std::to_string(made.Written) + " QSOs, " + lesson::MinutesText(made.Seconds) + " at " +
+                                copy_check::SpeedsText(speeds.Character, speeds.Code) + "\n";
+    std::fwrite(summary.data(), 1, summary.size(), stdout);
+    return 0;
+}
+
+// Generates the QSOs into target, as many as wanted or as last the length; the exit status.
 int WriteQsoFile(const settings::ProgramSettings& settings, int wanted, int phraseClass,
-                 std::optional<std::uint32_t> seed, const std::filesystem::path& target) {
+                 std::optional<std::uint32_t> seed, const std::filesystem::path& target,
+                 const std::optional<SetLength>& length) {
     // The QSO file is checked before the run, so that a read-only or unreachable one costs
     // no generation; a link is written at its target, a device or FIFO written through.
     common::FileSave save(target, "QSO file");
@@ -42,9 +84,12 @@ int WriteQsoFile(const settings::ProgramSettings& settings, int wanted, int phra
         PrintError(error);
         return kUsageError;
     }
+    common::Random random(seed);
+    if (length) {
+        return GenerateToLength(settings, phraseClass, *length, save, target, random);
+    }
     qso::FileWriter out(save.output());
     TerminalUi ui(stdin, stderr);
-    common::Random random(seed);
     const qso::QsoRunResult result = qso::RunQsoGeneration(settings, wanted, phraseClass, out, ui.ui(), ui, random);
     if (result.written == 0 && !save.writesThrough()) {
         save.cancel();
@@ -67,6 +112,8 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     std::optional<std::string> output;
     ClassOptions group;
     std::optional<int> attempts;
+    std::optional<SetLength> length;
+    double tolerance = 15;
 
     OptionParser parser;
     parser.addOption("--count", "N", "number of QSOs, 1 or more (default: QSONum)", [&count](const std::string& value) {
@@ -79,6 +126,26 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
     });
     AddGenerationOptions(parser, options);
     AddAttemptsOption(parser, attempts);
+    parser.addOption("--minutes", "M",
+                     "a set whose code lasts M minutes (1 to 600) at the speeds, cut at a QSO's end, in place of "
+                     "--count; it starts with its speed line",
+                     [&length](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!ParseNumber(value, 600, number) || number < 1) {
+                             return std::string("the minutes go from 1 to 600");
+                         }
+                         length = SetLength{60.0 * static_cast<double>(number)};
+                         return std::string();
+                     });
+    parser.addOption("--tolerance", "SECONDS", "how far from its minutes such a set may end (default 15)",
+                     [&tolerance](const std::string& value) {
+                         unsigned long long number = 0;
+                         if (!ParseNumber(value, 600, number)) {
+                             return std::string("the tolerance goes from 0 to 600 seconds");
+                         }
+                         tolerance = static_cast<double>(number);
+                         return std::string();
+                     });
     parser.addOption("--output", "FILE", "the QSO file (default: QSOFilename)", [&output](const std::string& value) {
         if (value.empty()) {
             return std::string("the QSO file needs a name");
@@ -103,13 +170,16 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         return kUsageError;
     }
     settings.QsoAttempts = attempts.value_or(settings.QsoAttempts);
+    if (length) {
+        length->Tolerance = tolerance;
+    }
     if (!ScriptsOpen(settings)) {
         return kUsageError;
     }
     const int wanted = count.value_or(settings.QSONum.Position);
     const int phraseClass = options.phraseClass.value_or(settings.QSOClass.Position);
     if (!group.roster) {
-        return WriteQsoFile(settings, wanted, phraseClass, options.seed, output.value_or(settings.QSOFilename));
+        return WriteQsoFile(settings, wanted, phraseClass, options.seed, output.value_or(settings.QSOFilename), length);
     }
     const std::optional<course::Roster> roster = ReadRosterFile(*group.roster);
     if (!roster) {
@@ -136,7 +206,8 @@ int RunGenerateQso(const std::vector<std::string>& arguments) {
         if (group.practise) {
             own.CheckCharacters = common::CharSet::of(practised);
         }
-        const int written = WriteQsoFile(own, wanted, phraseClass, course::StudentSeed(student, runSeed, i), target);
+        const int written =
+            WriteQsoFile(own, wanted, phraseClass, course::StudentSeed(student, runSeed, i), target, length);
         if (written == 0) {
             std::printf("%s: %d QSO(s) for %s%s\n", target.string().c_str(), wanted, student.Name.c_str(),
                         practised.empty() ? "" : (", each holding " + practised).c_str());

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +54,9 @@ private slots:
         QTest::addRow("stray argument") << QStringList{"TAVIQ.QSO"} << "TAVIQ.QSO";
         QTest::addRow("flag with a value") << QStringList{"--no-speed=1"} << "--no-speed";
         QTest::addRow("settings file that does not exist") << QStringList{"--settings", "nosuch.ini"} << "nosuch.ini";
+        QTest::addRow("no minutes") << QStringList{"--minutes", "0"} << "--minutes";
+        QTest::addRow("a tolerance not a number") << QStringList{"--minutes", "2", "--tolerance", "a"} << "--tolerance";
+        QTest::addRow("attempts 0") << QStringList{"--attempts", "0"} << "--attempts";
     }
 
     void usageErrors() {
@@ -62,6 +66,31 @@ private slots:
         const ProcessResult result = m_folder.run(QStringList{"generate-qso"} + fixedScripts() + arguments);
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(message.toUtf8()), result.err.constData());
+        QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
+    }
+
+    // A set of a length: whole QSOs, as many as end it within the tolerance of its minutes.
+    void minutes_makeASetOfThatLengthCutAtAQsoEnd() {
+        const ProcessResult result = m_folder.run(
+            QStringList{"generate-qso", "--minutes", "1", "--tolerance", "10", "--speed", "20,20", "--seed", "1"} +
+            fixedScripts());
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+        const QByteArray file = readBytes(m_folder.file("TAVIQ.QSO"));
+        QVERIFY2(file.startsWith("@20,20\r\n") && file.endsWith(kFixedQso + "\r\n\r\n"), file.constData());
+        const QRegularExpressionMatch summary =
+            QRegularExpression("^(\\d+) QSOs, (0:5\\d|1:0\\d|1:10) at 20 wpm\n$").match(QString(result.out));
+        QVERIFY2(summary.hasMatch(), result.out.constData());
+        QCOMPARE(summary.captured(1).toInt(), int(file.count(kFixedQso)));
+    }
+
+    void minutes_thatNoSetCanEndWithin_sayWhyAndKeepTheFile() {
+        writeBytes(m_folder.file("TAVIQ.QSO"), "old QSOs\r\n");
+        const ProcessResult result = m_folder.run(
+            QStringList{"generate-qso", "--minutes", "1", "--tolerance", "0", "--speed", "20,20", "--attempts", "3"} +
+            fixedScripts());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains("would not let the set end within 0:00 of 1:00"), result.err.constData());
         QCOMPARE(readBytes(m_folder.file("TAVIQ.QSO")), QByteArray("old QSOs\r\n"));
     }
 
