@@ -582,7 +582,22 @@ void ListenWindow::conditionsChanged() {
     rebuild();
 }
 
+bool ListenWindow::refuseSilentExport() {
+    const std::string note = sender::NothingToSendNote(!m_text.Characters.empty(), m_volume->value());
+    if (note.empty()) {
+        return false;
+    }
+    QString text = QString::fromStdString(note);
+    text[0] = text[0].toUpper();
+    shell::ShowMessageBox(this, text + QLatin1Char('.'), QStringLiteral("Export Audio"),
+                          shell::MbOk | shell::MbIconExclamation);
+    return true;
+}
+
 void ListenWindow::exportAudio() {
+    if (refuseSilentExport()) {
+        return;
+    }
     const QString extension = m_format->currentData().toString();
     QString start = m_exportName.isEmpty() ? QFileInfo(m_key).completeBaseName() : m_exportName;
     if (start.isEmpty()) {
@@ -596,7 +611,7 @@ void ListenWindow::exportAudio() {
 }
 
 void ListenWindow::exportTo(const QString& path) {
-    if (m_export) {
+    if (m_export || refuseSilentExport()) {
         return;
     }
     const std::optional<sender::AudioFormat> format = sender::FormatForPath(QFile::encodeName(path).toStdString());

@@ -115,6 +115,8 @@ private:
     std::ptrdiff_t characterAt(std::int64_t sample) const;
     std::int64_t characterStart(std::size_t character) const;
     void exportAudio();
+    // Says so, in a box, when the text would be written as silence; the command line refuses it too.
+    [[nodiscard]] bool refuseSilentExport();
     void exportFinished(const sender::ExportResult& result, const QString& path);
 
     settings::SettingsStore& m_settings;

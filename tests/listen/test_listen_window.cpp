@@ -344,6 +344,16 @@ private slots:
         m_store->settings().Volume = volume;
         ListenWindow window(nullptr, *m_store, "x", "a", text);
         QCOMPARE(child<QLabel>(&window, "message")->text(), message);
+
+        // Nor is silence exported: the box says why, and no file is written.
+        shell::message_box_testing::clear();
+        shell::message_box_testing::queueAnswer(shell::IdOk);
+        test::TempFolder folder;
+        window.exportTo(QString::fromStdString((folder.path / "silence.wav").string()));
+        QVERIFY(!window.isExporting());
+        QCOMPARE(shell::message_box_testing::shown().size(), 1);
+        QCOMPARE(shell::message_box_testing::shown().front().text, message);
+        QVERIFY(std::filesystem::is_empty(folder.path));
     }
 
     void editorListen_sendsItsTextAsTheCommandLineWould_data() {
