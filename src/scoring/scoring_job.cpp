@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scoring_job.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMetaObject>
 
