@@ -666,8 +666,11 @@ void ListenWindow::exportFinished(const sender::ExportResult& result, const QStr
 }
 
 void ListenWindow::closeEvent(QCloseEvent* event) {
-    // A close during an export cancels it; the export removes its temporary file first.
+    // A close during an export cancels it; the export removes its temporary file first. The
+    // window may live on a while after its close (until the event loop deletes it): its
+    // progress box goes with the export, so nothing polls an export that is gone.
     m_export.reset();
+    delete findChild<QProgressDialog*>(QStringLiteral("exportProgress"));
     help::HelpDialog::closeEvent(event);
 }
 

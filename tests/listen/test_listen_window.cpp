@@ -328,6 +328,23 @@ private slots:
         QVERIFY(std::filesystem::is_empty(folder.path)); // no temporary file either
     }
 
+    // Closed but not yet deleted (a close from within a dialog's loop, or a window kept
+    // alive by its owner): the window stays usable and its progress box does not poll an
+    // export that is gone.
+    void closedButNotYetDeleted_duringAnExport_staysWhole() {
+        test::TempFolder folder;
+        ListenWindow window(nullptr, *m_store, "x", "kept", QByteArray("PARIS ").repeated(400));
+        window.setAttribute(Qt::WA_DeleteOnClose, false);
+        window.show();
+        const std::filesystem::path target = folder.path / "long.mp3";
+        window.exportTo(QString::fromStdString(target.string()));
+        QVERIFY(window.isExporting());
+        window.close();
+        QVERIFY(!window.isExporting());
+        QTRY_VERIFY(!window.findChild<QProgressDialog*>("exportProgress"));
+        QVERIFY(std::filesystem::is_empty(folder.path));
+    }
+
     void nothingToSend_isSaid_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<int>("volume");
