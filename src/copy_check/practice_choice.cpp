@@ -107,6 +107,7 @@ std::string StudentPractice(const std::vector<ScoreRecord>& scorings) {
         }
     }
     std::vector<char> characters;
+    characters.reserve(points.size());
     for (const auto& [c, total] : points) {
         characters.push_back(c);
     }

@@ -86,6 +86,7 @@ std::vector<SheetQuestion> ReadSheetAnswers(std::string_view answerSheet, std::s
         }
     }
     std::vector<SheetQuestion> questions;
+    questions.reserve(found.size());
     for (auto& [number, question] : found) {
         questions.push_back(std::move(question));
     }
