@@ -54,14 +54,7 @@ std::vector<CharacterTally> tallies(const KeyedText& sent, const std::vector<Edi
         const char c = sent.Characters[edit.Sent].Character;
         CharacterTally& tally = byCode[static_cast<unsigned char>(c)];
         tally.Character = c;
-        ++tally.Sent;
-        if (edit.Kind == EditKind::Right) {
-            ++tally.Right;
-        } else if (edit.Kind == EditKind::Wrong) {
-            ++tally.Wrong;
-        } else {
-            ++tally.Missed;
-        }
+        tally.count(edit.Kind);
     }
     std::vector<CharacterTally> table;
     std::copy_if(byCode.begin(), byCode.end(), std::back_inserter(table),

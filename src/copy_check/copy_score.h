@@ -19,6 +19,17 @@ struct CharacterTally {
     int Right = 0;
     int Wrong = 0;
     int Missed = 0;
+    // One sent character of this kind, as the alignment placed it (never an extra one).
+    void count(EditKind kind) {
+        ++Sent;
+        if (kind == EditKind::Right) {
+            ++Right;
+        } else if (kind == EditKind::Wrong) {
+            ++Wrong;
+        } else {
+            ++Missed;
+        }
+    }
     int errors() const { return Wrong + Missed; }
     // Wrong and missed as a share of sent, 0 to 1.
     double errorRate() const { return Sent == 0 ? 0.0 : static_cast<double>(errors()) / Sent; }

@@ -48,13 +48,8 @@ PracticeChoice ChoosePractice(const CopyScore& score, const KeyedText& sent, con
         const char c = sent.Characters[edit.Sent].Character;
         CharacterTally& tally = byCode[static_cast<unsigned char>(c)];
         tally.Character = c;
-        ++tally.Sent;
-        if (edit.Kind == EditKind::Right) {
-            ++tally.Right;
-        } else if (edit.Kind == EditKind::Missed) {
-            ++tally.Missed;
-        } else {
-            ++tally.Wrong;
+        tally.count(edit.Kind);
+        if (edit.Kind == EditKind::Wrong) {
             ++partners[{c, copied.Characters[edit.Copied].Character}];
         }
     }
