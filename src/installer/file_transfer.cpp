@@ -2,6 +2,7 @@
 #include "installer/file_transfer.h"
 
 #include "installer/any_case_lookup.h"
+#include "installer/small_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,13 +147,7 @@ int FileTransfer::openSource(const QString& sourcePath) const {
         path = target;
     }
     // Only plain files: opening a pipe or a device could wait for ever.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return OpenRegularFile(path, Links::Refuse);
 }
 
 // False on a failure; a newer destination that the user keeps is no failure.

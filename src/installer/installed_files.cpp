@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviq::installer {
@@ -20,14 +18,12 @@ constexpr qint64 kLargestRecord = 1 << 20;
 
 QString FileChecksum(const QString& path) {
     // Never through a link, never a FIFO or a device: only the file TINSTALL wrote.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
+    const int fd = OpenRegularFile(path, Links::Refuse);
     if (fd < 0) {
         return {};
     }
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return {};
     }

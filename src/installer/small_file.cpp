@@ -9,15 +9,25 @@
 
 namespace taviq::installer {
 
-std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit, Links links) {
+int OpenRegularFile(const QString& path, Links links) {
     const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    struct stat status {};
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit, Links links) {
+    const int fd = OpenRegularFile(path, links);
     if (fd < 0) {
         return std::nullopt;
     }
     struct stat status {};
     QFile file;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit ||
+    if (::fstat(fd, &status) != 0 || status.st_size > limit ||
         !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return std::nullopt;

@@ -12,6 +12,10 @@ namespace taviq::installer {
 
 enum class Links { Follow, Refuse };
 
+// An open descriptor of the regular file at path, or -1 when it is missing, no regular file,
+// or (with Links::Refuse) a link. The caller closes it.
+int OpenRegularFile(const QString& path, Links links);
+
 // The file's bytes; nothing when it is missing, no regular file, larger than limit, or unreadable.
 std::optional<QByteArray> ReadSmallFile(const QString& path, qint64 limit, Links links = Links::Follow);
 
